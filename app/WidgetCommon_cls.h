@@ -1,0 +1,5 @@
+#pragma once
+
+// Mix-in shared by the program's own windows; it marks them and carries no state.
+class WidgetCommon_cls {
+};

@@ -1,0 +1,244 @@
+#include "render/MainGLCanvas_cls.h"
+
+#include <GL/glu.h>
+
+#include "app/FrameMain_cls.h"
+#include "render/BuiltInShapes.h"
+#include "render/GLEntryPoints.h"
+#include "render/MaterialSource.h"
+#include "render/ShaderText.h"
+
+namespace {
+
+constexpr double kFieldOfViewDegrees = 35.0;
+constexpr double kNearPlane = 0.03;
+constexpr double kFarPlane = 150.0;
+constexpr float kShininess = 20.0f;
+
+void SetMaterialColour(GLenum which, const wxColour& colour)
+{
+    const GLfloat rgba[4] = {colour.Red() / 255.0f, colour.Green() / 255.0f, colour.Blue() / 255.0f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, which, rgba);
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
+    EVT_PAINT(MainGLCanvas_cls::OnPaint)
+    EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
+wxEND_EVENT_TABLE()
+
+MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes)
+    : wxGLCanvas(parent, wxID_ANY, attributes, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE,
+                 "GLCanvas"),
+      m_frame(frame),
+      m_shader(this, frame->stageFilePaths[0], frame->stageFilePaths[1], frame->stageFilePaths[2])
+{
+    m_context = new wxGLContext(this);
+}
+
+MainGLCanvas_cls::~MainGLCanvas_cls()
+{
+    delete m_context;
+}
+
+bool MainGLCanvas_cls::MakeCurrent()
+{
+    return IsShownOnScreen() && m_context->SetCurrent(*this);
+}
+
+void MainGLCanvas_cls::RebuildProgram()
+{
+    m_shader.SetSources(m_frame->stageSources[0], m_frame->stageSources[1], m_frame->stageSources[2]);
+    if (m_glReady && MakeCurrent())
+        m_shader.Build();
+    Refresh();
+}
+
+void MainGLCanvas_cls::SetUseShader(bool on)
+{
+    m_useShader = on;
+    Refresh();
+}
+
+void MainGLCanvas_cls::SetTextureOn(bool on)
+{
+    m_textureOn = on;
+    Refresh();
+}
+
+void MainGLCanvas_cls::SetObjectKind(int kind)
+{
+    m_objectKind = kind;
+    Refresh();
+}
+
+void MainGLCanvas_cls::SetCullMode(int mode)
+{
+    m_cullMode = mode;
+    Refresh();
+}
+
+void MainGLCanvas_cls::SetView(const ViewState& view)
+{
+    m_view = view;
+    m_pivot = view.target;
+    Refresh();
+}
+
+void MainGLCanvas_cls::OnPaint(wxPaintEvent& event)
+{
+    if (MakeCurrent()) {
+        InitGL();
+        DrawFrame();
+        SwapBuffers();
+    }
+    event.Skip();
+}
+
+void MainGLCanvas_cls::OnMouse(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void MainGLCanvas_cls::InitGL()
+{
+    if (m_glReady)
+        return;
+    m_glReady = true;
+    if (!g_glEntryPointsLoaded) {
+        BuildShapeLists();
+        LoadGL20EntryPoints();
+        LoadExtensionEntryPoints();
+        g_glEntryPointsLoaded = true;
+    }
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    m_shader.Build();
+}
+
+void MainGLCanvas_cls::DrawFrame()
+{
+    if (m_cullMode == 0) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(m_cullMode == 1 ? GL_BACK : GL_FRONT);
+    }
+    RenderFrame();
+}
+
+void MainGLCanvas_cls::SetUpLightAndMaterial()
+{
+    // Given after the view matrix, so the directional light stays fixed in the world.
+    static const GLfloat kLightPosition[4] = {2.0f, 1.5f, 1.0f, 0.0f};
+    static const GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, kWhite);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
+
+    const MaterialSource& materials = m_frame->Materials();
+    SetMaterialColour(GL_AMBIENT, materials.GetParameterColour(0));
+    SetMaterialColour(GL_DIFFUSE, materials.GetParameterColour(1));
+    SetMaterialColour(GL_SPECULAR, materials.GetParameterColour(2));
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
+}
+
+void MainGLCanvas_cls::SetUpTextureUnits()
+{
+    // Both units follow the texture toggle; without a second unit only unit 0 is set.
+    // No image slots are bound yet: texture object 0.
+    const int units = g_gl.glActiveTexture ? 2 : 1;
+    for (int unit = units - 1; unit >= 0; --unit) {
+        if (g_gl.glActiveTexture)
+            g_gl.glActiveTexture(GL_TEXTURE0 + unit);
+        if (m_textureOn)
+            glEnable(GL_TEXTURE_2D);
+        else
+            glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+}
+
+void MainGLCanvas_cls::RenderFrame()
+{
+    const wxSize size = GetClientSize();
+    m_width = size.x;
+    m_height = size.y;
+
+    // Everything the frame changes is undone by the pops at the end.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushMatrix();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glViewport(0, 0, m_width, m_height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(kFieldOfViewDegrees, m_height > 0 ? double(m_width) / m_height : 1.0, kNearPlane, kFarPlane);
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const ViewState& v = m_view;
+    const GLdouble rotation[16] = {v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0,
+                                   v.side.z, v.up.z, -v.forward.z, 0, 0,        0,      0,            1};
+    glMultMatrixd(rotation);
+    glTranslated(-v.eye.x, -v.eye.y, -v.eye.z);
+
+    SetUpLightAndMaterial();
+    SetUpTextureUnits();
+
+    const MaterialSource& materials = m_frame->Materials();
+    m_shader.m_parameter0 = ParameterValue(materials.GetParameterText(0));
+    m_shader.m_parameter1 = ParameterValue(materials.GetParameterText(1));
+
+    // An unlinked program cannot be made current; the fixed pipeline draws instead.
+    const bool useProgram = m_useShader && m_shader.Linked();
+    if (useProgram) {
+        g_gl.glUseProgram(m_shader.m_program);
+        m_shader.ApplyUniforms();
+    }
+    DrawObject();
+    if (useProgram)
+        g_gl.glUseProgram(0);
+
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void MainGLCanvas_cls::DrawObject()
+{
+    if (m_textureOn)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+    const GLint textureMode = m_shader.TextureModeLocation();
+    if (m_useShader && m_shader.Linked() && textureMode != -1)
+        g_gl.glUniform1i(textureMode, m_textureOn ? 1 : 0);
+
+    switch (m_objectKind) {
+    case 0: glCallList(g_shapes.sphereList); break;
+    case 1: glCallList(g_shapes.cubeList); break;
+    case 2: DrawPlane(); break;
+    default: break;
+    }
+}
+
+void MainGLCanvas_cls::DrawPlane()
+{
+    static const GLdouble kCorners[6][4] = {
+        // x, y, s, t
+        {-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, -1, 0, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1},
+    };
+    glBegin(GL_TRIANGLES);
+    glNormal3d(0, 0, 1);
+    for (const auto& c : kCorners) {
+        glTexCoord2d(c[2], c[3]);
+        glVertex3d(c[0], c[1], 0);
+    }
+    glEnd();
+}

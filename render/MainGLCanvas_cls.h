@@ -1,0 +1,62 @@
+#pragma once
+// The OpenGL view: owns the context, the shader program and the camera, and draws one frame
+// per paint. It has no timer; commands change its fields and refresh it.
+
+#include <wx/glcanvas.h>
+
+#include "app/WidgetCommon_cls.h"
+#include "render/ShaderProgram.h"
+#include "render/ViewState.h"
+
+class FrameMain_cls;
+
+class MainGLCanvas_cls : public wxGLCanvas, public WidgetCommon_cls {
+public:
+    MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes);
+    ~MainGLCanvas_cls() override;
+
+    // Takes the main window's stageSources as the program's texts and builds them. Before the
+    // first paint the build is left to that paint, which has a context to build in.
+    void RebuildProgram();
+
+    void SetUseShader(bool on);
+    void SetTextureOn(bool on);
+    void SetObjectKind(int kind);
+    void SetCullMode(int mode);
+
+    // Culling and one frame into the back buffer, without swapping; the paint handler and
+    // tests that read pixels back use it. Precondition: the context is current and InitGL ran.
+    void DrawFrame();
+    // Makes the context current on this canvas; false while the canvas cannot take one.
+    bool MakeCurrent();
+
+    bool IsGLReady() const { return m_glReady; }
+    ShaderProgram& Shader() { return m_shader; }
+    const ViewState& View() const { return m_view; }
+    void SetView(const ViewState& view);
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void InitGL();
+    void RenderFrame();
+    void SetUpLightAndMaterial();
+    void SetUpTextureUnits();
+    void DrawObject();
+    void DrawPlane();
+
+    FrameMain_cls* m_frame;
+    wxGLContext* m_context = nullptr;
+    bool m_glReady = false;
+    int m_width = 0;
+    int m_height = 0;
+    ViewState m_view;
+    Vec3d m_pivot{0, 0, 0};
+    ShaderProgram m_shader;
+    bool m_textureOn = false;
+    bool m_useShader = false;
+    int m_objectKind = 0;
+    int m_cullMode = 0;
+
+    wxDECLARE_EVENT_TABLE();
+};

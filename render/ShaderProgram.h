@@ -1,0 +1,55 @@
+#pragma once
+// The workbench's one GL program, built from the three stage texts, and the uniforms every
+// user shader may declare:
+//   int lightNumber (1), int textureMode (1 while 2-D texturing is on), sampler2D
+//   textureImage0 (unit 0), sampler2D textureImage1 (unit 1), float parameter0, parameter1.
+//
+// Build reports to the owner's top-level window as ID_ERROR_TEXT commands, and a link
+// failure with a modal box captioned "!!".
+
+#include <GL/gl.h>
+
+#include <wx/string.h>
+
+class wxWindow;
+
+enum ShaderStage { kVertexStage = 0, kGeometryStage = 1, kFragmentStage = 2, kStageCount = 3 };
+
+class ShaderProgram {
+public:
+    // Reads the three stage files; makes no GL call.
+    ShaderProgram(wxWindow* owner, const wxString& vertexPath, const wxString& geometryPath,
+                  const wxString& fragmentPath);
+
+    void SetSources(const wxString& vertex, const wxString& geometry, const wxString& fragment);
+    const wxString& Source(int stage) const;
+
+    // Replaces m_program by a program built from the current texts; an empty text leaves
+    // its stage out. Precondition: the owner's context is current and the entry points are
+    // loaded.
+    void Build();
+    // Sets every uniform the current program declares. Precondition: m_program is current.
+    void ApplyUniforms() const;
+
+    GLint TextureModeLocation() const { return m_locations[kTextureMode]; }
+    bool Linked() const { return m_linked; }
+
+    wxWindow* m_owner;
+    GLuint m_program = 0;
+    wxString m_vertexSource;
+    wxString m_geometrySource;
+    wxString m_fragmentSource;
+    int m_lightNumber = 1;
+    float m_parameter0 = 0.0f;
+    float m_parameter1 = 0.0f;
+
+private:
+    enum Uniform { kLightNumber, kTextureMode, kTextureImage0, kTextureImage1, kParameter0, kParameter1, kUniformCount };
+
+    GLuint CompileStage(int stage, bool& failed) const;
+    void ReportCompileError(int stage, GLuint shader) const;
+    void LookUpUniforms();
+
+    GLint m_locations[kUniformCount] = {-1, -1, -1, -1, -1, -1};
+    bool m_linked = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Text rules for shader stage sources, independent of GL.
+
+#include <wx/arrstr.h>
+#include <wx/buffer.h>
+#include <wx/string.h>
+
+// The stage text made of a file's lines: lines joined by line feeds, trailing white space
+// removed, exactly one final line feed. No lines at all give "\n", which is not empty, so
+// the stage still counts as present.
+wxString JoinShaderLines(const wxArrayString& lines);
+
+// Reads a stage file with the current multibyte conversion and applies JoinShaderLines.
+// A file that does not open gives "\n".
+wxString ReadShaderFile(const wxString& path);
+
+// The 8-bit form handed to the GL compiler, sized to the text (never truncated). Uses the
+// process locale's conversion; text that locale cannot express is sent as UTF-8 instead,
+// so a non-ASCII comment never empties the whole source.
+wxCharBuffer ShaderSourceBytes(const wxString& text);
+
+// The number a parameter field passes to its uniform: the leading number of the text in
+// the user's locale (as the field shows it), or 0 when the text does not start with one.
+float ParameterValue(const wxString& text);

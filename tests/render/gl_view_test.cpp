@@ -1,0 +1,343 @@
+// The GL view in the real main window: what it draws, read back with glReadPixels, and what
+// its program builds report in the error window.
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include "app/FrameMain_cls.h"
+#include "render/GLEntryPoints.h"
+#include "render/MainGLCanvas_cls.h"
+#include "render/MaterialSource.h"
+#include "render/ShaderText.h"
+#include "support/GuiTestMain.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+    int Sum() const { return r + g + b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+const Rgb kBackground{128, 128, 128};
+
+// One frame drawn into the back buffer and read back; rows counted from the top.
+class Frame {
+public:
+    explicit Frame(MainGLCanvas_cls* view)
+    {
+        EXPECT_TRUE(view->MakeCurrent());
+        view->DrawFrame();
+        glFinish();
+        const wxSize size = view->GetClientSize();
+        m_width = size.x;
+        m_height = size.y;
+        m_pixels.resize(size_t(m_width) * m_height * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, m_pixels.data());
+    }
+    Rgb At(int x, int y) const
+    {
+        const unsigned char* p = &m_pixels[(size_t(m_height - 1 - y) * m_width + x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb Centre() const { return At(m_width / 2, m_height / 2); }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+private:
+    int m_width = 0, m_height = 0;
+    std::vector<unsigned char> m_pixels;
+};
+
+class TestMaterials : public DefaultMaterialSource {
+public:
+    wxString GetParameterText(int index) const override { return index == 0 || index == 1 ? params[index] : ""; }
+    wxString params[2] = {"0", "0"};
+};
+
+const char* const kPassVertex = "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n";
+const char* const kParameterFragment =
+    "uniform float parameter0;\nvoid main() { gl_FragColor = vec4(parameter0, 0.0, 1.0, 1.0); }\n";
+const char* const kBrokenSource = "void main() { this is not GLSL; }\n";
+
+class GLView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = TestFrame();
+        m_view = m_frame->glView;
+        ASSERT_TRUE(PumpUntil([this] { return m_view->IsGLReady(); })) << "the view was never painted";
+        m_frame->SetMaterialSource(&m_materials);
+        m_view->SetUseShader(false);
+        m_view->SetTextureOn(false);
+        m_view->SetObjectKind(0);
+        m_view->SetCullMode(0);
+        m_view->SetView(ViewState{});
+    }
+    void TearDown() override { m_frame->SetMaterialSource(nullptr); }
+
+    // Builds the given stage texts as Rebuild does, with no dialog expected.
+    void Build(const wxString& vertex, const wxString& geometry, const wxString& fragment)
+    {
+        m_frame->stageSources[0] = vertex;
+        m_frame->stageSources[1] = geometry;
+        m_frame->stageSources[2] = fragment;
+        m_view->RebuildProgram();
+        PumpPending();
+    }
+    wxString ErrorText() const { return m_frame->errorWindow->GetValue(); }
+
+    FrameMain_cls* m_frame = nullptr;
+    MainGLCanvas_cls* m_view = nullptr;
+    TestMaterials m_materials;
+};
+
+// Answers the link-error box and keeps what it said.
+class ExpectLinkErrorBox : public wxExpectModalBase<wxMessageDialog, ExpectLinkErrorBox> {
+public:
+    ExpectLinkErrorBox(wxString* message, wxString* caption) : m_message(message), m_caption(caption) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *m_message = dialog->GetMessage();
+        *m_caption = dialog->GetCaption();
+        return wxID_OK;
+    }
+
+private:
+    wxString* m_message;
+    wxString* m_caption;
+};
+
+TEST_F(GLView, FirstPaintBuildsTheDefaultShadersCleanly)
+{
+    // The default files stay the program until a test rebuilds, and this test runs first.
+    EXPECT_TRUE(PumpUntil([this] { return ErrorText() == "Error would be shown here."; })) << ErrorText();
+    EXPECT_TRUE(m_view->Shader().Linked());
+    EXPECT_TRUE(g_glEntryPointsLoaded);
+    EXPECT_NE(g_gl.glCreateShader, nullptr);
+}
+
+TEST_F(GLView, FixedPipelineDrawsTheLitSphereOnGrey)
+{
+    const Frame frame(m_view);
+    EXPECT_EQ(frame.At(3, 3), kBackground);
+    EXPECT_EQ(frame.At(frame.width() - 4, frame.height() - 4), kBackground);
+    EXPECT_NE(frame.Centre(), kBackground);
+
+    // Radius 1 seen from distance 5 through a 35 degree field of view.
+    const double radius = std::tan(std::asin(0.2)) / std::tan(17.5 * M_PI / 180) * frame.height() / 2;
+    const int cx = frame.width() / 2, cy = frame.height() / 2;
+    EXPECT_NE(frame.At(cx + int(0.95 * radius), cy), kBackground);
+    EXPECT_EQ(frame.At(cx + int(1.05 * radius), cy), kBackground);
+    EXPECT_EQ(frame.At(cx, cy - int(1.05 * radius)), kBackground);
+
+    // The light comes from the upper right front.
+    const int d = int(0.5 * radius);
+    EXPECT_GT(frame.At(cx + d, cy - d).Sum(), frame.At(cx - d, cy + d).Sum() + 60);
+}
+
+TEST_F(GLView, MaterialColoursComeFromTheSource)
+{
+    class BlackDiffuse : public DefaultMaterialSource {
+        wxColour GetParameterColour(int index) const override
+        {
+            return index == 0 ? wxColour(0, 0, 0) : DefaultMaterialSource::GetParameterColour(index == 1 ? 5 : index);
+        }
+    } black;
+    const Rgb lit = Frame(m_view).Centre();
+    m_frame->SetMaterialSource(&black);
+    const Rgb dark = Frame(m_view).Centre();
+    EXPECT_GT(lit.b, 100);
+    EXPECT_LT(dark.Sum(), lit.Sum() / 4) << lit << " " << dark;
+}
+
+TEST_F(GLView, CullingModesAreDistinguishable)
+{
+    ViewState behind;
+    behind.eye = {0, 0, -5};
+    behind.forward = {0, 0, 1};
+    behind.side = {-1, 0, 0};
+    struct Case {
+        bool fromBehind;
+        int cullMode;
+        bool planeVisible;
+    };
+    const Case cases[] = {
+        {false, 0, true}, {false, 1, true}, {false, 2, false},
+        {true, 0, true},  {true, 1, false}, {true, 2, true},
+    };
+    m_view->SetObjectKind(2);
+    for (const Case& c : cases) {
+        m_view->SetView(c.fromBehind ? behind : ViewState{});
+        m_view->SetCullMode(c.cullMode);
+        EXPECT_EQ(Frame(m_view).Centre() != kBackground, c.planeVisible)
+            << "from " << (c.fromBehind ? "behind" : "front") << ", mode " << c.cullMode;
+    }
+
+    // The sphere with its front faces culled shows its inside, which is lit differently.
+    m_view->SetView(ViewState{});
+    m_view->SetObjectKind(0);
+    m_view->SetCullMode(1);
+    const Rgb outside = Frame(m_view).At(m_view->GetClientSize().x / 2 + 40, m_view->GetClientSize().y / 2 - 40);
+    m_view->SetCullMode(2);
+    const Rgb inside = Frame(m_view).At(m_view->GetClientSize().x / 2 + 40, m_view->GetClientSize().y / 2 - 40);
+    EXPECT_NE(inside, kBackground);
+    EXPECT_NE(inside, outside);
+}
+
+TEST_F(GLView, ParameterFieldReachesTheShaderUniform)
+{
+    Build(kPassVertex, "", kParameterFragment);
+    ASSERT_EQ(ErrorText(), "Error would be shown here.");
+    m_view->SetUseShader(true);
+    struct Case {
+        const char* text;
+        int red;
+    };
+    const Case cases[] = {{"0.25", 64}, {"1", 255}, {"0.75", 191}, {"not a number", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        m_materials.params[0] = c.text;
+        const Rgb centre = Frame(m_view).Centre();
+        EXPECT_NEAR(centre.r, c.red, 1) << "parameter text \"" << c.text << "\"";
+        EXPECT_EQ(centre.b, 255);
+    }
+    m_view->SetUseShader(false);
+    EXPECT_NE(Frame(m_view).Centre().b, 255) << "with the shader off the fixed pipeline draws";
+}
+
+TEST_F(GLView, TextureModeFollowsTheTextureToggle)
+{
+    Build(kPassVertex, "",
+          "uniform int textureMode;\nvoid main() { gl_FragColor = vec4(float(textureMode), 0.0, 0.0, 1.0); }\n");
+    m_view->SetUseShader(true);
+    for (bool on : {true, false, true}) {
+        m_view->SetTextureOn(on);
+        EXPECT_EQ(Frame(m_view).Centre().r, on ? 255 : 0) << "texture toggle " << on;
+    }
+}
+
+TEST_F(GLView, CompileErrorShowsStageAndLogThenTheLinkBox)
+{
+    struct Case {
+        const char *vertex, *geometry, *fragment;
+        const char* expectedStart;
+    };
+    const Case cases[] = {
+        {kBrokenSource, "", kParameterFragment, "Compile error in Vertex Shader\n"},
+        {kPassVertex, "", kBrokenSource, "Compile error in Fragment Shader\n"},
+        {kPassVertex, kBrokenSource, kParameterFragment, "Compile error in Geometry Shader\n"},
+        // Both wrong: the last failing stage's report is the one left in the window.
+        {kBrokenSource, "", kBrokenSource, "Compile error in Fragment Shader\n"},
+    };
+    for (const Case& c : cases) {
+        m_frame->stageSources[0] = c.vertex;
+        m_frame->stageSources[1] = c.geometry;
+        m_frame->stageSources[2] = c.fragment;
+        wxString message, caption;
+        wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(&message, &caption));
+        PumpPending();
+        EXPECT_EQ(message, "Linking error in Link\n");
+        EXPECT_EQ(caption, "!!");
+        const wxString text = ErrorText();
+        EXPECT_TRUE(text.StartsWith(c.expectedStart)) << text;
+        EXPECT_GT(text.length(), strlen(c.expectedStart)) << "the compiler's log is missing";
+        EXPECT_FALSE(m_view->Shader().Linked());
+    }
+}
+
+TEST_F(GLView, LinkFailureAloneLeavesTheErrorWindowAsItWas)
+{
+    m_frame->errorWindow->SetValue("earlier text");
+    m_frame->stageSources[0] = kPassVertex;
+    m_frame->stageSources[1] = "";
+    m_frame->stageSources[2] = "void helper() {}\n";  // compiles, but there is no main to link
+    wxString message, caption;
+    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(&message, &caption));
+    PumpPending();
+    EXPECT_EQ(caption, "!!");
+    EXPECT_EQ(ErrorText(), "earlier text");
+}
+
+TEST_F(GLView, EmptyStagesAreLeftOut)
+{
+    // A geometry stage here would need its own inputs; empty, the pair links alone.
+    Build(kPassVertex, "", kParameterFragment);
+    EXPECT_EQ(ErrorText(), "Error would be shown here.");
+    GLint attached = -1;
+    g_gl.glGetProgramiv(m_view->Shader().m_program, GL_ATTACHED_SHADERS, &attached);
+    EXPECT_EQ(attached, 2) << "only the vertex and fragment stages are in the program";
+    m_view->SetUseShader(true);
+    m_materials.params[0] = "1";
+    EXPECT_EQ(Frame(m_view).Centre(), (Rgb{255, 0, 255}));
+}
+
+TEST_F(GLView, SourceLongerThanTheOldFixedBufferBuildsWhole)
+{
+    // The colour is decided by code after 20000 bytes of comment: it only shows green when
+    // the compiler saw the whole text.
+    const wxString padding = "// " + wxString('x', 20000) + "\n";
+    Build(kPassVertex, "", padding + "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
+    ASSERT_EQ(ErrorText(), "Error would be shown here.");
+    m_view->SetUseShader(true);
+    EXPECT_EQ(Frame(m_view).Centre(), (Rgb{0, 255, 0}));
+}
+
+TEST_F(GLView, RebuildDeletesThePreviousProgram)
+{
+    Build(kPassVertex, "", kParameterFragment);
+    const GLuint first = m_view->Shader().m_program;
+    ASSERT_TRUE(g_gl.glIsProgram(first));
+    Build(kPassVertex, "", kParameterFragment);
+    EXPECT_NE(m_view->Shader().m_program, 0u);
+    EXPECT_FALSE(g_gl.glIsProgram(first) && first != m_view->Shader().m_program);
+}
+
+TEST_F(GLView, DefaultShadersUseTheParametersVisibly)
+{
+    m_frame->stageSources[0] = ReadShaderFile("GL/GouraudBasic.vert");
+    m_frame->stageSources[1] = ReadShaderFile("GL/GouraudBasic.geom");
+    m_frame->stageSources[2] = ReadShaderFile("GL/GouraudBasic.frag");
+    m_view->RebuildProgram();
+    PumpPending();
+    ASSERT_EQ(ErrorText(), "Error would be shown here.");
+    m_view->SetUseShader(true);
+
+    const Frame plain(m_view);
+    const Frame fixed = [&] {
+        m_view->SetUseShader(false);
+        Frame f(m_view);
+        m_view->SetUseShader(true);
+        return f;
+    }();
+    // The Gouraud program lights the sphere like the fixed pipeline does.
+    const Rgb a = plain.Centre(), b = fixed.Centre();
+    EXPECT_NEAR(a.r, b.r, 12);
+    EXPECT_NEAR(a.g, b.g, 12);
+    EXPECT_NEAR(a.b, b.b, 12);
+
+    // parameter0 inflates the object along its normals: the silhouette grows.
+    m_materials.params[0] = "0.5";
+    const Frame inflated(m_view);
+    const double radius = std::tan(std::asin(0.2)) / std::tan(17.5 * M_PI / 180) * plain.height() / 2;
+    const int x = plain.width() / 2 + int(1.1 * radius), y = plain.height() / 2;
+    EXPECT_EQ(plain.At(x, y), kBackground);
+    EXPECT_NE(inflated.At(x, y), kBackground);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Entry of the GUI test executables: starts the toolkit without running its main loop,
+// builds the font table and the main window as start-up does, then runs the tests with an
+// active event loop that PumpUntil drives.
+
+#include "support/GuiTestMain.h"
+
+#include <clocale>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/dialog.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+
+#include "app/FrameMain_cls.h"
+#include "editor/FontTable.h"
+
+namespace {
+
+FrameMain_cls* g_frame = nullptr;
+wxGUIEventLoop* g_loop = nullptr;
+
+// A failed toolkit assertion (or an unexpected modal dialog under wxTEST_DIALOG) is a test
+// failure, not a message box that would wait forever.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line) << func << ": " << cond << " " << msg;
+}
+
+// Any modal dialog that no wxTEST_DIALOG expects fails the test and is dismissed at once,
+// so a surprise message box cannot hang the run. wxTEST_DIALOG's own hook, registered
+// later, is asked first.
+class FailUnexpectedDialog : public wxModalDialogHook {
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle() << "\"";
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+}  // namespace
+
+FrameMain_cls* TestFrame() { return g_frame; }
+
+void PumpPending()
+{
+    for (int i = 0; i < 3; ++i) {
+        g_loop->YieldFor(wxEVT_CATEGORY_ALL);
+        wxTheApp->ProcessPendingEvents();
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        PumpPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        fprintf(stderr, "The toolkit could not start: is there a display?\n");
+        return 1;
+    }
+    wxSetAssertHandler(FailOnAssert);
+    FailUnexpectedDialog dialogGuard;
+    dialogGuard.Register();
+    setlocale(LC_ALL, "");
+    wxInitAllImageHandlers();
+    g_loop = new wxGUIEventLoop;
+    wxEventLoopBase::SetActive(g_loop);
+
+    BuildFontTable();
+    wxLog::SetLogLevel(wxLOG_FatalError);
+    g_frame = new FrameMain_cls("Lumora test");
+    g_frame->Show(true);
+    wxTheApp->SetTopWindow(g_frame);
+
+    const int result = RUN_ALL_TESTS();
+
+    g_frame->Destroy();
+    PumpPending();
+    wxEventLoopBase::SetActive(nullptr);
+    delete g_loop;
+    wxEntryCleanup();
+    return result;
+}

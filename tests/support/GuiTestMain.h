@@ -1,0 +1,17 @@
+#pragma once
+// Helpers for tests that run inside the real toolkit under a display (Xvfb).
+
+#include <chrono>
+#include <functional>
+
+class FrameMain_cls;
+
+// The one main window of the test process, created at start-up and shown. The built-in
+// shapes belong to the first GL context, so every GL test shares this window.
+FrameMain_cls* TestFrame();
+
+// Runs the event loop (paints, posted commands) until done() or the timeout; false on
+// timeout.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+// Runs the event loop until nothing is left to do right now.
+void PumpPending();
