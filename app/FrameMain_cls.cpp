@@ -8,6 +8,7 @@
 #include "render/MainGLCanvas_cls.h"
 
 wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
+    EVT_IDLE(FrameMain_cls::OnIdle)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
 wxEND_EVENT_TABLE()
 
@@ -30,6 +31,15 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
 }
 
 FrameMain_cls::~FrameMain_cls() = default;
+
+void FrameMain_cls::OnIdle(wxIdleEvent& event)
+{
+    glView->SpinStep();
+    // GTK sends no further idle turn after the repaint on its own; ask for one while the
+    // view spins. Redraws take precedence over idle turns, so this paces the spin per frame.
+    if (glView->IsSpinning())
+        event.RequestMore();
+}
 
 void FrameMain_cls::OnErrorText(wxCommandEvent& event)
 {

@@ -30,6 +30,7 @@ public:
     wxString texturePaths[2];
 
 private:
+    void OnIdle(wxIdleEvent& event);
     void OnErrorText(wxCommandEvent& event);
 
     DefaultMaterialSource m_initialMaterials;

@@ -15,6 +15,33 @@ constexpr double kNearPlane = 0.03;
 constexpr double kFarPlane = 150.0;
 constexpr float kShininess = 20.0f;
 
+void UpdateMouseState(MouseState& mouse, const wxMouseEvent& event)
+{
+    mouse.shift = event.ShiftDown();
+    mouse.control = event.ControlDown();
+    mouse.alt = event.AltDown();
+    mouse.left = event.LeftIsDown();
+    mouse.middle = event.MiddleIsDown();
+    mouse.right = event.RightIsDown();
+    mouse.x = event.GetX();
+    mouse.y = event.GetY();
+    mouse.pressed = event.ButtonDown(wxMOUSE_BTN_ANY);
+    mouse.released = event.ButtonUp(wxMOUSE_BTN_ANY);
+    // Only the vertical wheel dollies; a sideways scroll on a touchpad is not a zoom.
+    mouse.wheel = event.GetEventType() == wxEVT_MOUSEWHEEL && event.GetWheelAxis() == wxMOUSE_WHEEL_VERTICAL;
+    mouse.wheelSteps = 0;
+    if (mouse.wheel && event.GetWheelDelta() != 0)
+        mouse.wheelSteps = static_cast<int>(static_cast<float>(event.GetWheelRotation()) / event.GetWheelDelta());
+    const bool anyButton = mouse.left || mouse.middle || mouse.right || event.Aux1IsDown() || event.Aux2IsDown();
+    mouse.dragged = event.GetEventType() == wxEVT_MOTION && anyButton &&
+                    (mouse.x != mouse.prevX || mouse.y != mouse.prevY);
+    if (mouse.alt && mouse.left) {  // Alt+Left stands in for the middle button
+        mouse.alt = false;
+        mouse.left = false;
+        mouse.middle = true;
+    }
+}
+
 void SetMaterialColour(GLenum which, const wxColour& colour)
 {
     const GLfloat rgba[4] = {colour.Red() / 255.0f, colour.Green() / 255.0f, colour.Blue() / 255.0f, 1.0f};
@@ -26,6 +53,7 @@ void SetMaterialColour(GLenum which, const wxColour& colour)
 wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
     EVT_PAINT(MainGLCanvas_cls::OnPaint)
     EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(MainGLCanvas_cls::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
 MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes)
@@ -81,8 +109,9 @@ void MainGLCanvas_cls::SetCullMode(int mode)
 
 void MainGLCanvas_cls::SetView(const ViewState& view)
 {
-    m_view = view;
-    m_pivot = view.target;
+    m_control.m_view = view;
+    m_control.m_pivot = view.target;
+    m_control.m_spinning = false;
     Refresh();
 }
 
@@ -98,7 +127,45 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent& event)
 
 void MainGLCanvas_cls::OnMouse(wxMouseEvent& event)
 {
+    if (!m_glReady)
+        return;  // no frame yet: no size to map the pointer with
+    MouseState& mouse = m_control.m_mouse;
+    UpdateMouseState(mouse, event);
+    if (mouse.released && HasCapture())
+        ReleaseMouse();
+
+    bool changed = false;
+    if (mouse.pressed) {
+        SetFocus();
+        if (!HasCapture()) {
+            CaptureMouse();
+            mouse.prevX = mouse.x;
+            mouse.prevY = mouse.y;
+            changed = true;
+        }
+    }
+    if (mouse.dragged && m_control.DragStep(false))
+        changed = true;
+    if (mouse.wheel) {
+        m_control.WheelStep();
+        changed = true;
+    }
+    if (changed)
+        Refresh();
     event.Skip();
+}
+
+void MainGLCanvas_cls::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    // Another window took the pointer (a dialog, the window manager); the drag simply ends.
+}
+
+void MainGLCanvas_cls::SpinStep()
+{
+    if (!m_control.m_spinning)
+        return;
+    m_control.DragStep(true);
+    Refresh(false);
 }
 
 void MainGLCanvas_cls::InitGL()
@@ -168,22 +235,23 @@ void MainGLCanvas_cls::SetUpTextureUnits()
 void MainGLCanvas_cls::RenderFrame()
 {
     const wxSize size = GetClientSize();
-    m_width = size.x;
-    m_height = size.y;
+    m_control.m_width = size.x;
+    m_control.m_height = size.y;
+    const int width = size.x, height = size.y;
 
     // Everything the frame changes is undone by the pops at the end.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushMatrix();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glViewport(0, 0, m_width, m_height);
+    glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees, m_height > 0 ? double(m_width) / m_height : 1.0, kNearPlane, kFarPlane);
+    gluPerspective(kFieldOfViewDegrees, height > 0 ? double(width) / height : 1.0, kNearPlane, kFarPlane);
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const ViewState& v = m_view;
+    const ViewState& v = m_control.m_view;
     const GLdouble rotation[16] = {v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0,
                                    v.side.z, v.up.z, -v.forward.z, 0, 0,        0,      0,            1};
     glMultMatrixd(rotation);

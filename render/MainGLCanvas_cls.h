@@ -6,7 +6,7 @@
 
 #include "app/WidgetCommon_cls.h"
 #include "render/ShaderProgram.h"
-#include "render/ViewState.h"
+#include "render/ViewControl.h"
 
 class FrameMain_cls;
 
@@ -30,14 +30,20 @@ public:
     // Makes the context current on this canvas; false while the canvas cannot take one.
     bool MakeCurrent();
 
+    // The main window's idle handler calls this on every idle turn: while spinning, the
+    // stored Ctrl+Left move is applied again and the view repaints.
+    void SpinStep();
+    bool IsSpinning() const { return m_control.m_spinning; }
+
     bool IsGLReady() const { return m_glReady; }
     ShaderProgram& Shader() { return m_shader; }
-    const ViewState& View() const { return m_view; }
+    const ViewControl& Control() const { return m_control; }
     void SetView(const ViewState& view);
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void InitGL();
     void RenderFrame();
     void SetUpLightAndMaterial();
@@ -48,10 +54,7 @@ private:
     FrameMain_cls* m_frame;
     wxGLContext* m_context = nullptr;
     bool m_glReady = false;
-    int m_width = 0;
-    int m_height = 0;
-    ViewState m_view;
-    Vec3d m_pivot{0, 0, 0};
+    ViewControl m_control;  // camera, pivot, last frame size, mouse records, spin
     ShaderProgram m_shader;
     bool m_textureOn = false;
     bool m_useShader = false;

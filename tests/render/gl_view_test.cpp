@@ -126,9 +126,8 @@ private:
 
 TEST_F(GLView, FirstPaintBuildsTheDefaultShadersCleanly)
 {
-    // The default files stay the program until a test rebuilds, and this test runs first.
-    EXPECT_TRUE(PumpUntil([this] { return ErrorText() == "Error would be shown here."; })) << ErrorText();
-    EXPECT_TRUE(m_view->Shader().Linked());
+    ASSERT_TRUE(FirstPaintOutcome().painted);
+    EXPECT_EQ(FirstPaintOutcome().errorText, "Error would be shown here.");
     EXPECT_TRUE(g_glEntryPointsLoaded);
     EXPECT_NE(g_gl.glCreateShader, nullptr);
 }

@@ -14,13 +14,16 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
 
 #include "app/FrameMain_cls.h"
 #include "editor/FontTable.h"
+#include "render/MainGLCanvas_cls.h"
 
 namespace {
 
 FrameMain_cls* g_frame = nullptr;
+FirstPaint g_firstPaint;
 wxGUIEventLoop* g_loop = nullptr;
 
 // A failed toolkit assertion (or an unexpected modal dialog under wxTEST_DIALOG) is a test
@@ -46,6 +49,8 @@ protected:
 }  // namespace
 
 FrameMain_cls* TestFrame() { return g_frame; }
+
+const FirstPaint& FirstPaintOutcome() { return g_firstPaint; }
 
 void PumpPending()
 {
@@ -88,6 +93,9 @@ int main(int argc, char** argv)
     g_frame = new FrameMain_cls("Lumora test");
     g_frame->Show(true);
     wxTheApp->SetTopWindow(g_frame);
+    g_firstPaint.painted = PumpUntil([] { return g_frame->glView->IsGLReady(); });
+    PumpPending();
+    g_firstPaint.errorText = g_frame->errorWindow->GetValue();
 
     const int result = RUN_ALL_TESTS();
 

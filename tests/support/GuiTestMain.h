@@ -4,11 +4,21 @@
 #include <chrono>
 #include <functional>
 
+#include <wx/string.h>
+
 class FrameMain_cls;
 
 // The one main window of the test process, created at start-up and shown. The built-in
 // shapes belong to the first GL context, so every GL test shares this window.
 FrameMain_cls* TestFrame();
+
+// What the error window said once the first paint's build report had arrived, before any
+// test ran.
+struct FirstPaint {
+    bool painted = false;
+    wxString errorText;
+};
+const FirstPaint& FirstPaintOutcome();
 
 // Runs the event loop (paints, posted commands) until done() or the timeout; false on
 // timeout.

@@ -1,0 +1,55 @@
+#include "render/ViewControl.h"
+
+#include <algorithm>
+
+Move ViewControl::MoveOf(const MouseState& mouse) const
+{
+    return {NormalisedX(mouse.prevX, m_width), NormalisedY(mouse.prevY, m_height), NormalisedX(mouse.x, m_width),
+            NormalisedY(mouse.y, m_height)};
+}
+
+bool ViewControl::DragStep(bool replay)
+{
+    // The start is pulled to within one largest step of the end, so a fast drag turns by at
+    // most that much.
+    Move move = MoveOf(m_mouse);
+    move.x0 = std::clamp(move.x0, move.x1 - kLargestStep, move.x1 + kLargestStep);
+    move.y0 = std::clamp(move.y0, move.y1 - kLargestStep, move.y1 + kLargestStep);
+    m_view.target = m_pivot;
+
+    bool changed = false;
+    if (replay) {
+        move = MoveOf(m_snapshot);
+        TrackballRotate(m_view, move);
+        changed = true;
+    }
+    // Only a Ctrl+Left step starts a spin: a middle drag or a pan must not revive an old one.
+    if (m_mouse.left && m_mouse.control) {
+        m_snapshot = m_mouse;
+        m_spinning = true;
+    }
+    if (m_mouse.left && !m_mouse.control) {
+        m_spinning = false;
+        TrackballRotate(m_view, move);
+        changed = true;
+    }
+    if (m_mouse.middle) {
+        Dolly(m_view, move.x1 - move.x0, move.y1 - move.y0);
+        changed = true;
+    }
+    if (m_mouse.shift && m_mouse.control && m_mouse.left) {
+        Pan(m_view, m_pivot, move, m_height > 0 ? double(m_width) / m_height : 1.0);
+        changed = true;
+    }
+    m_mouse.prevX = m_mouse.x;
+    m_mouse.prevY = m_mouse.y;
+    return changed;
+}
+
+void ViewControl::WheelStep()
+{
+    m_view.target = m_pivot;
+    Dolly(m_view, 0.0f, kWheelStep * m_mouse.wheelSteps);
+    m_mouse.prevX = m_mouse.x;
+    m_mouse.prevY = m_mouse.y;
+}

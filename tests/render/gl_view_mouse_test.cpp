@@ -1,0 +1,160 @@
+// Mouse events through the view's real handler, and the spin driven by the main window's
+// idle turns.
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include "app/FrameMain_cls.h"
+#include "render/MainGLCanvas_cls.h"
+#include "support/GuiTestMain.h"
+
+namespace {
+
+struct Keys {
+    bool left = false, control = false, shift = false;
+};
+
+void SendMouse(MainGLCanvas_cls* view, wxEventType type, int x, int y, Keys keys)
+{
+    wxMouseEvent event(type);
+    event.SetEventObject(view);
+    event.SetId(view->GetId());
+    event.m_x = x;
+    event.m_y = y;
+    event.m_leftDown = keys.left;
+    event.SetControlDown(keys.control);
+    event.SetShiftDown(keys.shift);
+    view->GetEventHandler()->ProcessEvent(event);
+}
+
+// One turn of the main window's idle handling, as the event loop runs it.
+void IdleTurn() { wxTheApp->ProcessIdle(); }
+
+double Moved(const Vec3d& a, const Vec3d& b) { return Length(a - b); }
+
+class ViewMouse : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_view = TestFrame()->glView;
+        ASSERT_TRUE(PumpUntil([this] { return m_view->IsGLReady(); }));
+        m_view->SetView(ViewState{});
+        m_cx = m_view->GetClientSize().x / 2;
+        m_cy = m_view->GetClientSize().y / 2;
+    }
+    void TearDown() override
+    {
+        if (m_view->HasCapture())
+            m_view->ReleaseMouse();
+        m_view->SetView(ViewState{});
+    }
+    const Vec3d& Eye() const { return m_view->Control().m_view.eye; }
+
+    MainGLCanvas_cls* m_view = nullptr;
+    int m_cx = 0, m_cy = 0;
+};
+
+TEST_F(ViewMouse, PressWithoutMotionTakesFocusAndCaptureButMovesNothing)
+{
+    const Vec3d eye = Eye();
+    SendMouse(m_view, wxEVT_LEFT_DOWN, m_cx, m_cy, {.left = true});
+    EXPECT_TRUE(m_view->HasCapture());
+    EXPECT_EQ(wxWindow::FindFocus(), m_view);
+    SendMouse(m_view, wxEVT_LEFT_UP, m_cx, m_cy, {});
+    EXPECT_FALSE(m_view->HasCapture());
+    IdleTurn();
+    EXPECT_EQ(Moved(Eye(), eye), 0.0);
+}
+
+TEST_F(ViewMouse, FlickedCtrlDragSpinsOnIdleTurnsAndAPlainDragStopsIt)
+{
+    const Keys ctrlLeft{.left = true, .control = true};
+    SendMouse(m_view, wxEVT_LEFT_DOWN, m_cx, m_cy, ctrlLeft);
+    SendMouse(m_view, wxEVT_MOTION, m_cx + 20, m_cy, ctrlLeft);
+    SendMouse(m_view, wxEVT_LEFT_UP, m_cx + 20, m_cy, {.control = true});  // released before any idle turn
+
+    Vec3d eye = Eye();
+    for (int turn = 0; turn < 3; ++turn) {
+        IdleTurn();
+        EXPECT_GT(Moved(Eye(), eye), 1e-3) << "idle turn " << turn;
+        eye = Eye();
+    }
+
+    SendMouse(m_view, wxEVT_LEFT_DOWN, m_cx, m_cy, {.left = true});
+    SendMouse(m_view, wxEVT_MOTION, m_cx + 5, m_cy, {.left = true});
+    SendMouse(m_view, wxEVT_LEFT_UP, m_cx + 5, m_cy, {});
+    eye = Eye();
+    IdleTurn();
+    IdleTurn();
+    EXPECT_EQ(Moved(Eye(), eye), 0.0) << "the plain drag stopped the spin";
+}
+
+TEST_F(ViewMouse, SpinKeepsGoingInTheRealEventLoop)
+{
+    // A one-pixel flick: about 0.008 of eye movement per idle turn.
+    const Keys ctrlLeft{.left = true, .control = true};
+    SendMouse(m_view, wxEVT_LEFT_DOWN, m_cx, m_cy, ctrlLeft);
+    SendMouse(m_view, wxEVT_MOTION, m_cx + 1, m_cy, ctrlLeft);
+    SendMouse(m_view, wxEVT_LEFT_UP, m_cx + 1, m_cy, {.control = true});
+    const Vec3d start = Eye();
+
+    // The toolkit's own loop, as the program runs it, with nothing else to wake it: the main
+    // window's idle handling alone must keep the turns coming, frame after frame.
+    wxGUIEventLoop loop;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(500);
+    loop.Run();
+    EXPECT_GT(Moved(Eye(), start), 0.1) << "fewer than about a dozen idle turns in half a second";
+}
+
+TEST_F(ViewMouse, HeldCtrlDragFollowsThePointerWithoutRunningAway)
+{
+    const Keys ctrlLeft{.left = true, .control = true};
+    SendMouse(m_view, wxEVT_LEFT_DOWN, m_cx, m_cy, ctrlLeft);
+    SendMouse(m_view, wxEVT_MOTION, m_cx + 20, m_cy, ctrlLeft);
+    IdleTurn();  // still held: the replay stores a move of zero
+    const Vec3d eye = Eye();
+    IdleTurn();
+    IdleTurn();
+    EXPECT_LT(Moved(Eye(), eye), 1e-12);
+    SendMouse(m_view, wxEVT_LEFT_UP, m_cx + 20, m_cy, {.control = true});
+}
+
+TEST_F(ViewMouse, WheelDolliesTenPercentPerStep)
+{
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(m_view);
+    wheel.m_x = m_cx;
+    wheel.m_y = m_cy;
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelRotation = 120;
+    m_view->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_NEAR(Length(Eye()), 5.5, 1e-5);
+    wheel.m_wheelRotation = -240;
+    m_view->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_NEAR(Length(Eye()), 5.5 * 0.8, 1e-5);
+}
+
+TEST(ViewMouseBeforeFirstPaint, EventsAreIgnored)
+{
+    auto* frame = new FrameMain_cls("never shown");  // never painted
+    MainGLCanvas_cls* view = frame->glView;
+    ASSERT_FALSE(view->IsGLReady());
+    SendMouse(view, wxEVT_LEFT_DOWN, 10, 10, {.left = true});
+    SendMouse(view, wxEVT_MOTION, 200, 10, {.left = true});
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelRotation = -1200;
+    view->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_FALSE(view->HasCapture());
+    EXPECT_EQ(view->Control().m_view.eye.z, 5.0);
+    EXPECT_EQ(view->Control().m_view.forward.z, -1.0);
+    frame->Destroy();
+    PumpPending();
+}
+
+}  // namespace
