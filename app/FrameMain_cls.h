@@ -1,13 +1,14 @@
 #pragma once
-// The main window: the GL view beside the read-only error window that shows the build
-// messages the shader program posts.
+// The main window: the shader editor panel above the GL view and the read-only error window
+// that shows the build messages the shader program posts.
 
 #include <wx/frame.h>
 
 #include "app/WidgetCommon_cls.h"
-#include "render/MaterialSource.h"
 
+class LeftPanel_cls;
 class MainGLCanvas_cls;
+class MaterialSource;
 class wxSplitterWindow;
 class wxTextCtrl;
 
@@ -16,12 +17,14 @@ public:
     explicit FrameMain_cls(const wxString& title);
     ~FrameMain_cls() override;
 
-    // The material colours and parameter texts that every frame reads; the panel's initial
-    // values until another source is set. The source must outlive its use by the view.
-    const MaterialSource& Materials() const { return *m_materials; }
-    void SetMaterialSource(const MaterialSource* source) { m_materials = source ? source : &m_initialMaterials; }
+    // The material colours and parameter texts that every frame reads: the editor panel's.
+    const MaterialSource& Materials() const;
+    // Shows the shader program's three stage texts in the editors.
+    void CopyProgramSourcesToEditors();
 
+    wxSplitterWindow* outerSplitter = nullptr;
     wxSplitterWindow* lowerSplitter = nullptr;
+    LeftPanel_cls* editorPanel = nullptr;
     MainGLCanvas_cls* glView = nullptr;
     wxTextCtrl* errorWindow = nullptr;
     wxString stageExtensions[3] = {"vert", "geom", "frag"};
@@ -31,10 +34,8 @@ public:
 
 private:
     void OnIdle(wxIdleEvent& event);
+    void OnSearch(wxCommandEvent& event);
     void OnErrorText(wxCommandEvent& event);
-
-    DefaultMaterialSource m_initialMaterials;
-    const MaterialSource* m_materials = &m_initialMaterials;
 
     wxDECLARE_EVENT_TABLE();
 };

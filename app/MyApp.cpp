@@ -7,6 +7,7 @@
 #include <wx/log.h>
 
 #include "app/FrameMain_cls.h"
+#include "app/MyArtProvider.h"
 #include "editor/FontTable.h"
 
 wxIMPLEMENT_APP(MyApp);
@@ -27,6 +28,7 @@ void CloseOnSignal(int)
 
 MainWindowHolder::MainWindowHolder()
 {
+    wxArtProvider::Push(new MyArtProvider);
     BuildFontTable();
     wxLog::SetLogLevel(wxLOG_FatalError);
     frame = new FrameMain_cls("Lumora ver 1.02");

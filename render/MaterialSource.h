@@ -1,7 +1,6 @@
 #pragma once
 // What a frame reads from the shader editor's value fields: three material colours and two
-// parameter texts. The editor panel serves it; until a panel exists, DefaultMaterialSource
-// serves the panel's initial values.
+// parameter texts. The editor panel serves it.
 
 #include <wx/colour.h>
 #include <wx/string.h>
@@ -13,21 +12,4 @@ public:
     virtual wxColour GetParameterColour(int index) const = 0;
     // The text of parameter field 0 or 1; any other index gives an empty text.
     virtual wxString GetParameterText(int index) const = 0;
-};
-
-class DefaultMaterialSource : public MaterialSource {
-public:
-    wxColour GetParameterColour(int index) const override
-    {
-        switch (index) {
-        case 0: return wxColour(127, 51, 25);
-        case 1: return wxColour(51, 127, 204);
-        case 2: return wxColour(127, 127, 127);
-        default: return *wxBLACK;
-        }
-    }
-    wxString GetParameterText(int index) const override
-    {
-        return index == 0 || index == 1 ? wxString("0") : wxString();
-    }
 };

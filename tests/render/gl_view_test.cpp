@@ -9,12 +9,13 @@
 #include <gtest/gtest.h>
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
+#include <wx/clrpicker.h>
 #include <wx/textctrl.h>
 
 #include "app/FrameMain_cls.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
-#include "render/MaterialSource.h"
+#include "editor/LeftPanel_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
 
@@ -63,12 +64,6 @@ private:
     std::vector<unsigned char> m_pixels;
 };
 
-class TestMaterials : public DefaultMaterialSource {
-public:
-    wxString GetParameterText(int index) const override { return index == 0 || index == 1 ? params[index] : ""; }
-    wxString params[2] = {"0", "0"};
-};
-
 const char* const kPassVertex = "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n";
 const char* const kParameterFragment =
     "uniform float parameter0;\nvoid main() { gl_FragColor = vec4(parameter0, 0.0, 1.0, 1.0); }\n";
@@ -81,15 +76,18 @@ protected:
         m_frame = TestFrame();
         m_view = m_frame->glView;
         ASSERT_TRUE(PumpUntil([this] { return m_view->IsGLReady(); })) << "the view was never painted";
-        m_frame->SetMaterialSource(&m_materials);
+        m_panel = m_frame->editorPanel;
+        for (wxTextCtrl* field : m_panel->parameterFields)
+            field->SetValue("0");
         m_view->SetUseShader(false);
         m_view->SetTextureOn(false);
         m_view->SetObjectKind(0);
         m_view->SetCullMode(0);
         m_view->SetView(ViewState{});
     }
-    void TearDown() override { m_frame->SetMaterialSource(nullptr); }
+    void TearDown() override { m_panel->colourPickers[0]->SetColour(wxColour(127, 51, 25)); }
 
+    void SetParameter(int index, const wxString& text) { m_panel->parameterFields[index]->SetValue(text); }
     // Builds the given stage texts as Rebuild does, with no dialog expected.
     void Build(const wxString& vertex, const wxString& geometry, const wxString& fragment)
     {
@@ -103,7 +101,7 @@ protected:
 
     FrameMain_cls* m_frame = nullptr;
     MainGLCanvas_cls* m_view = nullptr;
-    TestMaterials m_materials;
+    LeftPanel_cls* m_panel = nullptr;
 };
 
 // Answers the link-error box and keeps what it said.
@@ -151,19 +149,17 @@ TEST_F(GLView, FixedPipelineDrawsTheLitSphereOnGrey)
     EXPECT_GT(frame.At(cx + d, cy - d).Sum(), frame.At(cx - d, cy + d).Sum() + 60);
 }
 
-TEST_F(GLView, MaterialColoursComeFromTheSource)
+TEST_F(GLView, PickedColourShowsOnTheNextFrameWithoutARebuild)
 {
-    class BlackDiffuse : public DefaultMaterialSource {
-        wxColour GetParameterColour(int index) const override
-        {
-            return index == 0 ? wxColour(0, 0, 0) : DefaultMaterialSource::GetParameterColour(index == 1 ? 5 : index);
-        }
-    } black;
-    const Rgb lit = Frame(m_view).Centre();
-    m_frame->SetMaterialSource(&black);
-    const Rgb dark = Frame(m_view).Centre();
-    EXPECT_GT(lit.b, 100);
-    EXPECT_LT(dark.Sum(), lit.Sum() / 4) << lit << " " << dark;
+    // The ambient colour lights the whole sphere; at the rim facing away from the light it is
+    // nearly all there is.
+    const wxSize size = m_view->GetClientSize();
+    const int x = size.x / 2 - size.y / 6, y = size.y / 2 + size.y / 6;
+    const Rgb before = Frame(m_view).At(x, y);
+    m_panel->colourPickers[0]->SetColour(wxColour(0, 255, 0));
+    const Rgb after = Frame(m_view).At(x, y);
+    EXPECT_GT(after.g, before.g + 60) << before << " -> " << after;
+    EXPECT_LT(after.r, before.r) << before << " -> " << after;
 }
 
 TEST_F(GLView, CullingModesAreDistinguishable)
@@ -211,7 +207,7 @@ TEST_F(GLView, ParameterFieldReachesTheShaderUniform)
     };
     const Case cases[] = {{"0.25", 64}, {"1", 255}, {"0.75", 191}, {"not a number", 0}, {"", 0}};
     for (const Case& c : cases) {
-        m_materials.params[0] = c.text;
+        SetParameter(0, c.text);
         const Rgb centre = Frame(m_view).Centre();
         EXPECT_NEAR(centre.r, c.red, 1) << "parameter text \"" << c.text << "\"";
         EXPECT_EQ(centre.b, 255);
@@ -282,7 +278,7 @@ TEST_F(GLView, EmptyStagesAreLeftOut)
     g_gl.glGetProgramiv(m_view->Shader().m_program, GL_ATTACHED_SHADERS, &attached);
     EXPECT_EQ(attached, 2) << "only the vertex and fragment stages are in the program";
     m_view->SetUseShader(true);
-    m_materials.params[0] = "1";
+    SetParameter(0, "1");
     EXPECT_EQ(Frame(m_view).Centre(), (Rgb{255, 0, 255}));
 }
 
@@ -331,7 +327,7 @@ TEST_F(GLView, DefaultShadersUseTheParametersVisibly)
     EXPECT_NEAR(a.b, b.b, 12);
 
     // parameter0 inflates the object along its normals: the silhouette grows.
-    m_materials.params[0] = "0.5";
+    SetParameter(0, "0.5");
     const Frame inflated(m_view);
     const double radius = std::tan(std::asin(0.2)) / std::tan(17.5 * M_PI / 180) * plain.height() / 2;
     const int x = plain.width() / 2 + int(1.1 * radius), y = plain.height() / 2;

@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include "app/FrameMain_cls.h"
+#include "app/MyArtProvider.h"
 #include "editor/FontTable.h"
 #include "render/MainGLCanvas_cls.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     g_loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(g_loop);
 
+    wxArtProvider::Push(new MyArtProvider);
     BuildFontTable();
     wxLog::SetLogLevel(wxLOG_FatalError);
     g_frame = new FrameMain_cls("Lumora test");

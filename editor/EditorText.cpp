@@ -1,0 +1,35 @@
+#include "editor/EditorText.h"
+
+int LineOfPosition(const wxString& textBeforeCaret)
+{
+    return static_cast<int>(textBeforeCaret.Freq('\n')) + 1;
+}
+
+long StartOfLine(const wxString& text, int n)
+{
+    long target = 0;
+    for (int line = 1; line < n; ++line) {
+        const size_t end = text.find('\n', static_cast<size_t>(target));
+        if (end == wxString::npos)
+            break;
+        target = static_cast<long>(end) + 1;
+    }
+    return target;
+}
+
+wxArrayInt TabStops(float mmPerPixel, int blankWidth)
+{
+    const float step = mmPerPixel * 40.0f * static_cast<float>(blankWidth);
+    wxArrayInt stops;
+    for (int i = 0; i < 10; ++i)
+        stops.Add(static_cast<int>(static_cast<float>(i) * step));
+    return stops;
+}
+
+long FindFrom(const wxString& text, const wxString& pattern, long from)
+{
+    if (from < 0 || static_cast<size_t>(from) > text.length())
+        return wxNOT_FOUND;
+    const size_t at = text.find(pattern, static_cast<size_t>(from));
+    return at == wxString::npos ? wxNOT_FOUND : static_cast<long>(at);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Text rules of the shader editors, on plain strings.
+
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+#include <wx/string.h>
+
+// 1-based number of the line that starts after the last "\n" of textBeforeCaret.
+int LineOfPosition(const wxString& textBeforeCaret);
+
+// Position of the start of line n in text: 0 for n <= 1, the start of the last line for n
+// past the end.
+long StartOfLine(const wxString& text, int n);
+
+// Ten tab stops in tenths of a millimetre, four blanks apart: entry i = i * step truncated,
+// with step = mmPerPixel * 40 * blankWidth (single precision).
+wxArrayInt TabStops(float mmPerPixel, int blankWidth);
+
+// Where the next occurrence of pattern begins at or after from, or wxNOT_FOUND. Exact,
+// case-sensitive.
+long FindFrom(const wxString& text, const wxString& pattern, long from);

@@ -1,0 +1,183 @@
+#include "editor/LeftPanel_cls.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/clrpicker.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/CommandIds.h"
+#include "app/PostCommand.h"
+#include "editor/EditorText.h"
+#include "editor/ShaderTextCtrl_cls.h"
+
+namespace {
+
+constexpr int kSashPosition = 640;
+constexpr int kMinimumPane = 80;
+
+const wxColour kInitialColours[3] = {wxColour(127, 51, 25), wxColour(51, 127, 204), wxColour(127, 127, 127)};
+
+wxSplitterWindow* NewSplitter(wxWindow* parent)
+{
+    return new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "splitter");
+}
+
+}  // namespace
+
+wxBEGIN_EVENT_TABLE(LeftPanel_cls, wxPanel)
+    EVT_BUTTON(ID_SEARCH_BUTTON, LeftPanel_cls::OnSearchButton)
+wxEND_EVENT_TABLE()
+
+LeftPanel_cls::LeftPanel_cls(wxWindow* parent, FrameMain_cls* frame)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      m_frame(frame)
+{
+    auto* whole = new wxBoxSizer(wxVERTICAL);
+    auto* editorRow = new wxBoxSizer(wxHORIZONTAL);
+
+    m_outerSplitter = NewSplitter(this);
+    m_editors[0] = new ShaderTextCtrl_cls(m_outerSplitter, "vert");
+    m_innerSplitter = NewSplitter(m_outerSplitter);
+    m_editors[1] = new ShaderTextCtrl_cls(m_innerSplitter, "geom");
+    m_editors[2] = new ShaderTextCtrl_cls(m_innerSplitter, "frag");
+    m_outerSplitter->SplitVertically(m_editors[0], m_innerSplitter, kSashPosition);
+    m_innerSplitter->SplitVertically(m_editors[1], m_editors[2], kSashPosition);
+    m_outerSplitter->SetMinimumPaneSize(kMinimumPane);
+    m_innerSplitter->SetMinimumPaneSize(kMinimumPane);
+    for (int stage : {0, 2, 1})
+        m_editors[stage]->GetTextCtrl()->Bind(wxEVT_SET_FOCUS, &LeftPanel_cls::OnEditorFocus, this);
+
+    editorRow->Add(m_outerSplitter, 1, wxEXPAND, 0);
+    whole->Add(BuildTopRow(), 0, wxEXPAND, 0);
+    whole->Add(editorRow, 1, wxEXPAND, 0);
+    SetSizer(whole);
+    m_currentEditor = m_editors[0]->GetTextCtrl();
+}
+
+wxSizer* LeftPanel_cls::BuildTopRow()
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* searchButton = new wxBitmapButton(
+        this, ID_SEARCH_BUTTON, wxArtProvider::GetBitmap("wxART_SEARCH", wxART_OTHER, wxSize(24, 24)),
+        wxDefaultPosition, wxSize(36, -1), wxBU_AUTODRAW, wxDefaultValidator, "button");
+    searchBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                               wxDefaultValidator, "text");
+    searchBox->SetWindowStyleFlag(searchBox->GetWindowStyleFlag() | wxWANTS_CHARS);
+    searchBox->Bind(wxEVT_KEY_DOWN, &LeftPanel_cls::OnSearchKeyDown, this);
+    auto* label = new wxStaticText(this, wxID_ANY, "Parameters", wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    for (auto*& field : parameterFields)
+        field = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(64, -1), 0, wxDefaultValidator, "text");
+    for (int i = 0; i < 3; ++i)
+        colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kInitialColours[i], wxDefaultPosition,
+                                                  wxDefaultSize, 0, wxDefaultValidator, "colourpicker");
+
+    row->Add(searchButton, 0, wxEXPAND, 0);
+    row->Add(searchBox, 1, wxEXPAND, 0);
+    row->Add(label, 0, wxEXPAND, 0);
+    for (auto* field : parameterFields)
+        row->Add(field, 0, wxEXPAND, 0);
+    for (auto* picker : colourPickers)
+        row->Add(picker, 0, wxEXPAND, 0);
+    return row;
+}
+
+ShaderTextCtrl_cls* LeftPanel_cls::Editor(int stage) const
+{
+    return stage >= 0 && stage < 3 ? m_editors[stage] : nullptr;
+}
+
+wxString LeftPanel_cls::GetShaderText(int stage) const
+{
+    const ShaderTextCtrl_cls* editor = Editor(stage);
+    return editor ? editor->GetText() : wxString();
+}
+
+void LeftPanel_cls::SetShaderTexts(const wxString& vertex, const wxString& geometry, const wxString& fragment)
+{
+    m_editors[0]->SetText(vertex);
+    m_editors[1]->SetText(geometry);
+    m_editors[2]->SetText(fragment);
+}
+
+wxColour LeftPanel_cls::GetParameterColour(int index) const
+{
+    return index >= 0 && index < 3 ? colourPickers[index]->GetColour() : *wxBLACK;
+}
+
+wxString LeftPanel_cls::GetParameterText(int index) const
+{
+    return index == 0 || index == 1 ? parameterFields[index]->GetValue() : wxString();
+}
+
+int LeftPanel_cls::GetCurrentLine() const
+{
+    for (const ShaderTextCtrl_cls* editor : m_editors) {
+        if (editor->GetTextCtrl()->HasFocus())
+            return editor->GetCurrentLine();
+    }
+    return 0;
+}
+
+void LeftPanel_cls::GotoLine(int n)
+{
+    for (ShaderTextCtrl_cls* editor : m_editors) {
+        if (editor->GetTextCtrl()->HasFocus())
+            editor->GotoLine(n);
+    }
+}
+
+bool LeftPanel_cls::FindNext(bool wrapped)
+{
+    const wxString pattern = searchBox->GetValue();
+    if (pattern.empty()) {
+        searchBox->SetFocus();
+        return false;
+    }
+    wxRichTextCtrl* editor = m_currentEditor;
+    const long caret = editor->GetInsertionPoint();
+    // A search starts one past the caret, so repeating it steps to the next occurrence. The
+    // wrapped attempt starts at the very top, so a match at position 0 is found too.
+    const long found = FindFrom(editor->GetValue(), pattern, wrapped ? caret : caret + 1);
+    if (found != wxNOT_FOUND) {
+        editor->SetInsertionPoint(found);
+        editor->ShowPosition(found);
+        editor->SetFocus();
+        return true;
+    }
+    if (wrapped)
+        return false;
+    editor->SetInsertionPoint(0);
+    if (FindNext(true))
+        return true;
+    editor->SetInsertionPoint(caret);
+    return false;
+}
+
+void LeftPanel_cls::OnSearchButton(wxCommandEvent&)
+{
+    PostCommand(this, ID_MENU_SEARCH, wxEmptyString);
+}
+
+void LeftPanel_cls::OnSearchKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_RETURN) {
+        PostCommand(this, ID_MENU_SEARCH, wxEmptyString);
+        return;  // consumed: Enter never reaches the box
+    }
+    event.Skip();
+}
+
+void LeftPanel_cls::OnEditorFocus(wxFocusEvent& event)
+{
+    for (ShaderTextCtrl_cls* editor : m_editors) {
+        if (event.GetId() == editor->GetTextCtrl()->GetId()) {
+            m_currentEditor = editor->GetTextCtrl();
+            break;
+        }
+    }
+    event.Skip();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The shader editor panel: a search row with the parameter fields and the three material
+// colour pickers, above the vertex, geometry and fragment editors in two splitters.
+// Serves the GL view the colours and parameter texts it reads on every frame.
+
+#include <wx/panel.h>
+
+#include "app/WidgetCommon_cls.h"
+#include "render/MaterialSource.h"
+
+class FrameMain_cls;
+class ShaderTextCtrl_cls;
+class wxColourPickerCtrl;
+class wxRichTextCtrl;
+class wxSplitterWindow;
+class wxTextCtrl;
+
+class LeftPanel_cls : public wxPanel, public WidgetCommon_cls, public MaterialSource {
+public:
+    LeftPanel_cls(wxWindow* parent, FrameMain_cls* frame);
+
+    // Stage 0, 1, 2; any other index gives an empty text.
+    wxString GetShaderText(int stage) const;
+    void SetShaderTexts(const wxString& vertex, const wxString& geometry, const wxString& fragment);
+    wxColour GetParameterColour(int index) const override;
+    wxString GetParameterText(int index) const override;
+    // Line of the caret in the focused editor; 0 when no editor has the focus.
+    int GetCurrentLine() const;
+    // Moves the caret of the focused editor, if any, to line n.
+    void GotoLine(int n);
+    // Finds the search box's text after the caret of the editor focused last. Not found,
+    // and not yet wrapped: tries once more from the top (where an occurrence at the very
+    // start counts), and puts the caret back when that fails too.
+    bool FindNext(bool wrapped);
+
+    ShaderTextCtrl_cls* Editor(int stage) const;
+    wxRichTextCtrl* CurrentEditor() const { return m_currentEditor; }
+
+    wxTextCtrl* searchBox = nullptr;
+    wxTextCtrl* parameterFields[2] = {};
+    wxColourPickerCtrl* colourPickers[3] = {};
+
+private:
+    void OnSearchButton(wxCommandEvent& event);
+    void OnSearchKeyDown(wxKeyEvent& event);
+    void OnEditorFocus(wxFocusEvent& event);
+    wxSizer* BuildTopRow();
+
+    FrameMain_cls* m_frame;
+    wxRichTextCtrl* m_currentEditor = nullptr;
+    wxSplitterWindow* m_outerSplitter = nullptr;
+    wxSplitterWindow* m_innerSplitter = nullptr;
+    ShaderTextCtrl_cls* m_editors[3] = {};
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,95 @@
+#include "editor/ShaderTextCtrl_cls.h"
+
+#include <wx/artprov.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/sizer.h>
+
+#include "app/CommandIds.h"
+#include "editor/EditorText.h"
+#include "editor/FontTable.h"
+
+wxBEGIN_EVENT_TABLE(ShaderTextCtrl_cls, wxPanel)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, ShaderTextCtrl_cls::OnNewTool)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_SCRIPT, ShaderTextCtrl_cls::OnFileTool)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT, ShaderTextCtrl_cls::OnFileTool)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT_AS, ShaderTextCtrl_cls::OnFileTool)
+wxEND_EVENT_TABLE()
+
+ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
+{
+    SetName(name);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    BuildToolStrip();
+    m_textCtrl = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                    wxRE_MULTILINE | wxTE_PROCESS_TAB, wxDefaultValidator, "text");
+    sizer->Add(m_toolStrip, 0, wxEXPAND, 0);
+    sizer->Add(m_textCtrl, 1, wxEXPAND, 0);
+    m_editorStyle = BuildEditorStyle();
+    m_textCtrl->SetDefaultStyle(m_editorStyle);
+    SetSizer(sizer);
+}
+
+void ShaderTextCtrl_cls::BuildToolStrip()
+{
+    m_toolStrip = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRIBBON_BAR_DEFAULT_STYLE);
+    auto* page = new wxRibbonPage(m_toolStrip, wxID_ANY, wxEmptyString, wxNullBitmap, 0);
+    auto* panel = new wxRibbonPanel(page, wxID_ANY, wxEmptyString, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                                    wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+    auto* tools = new wxRibbonToolBar(panel, ID_TOOLBAR_HOME, wxDefaultPosition, wxDefaultSize, 0);
+    const auto icon = [](const char* artId) { return wxArtProvider::GetBitmap(artId, wxART_OTHER, wxSize(36, 36)); };
+    tools->AddTool(ID_TOOL_NEW_SCRIPT, icon("wxART_NEW"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL, nullptr);
+    tools->AddSeparator();
+    tools->AddTool(ID_TOOL_OPEN_SCRIPT, icon("wxART_OPEN_FILE"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL,
+                   nullptr);
+    tools->AddTool(ID_TOOL_SAVE_SCRIPT, icon("wxART_SAVE_FILE"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL,
+                   nullptr);
+    tools->AddTool(ID_TOOL_SAVE_SCRIPT_AS, icon("wxART_SAVE_FILE_AS"), wxNullBitmap, wxEmptyString,
+                   wxRIBBON_BUTTON_NORMAL, nullptr);
+    m_toolStrip->Realize();
+}
+
+wxTextAttr ShaderTextCtrl_cls::BuildEditorStyle() const
+{
+    const wxFont font = FontTable[0];
+    wxTextAttr style = m_textCtrl->GetDefaultStyle();
+    style.SetTabs(TabStops(MillimetresPerPixel(), MeasureTextWidth(" ")));
+    style.SetFont(font, wxTEXT_ATTR_FONT & ~wxTEXT_ATTR_FONT_PIXEL_SIZE);
+    return style;
+}
+
+wxString ShaderTextCtrl_cls::GetText() const
+{
+    return m_textCtrl->GetValue();
+}
+
+void ShaderTextCtrl_cls::SetText(const wxString& text)
+{
+    m_textCtrl->SetValue(wxEmptyString);
+    m_textCtrl->SetDefaultStyle(m_editorStyle);
+    m_textCtrl->SetValue(text);
+}
+
+int ShaderTextCtrl_cls::GetCurrentLine() const
+{
+    return LineOfPosition(m_textCtrl->GetRange(0, m_textCtrl->GetInsertionPoint()));
+}
+
+void ShaderTextCtrl_cls::GotoLine(int n)
+{
+    m_textCtrl->SetInsertionPoint(StartOfLine(m_textCtrl->GetRange(0, m_textCtrl->GetLastPosition()), n));
+}
+
+void ShaderTextCtrl_cls::OnNewTool(wxRibbonToolBarEvent&)
+{
+    m_textCtrl->SetValue(wxEmptyString);
+}
+
+void ShaderTextCtrl_cls::OnFileTool(wxRibbonToolBarEvent& event)
+{
+    // The main window does the file work for the stage this editor is named after.
+    event.SetString(GetName());
+    event.Skip();
+}
