@@ -70,6 +70,14 @@ void ShaderTextCtrl_cls::SetText(const wxString& text)
     m_textCtrl->SetValue(wxEmptyString);
     m_textCtrl->SetDefaultStyle(m_editorStyle);
     m_textCtrl->SetValue(text);
+    RestoreEditorStyle();
+}
+
+void ShaderTextCtrl_cls::RestoreEditorStyle()
+{
+    // Replacing the value resets the control's default style; without this, what the user
+    // types next into an emptied editor would lose the editor font and tab stops.
+    m_textCtrl->SetDefaultStyle(m_editorStyle);
 }
 
 int ShaderTextCtrl_cls::GetCurrentLine() const
@@ -85,6 +93,7 @@ void ShaderTextCtrl_cls::GotoLine(int n)
 void ShaderTextCtrl_cls::OnNewTool(wxRibbonToolBarEvent&)
 {
     m_textCtrl->SetValue(wxEmptyString);
+    RestoreEditorStyle();
 }
 
 void ShaderTextCtrl_cls::OnFileTool(wxRibbonToolBarEvent& event)

@@ -28,6 +28,7 @@ private:
     void OnNewTool(wxRibbonToolBarEvent& event);
     void OnFileTool(wxRibbonToolBarEvent& event);
     void BuildToolStrip();
+    void RestoreEditorStyle();
     wxTextAttr BuildEditorStyle() const;
 
     wxRibbonBar* m_toolStrip = nullptr;

@@ -1,0 +1,214 @@
+// The shader editors and their panel in the real main window.
+
+#include <gtest/gtest.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "app/CommandIds.h"
+#include "app/FrameMain_cls.h"
+#include "editor/EditorText.h"
+#include "editor/FontTable.h"
+#include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
+#include "render/MainGLCanvas_cls.h"
+#include "support/GuiTestMain.h"
+
+namespace {
+
+class EditorPanel : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = TestFrame();
+        m_panel = m_frame->editorPanel;
+        m_panel->searchBox->SetValue("");
+    }
+    void TearDown() override { m_frame->CopyProgramSourcesToEditors(); }
+
+    // Gives an editor the keyboard focus and lets its focus event arrive.
+    void Focus(wxWindow* window)
+    {
+        window->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return window->HasFocus(); }));
+    }
+    wxRichTextCtrl* Text(int stage) const { return m_panel->Editor(stage)->GetTextCtrl(); }
+
+    FrameMain_cls* m_frame = nullptr;
+    LeftPanel_cls* m_panel = nullptr;
+};
+
+TEST_F(EditorPanel, StartsWithTheDefaultShadersAndTheInitialValues)
+{
+    const ShaderProgram& program = m_frame->glView->Shader();
+    EXPECT_EQ(m_panel->GetShaderText(0) + "\n", program.m_vertexSource);
+    EXPECT_EQ(m_panel->GetShaderText(1) + "\n", program.m_geometrySource);
+    EXPECT_TRUE(m_panel->GetShaderText(2).StartsWith("#version 150 compatibility"));
+    EXPECT_EQ(m_panel->GetShaderText(3), "");
+    EXPECT_EQ(m_panel->GetShaderText(-1), "");
+    EXPECT_EQ(m_panel->GetParameterColour(0), wxColour(127, 51, 25));
+    EXPECT_EQ(m_panel->GetParameterColour(1), wxColour(51, 127, 204));
+    EXPECT_EQ(m_panel->GetParameterColour(2), wxColour(127, 127, 127));
+    EXPECT_EQ(m_panel->GetParameterColour(3), *wxBLACK);
+    EXPECT_EQ(m_panel->Editor(0)->GetName(), "vert");
+    EXPECT_EQ(m_panel->Editor(1)->GetName(), "geom");
+    EXPECT_EQ(m_panel->Editor(2)->GetName(), "frag");
+}
+
+TEST_F(EditorPanel, SetTextAppliesTheEditorFontAndTabStops)
+{
+    ShaderTextCtrl_cls* editor = m_panel->Editor(1);
+    editor->SetText("a\tb\n\tc\n");
+    const wxArrayInt expected = TabStops(MillimetresPerPixel(), MeasureTextWidth(" "));
+    ASSERT_EQ(expected.size(), 10u);
+    EXPECT_GT(expected[1], 0);
+    wxRichTextAttr attr;
+    ASSERT_TRUE(editor->GetTextCtrl()->GetStyle(2, attr));
+    EXPECT_EQ(attr.GetTabs(), expected);
+    EXPECT_EQ(attr.GetFontFaceName(), FontTable[0].GetFaceName());
+    EXPECT_EQ(attr.GetFontSize(), FontTable[0].GetPointSize());
+
+    // An emptied editor keeps the style for what is typed next, after SetText and New alike.
+    for (bool newTool : {false, true}) {
+        if (newTool) {
+            wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_NEW_SCRIPT);
+            editor->GetEventHandler()->ProcessEvent(event);
+        } else {
+            editor->SetText("");
+        }
+        ASSERT_EQ(editor->GetText(), "");
+        editor->GetTextCtrl()->WriteText("x\ty");
+        wxRichTextAttr typed;
+        ASSERT_TRUE(editor->GetTextCtrl()->GetStyle(1, typed));
+        EXPECT_EQ(typed.GetTabs(), expected) << (newTool ? "after New" : "after SetText");
+        EXPECT_EQ(typed.GetFontFaceName(), FontTable[0].GetFaceName());
+    }
+}
+
+TEST_F(EditorPanel, CaretLinesAndGotoLine)
+{
+    ShaderTextCtrl_cls* editor = m_panel->Editor(0);
+    editor->SetText("a\nbb\n\nccc");  // lines start at 0, 2, 5, 6
+    struct Case {
+        long caret;
+        int line;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{4, 2}, Case{5, 3}, Case{6, 4}, Case{9, 4}}) {
+        editor->GetTextCtrl()->SetInsertionPoint(c.caret);
+        EXPECT_EQ(editor->GetCurrentLine(), c.line) << "caret " << c.caret;
+    }
+    struct Goto {
+        int line;
+        long caret;
+    };
+    for (const Goto& g : {Goto{1, 0}, Goto{0, 0}, Goto{-7, 0}, Goto{2, 2}, Goto{3, 5}, Goto{4, 6}, Goto{99, 6}}) {
+        editor->GetTextCtrl()->SetInsertionPoint(3);
+        editor->GotoLine(g.line);
+        EXPECT_EQ(editor->GetTextCtrl()->GetInsertionPoint(), g.caret) << "line " << g.line;
+    }
+    editor->SetText("");
+    EXPECT_EQ(editor->GetCurrentLine(), 1);
+}
+
+TEST_F(EditorPanel, CurrentLineAndGotoFollowTheFocusedEditor)
+{
+    m_panel->Editor(2)->SetText("one\ntwo\nthree\n");
+    Focus(Text(2));
+    m_panel->GotoLine(3);
+    EXPECT_EQ(Text(2)->GetInsertionPoint(), 8);
+    EXPECT_EQ(m_panel->GetCurrentLine(), 3);
+
+    Focus(m_panel->searchBox);
+    EXPECT_EQ(m_panel->GetCurrentLine(), 0);
+    m_panel->GotoLine(1);
+    EXPECT_EQ(Text(2)->GetInsertionPoint(), 8) << "no editor has the focus: nothing moves";
+}
+
+TEST_F(EditorPanel, FindNextStepsThroughOccurrencesAndWrapsOnce)
+{
+    m_panel->Editor(1)->SetText("foo bar foo baz foo");
+    Focus(Text(1));
+    Focus(m_panel->searchBox);  // searching from the search row uses the editor focused last
+    ASSERT_EQ(m_panel->CurrentEditor(), Text(1));
+    m_panel->searchBox->SetValue("foo");
+    Text(1)->SetInsertionPoint(0);
+
+    for (long expected : {8L, 16L, 0L, 8L}) {  // the caret's own occurrence is skipped; the wrap finds position 0
+        EXPECT_TRUE(m_panel->FindNext(false));
+        EXPECT_EQ(Text(1)->GetInsertionPoint(), expected);
+    }
+    EXPECT_TRUE(Text(1)->HasFocus() || PumpUntil([&] { return Text(1)->HasFocus(); }));
+
+    m_panel->searchBox->SetValue("qux");
+    Text(1)->SetInsertionPoint(5);
+    EXPECT_FALSE(m_panel->FindNext(false));
+    EXPECT_EQ(Text(1)->GetInsertionPoint(), 5) << "the caret goes back where it was";
+
+    m_panel->searchBox->SetValue("");
+    EXPECT_FALSE(m_panel->FindNext(false));
+    EXPECT_TRUE(PumpUntil([&] { return m_panel->searchBox->HasFocus(); }));
+}
+
+// Counts the search commands that reach the main window.
+class SearchCounter {
+public:
+    explicit SearchCounter(FrameMain_cls* frame) : m_frame(frame)
+    {
+        m_frame->Bind(wxEVT_MENU, &SearchCounter::OnSearch, this, ID_MENU_SEARCH);
+    }
+    ~SearchCounter() { m_frame->Unbind(wxEVT_MENU, &SearchCounter::OnSearch, this, ID_MENU_SEARCH); }
+    int count = 0;
+
+private:
+    void OnSearch(wxCommandEvent& event)
+    {
+        ++count;
+        event.Skip();
+    }
+    FrameMain_cls* m_frame;
+};
+
+TEST_F(EditorPanel, EnterAndTheButtonEachQueueOneSearch)
+{
+    m_panel->Editor(0)->SetText("alpha beta alpha");
+    Focus(Text(0));
+    Text(0)->SetInsertionPoint(0);
+    Focus(m_panel->searchBox);
+    SearchCounter counter(m_frame);
+    wxUIActionSimulator sim;
+
+    sim.Text("alpha");
+    ASSERT_TRUE(PumpUntil([&] { return m_panel->searchBox->GetValue() == "alpha"; })) << "other keys reach the box";
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return counter.count == 1; }));
+    EXPECT_EQ(m_panel->searchBox->GetValue(), "alpha") << "Enter does not reach the box";
+    EXPECT_EQ(Text(0)->GetInsertionPoint(), 11) << "the queued search ran in the main window";
+
+    wxCommandEvent click(wxEVT_BUTTON, ID_SEARCH_BUTTON);
+    click.SetEventObject(m_panel);
+    m_panel->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(counter.count, 1) << "queued, not run inside the click";
+    PumpPending();
+    EXPECT_EQ(counter.count, 2);
+}
+
+TEST_F(EditorPanel, FileToolsCarryTheStageToTheMainWindow)
+{
+    wxString received;
+    auto grab = [&](wxRibbonToolBarEvent& event) { received = event.GetString(); };
+    m_frame->Bind(wxEVT_RIBBONTOOLBAR_CLICKED, grab, ID_TOOL_SAVE_SCRIPT);
+    m_panel->Editor(2)->SetText("kept");
+    wxRibbonToolBarEvent save(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_SAVE_SCRIPT);
+    m_panel->Editor(2)->GetEventHandler()->ProcessEvent(save);
+    m_frame->Unbind(wxEVT_RIBBONTOOLBAR_CLICKED, grab, ID_TOOL_SAVE_SCRIPT);
+    EXPECT_EQ(received, "frag");
+    EXPECT_EQ(m_panel->GetShaderText(2), "kept");
+
+    wxRibbonToolBarEvent newTool(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_NEW_SCRIPT);
+    m_panel->Editor(2)->GetEventHandler()->ProcessEvent(newTool);
+    EXPECT_EQ(m_panel->GetShaderText(2), "");
+    EXPECT_EQ(m_panel->GetShaderText(1), m_frame->glView->Shader().m_geometrySource.BeforeLast('\n'));
+}
+
+}  // namespace
