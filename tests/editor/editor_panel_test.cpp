@@ -13,6 +13,7 @@
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
+#include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
 
 namespace {
@@ -25,7 +26,12 @@ protected:
         m_panel = m_frame->editorPanel;
         m_panel->searchBox->SetValue("");
     }
-    void TearDown() override { m_frame->CopyProgramSourcesToEditors(); }
+    // Leaves the shared window's editors showing the default shaders, as at start-up.
+    void TearDown() override
+    {
+        m_panel->SetShaderTexts(ReadShaderFile("GL/GouraudBasic.vert"), ReadShaderFile("GL/GouraudBasic.geom"),
+                                ReadShaderFile("GL/GouraudBasic.frag"));
+    }
 
     // Gives an editor the keyboard focus and lets its focus event arrive.
     void Focus(wxWindow* window)
@@ -41,9 +47,8 @@ protected:
 
 TEST_F(EditorPanel, StartsWithTheDefaultShadersAndTheInitialValues)
 {
-    const ShaderProgram& program = m_frame->glView->Shader();
-    EXPECT_EQ(m_panel->GetShaderText(0) + "\n", program.m_vertexSource);
-    EXPECT_EQ(m_panel->GetShaderText(1) + "\n", program.m_geometrySource);
+    EXPECT_EQ(m_panel->GetShaderText(0) + "\n", ReadShaderFile("GL/GouraudBasic.vert"));
+    EXPECT_EQ(m_panel->GetShaderText(1) + "\n", ReadShaderFile("GL/GouraudBasic.geom"));
     EXPECT_TRUE(m_panel->GetShaderText(2).StartsWith("#version 150 compatibility"));
     EXPECT_EQ(m_panel->GetShaderText(3), "");
     EXPECT_EQ(m_panel->GetShaderText(-1), "");
@@ -208,7 +213,7 @@ TEST_F(EditorPanel, FileToolsCarryTheStageToTheMainWindow)
     wxRibbonToolBarEvent newTool(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_NEW_SCRIPT);
     m_panel->Editor(2)->GetEventHandler()->ProcessEvent(newTool);
     EXPECT_EQ(m_panel->GetShaderText(2), "");
-    EXPECT_EQ(m_panel->GetShaderText(1), m_frame->glView->Shader().m_geometrySource.BeforeLast('\n'));
+    EXPECT_EQ(m_panel->GetShaderText(1) + "\n", ReadShaderFile("GL/GouraudBasic.geom")) << "only its own editor";
 }
 
 }  // namespace
