@@ -1,27 +1,87 @@
 #include "app/FrameMain_cls.h"
 
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/numdlg.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/toolbar.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "app/CommandIds.h"
+#include "app/FileDialogEX.h"
+#include "app/ScriptFiles.h"
 #include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
+#include "model/TexturePanel_cls.h"
 #include "render/MainGLCanvas_cls.h"
+#include "render/ShaderText.h"
 
 wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_IDLE(FrameMain_cls::OnIdle)
+    EVT_MENU(wxID_ABOUT, FrameMain_cls::OnAbout)
+    EVT_MENU(ID_MENU_NEW_SCRIPT, FrameMain_cls::OnMenuNewScript)
+    EVT_MENU(ID_MENU_OPEN_SCRIPT, FrameMain_cls::OnMenuOpenScript)
+    EVT_MENU(ID_MENU_SAVE_SCRIPT, FrameMain_cls::OnMenuSaveScript)
+    EVT_MENU(ID_MENU_SAVE_SCRIPT_AS, FrameMain_cls::OnMenuSaveScriptAs)
+    EVT_MENU(wxID_EXIT, FrameMain_cls::OnExit)
     EVT_MENU(ID_MENU_SEARCH, FrameMain_cls::OnSearch)
+    EVT_MENU(ID_MENU_GOTO_LINE, FrameMain_cls::OnGotoLine)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, FrameMain_cls::OnNewScript)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_SCRIPT, FrameMain_cls::OnOpenScript)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT, FrameMain_cls::OnSaveScript)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT_AS, FrameMain_cls::OnSaveScriptAs)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SHADER, FrameMain_cls::OnShaderTool)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_REBUILD, FrameMain_cls::OnRebuild)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_TEXTURE, FrameMain_cls::OnTextureTool)
+    EVT_RIBBONTOOLBAR_DROPDOWN_CLICKED(ID_TOOL_OBJECT, FrameMain_cls::OnObjectMenu)
+    EVT_RIBBONTOOLBAR_DROPDOWN_CLICKED(ID_TOOL_CULLING, FrameMain_cls::OnCullingMenu)
+    EVT_MENU(ID_OBJECT_SPHERE, FrameMain_cls::OnObjectItem)
+    EVT_MENU(ID_OBJECT_CUBE, FrameMain_cls::OnObjectItem)
+    EVT_MENU(ID_OBJECT_PLANE, FrameMain_cls::OnObjectItem)
+    EVT_MENU(ID_CULLING_DISABLE, FrameMain_cls::OnCullingItem)
+    EVT_MENU(ID_CULLING_BACK, FrameMain_cls::OnCullingItem)
+    EVT_MENU(ID_CULLING_FRONT, FrameMain_cls::OnCullingItem)
 wxEND_EVENT_TABLE()
 
 namespace {
+
+constexpr int kMinimumPane = 80;
 
 wxSplitterWindow* NewSplitter(wxWindow* parent)
 {
     auto* splitter = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "splitter");
     splitter->SetSashGravity(0.0);  // a resize changes only the lower or right pane
-    splitter->SetMinimumPaneSize(80);
+    splitter->SetMinimumPaneSize(kMinimumPane);
     return splitter;
+}
+
+wxBitmap Art(const char* id, const wxSize& size = wxDefaultSize)
+{
+    return wxArtProvider::GetBitmap(id, wxART_OTHER, size);
+}
+
+// A popup of three picture items, in order, for a ribbon drop-down.
+void PopupChoices(wxRibbonToolBarEvent& event, const int (&ids)[3], const wxString (&labels)[3],
+                  const char* const (&artIds)[3])
+{
+    wxMenu menu;
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new wxMenuItem(&menu, ids[i], labels[i], wxEmptyString, wxITEM_NORMAL);
+        item->SetBitmap(Art(artIds[i]));
+        menu.Append(item);
+    }
+    event.PopupMenu(&menu);
 }
 
 }  // namespace
@@ -29,28 +89,97 @@ wxSplitterWindow* NewSplitter(wxWindow* parent)
 FrameMain_cls::FrameMain_cls(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1920, 1030), wxDEFAULT_FRAME_STYLE, "frame")
 {
+    BuildRibbon();
+    auto* vertical = new wxBoxSizer(wxVERTICAL);
+    auto* horizontal = new wxBoxSizer(wxHORIZONTAL);
     outerSplitter = NewSplitter(this);
     lowerSplitter = NewSplitter(outerSplitter);
+    viewSplitter = NewSplitter(lowerSplitter);
     editorPanel = new LeftPanel_cls(outerSplitter, this);
-
     static const int kAttributes[] = {WX_GL_DOUBLEBUFFER, WX_GL_RGBA, WX_GL_STENCIL_SIZE, 1, WX_GL_DEPTH_SIZE, 16, 0};
-    glView = new MainGLCanvas_cls(lowerSplitter, this, kAttributes);
+    glView = new MainGLCanvas_cls(viewSplitter, this, kAttributes);
+    texturePanel = new TexturePanel_cls(viewSplitter, this);
     errorWindow = new wxTextCtrl(lowerSplitter, wxID_ANY, "Error Window", wxDefaultPosition, wxDefaultSize,
                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
-    outerSplitter->SplitHorizontally(editorPanel, lowerSplitter, 480);
-    lowerSplitter->SplitVertically(glView, errorWindow, 1300);
+    lowerSplitter->SplitVertically(viewSplitter, errorWindow, 1280);
+    viewSplitter->SplitVertically(glView, texturePanel, 640);
+    outerSplitter->SplitHorizontally(editorPanel, lowerSplitter, 540);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(outerSplitter, 1, wxEXPAND);
-    SetSizer(sizer);
+    horizontal->Add(outerSplitter, 1, wxEXPAND, 0);
+    vertical->Add(ribbonBar, 0, wxEXPAND);
+    vertical->Add(horizontal, 1, wxEXPAND);
+    CreateStatusBar(2);
+    static const int kStatusWidths[] = {-1, 240};
+    SetStatusWidths(2, kStatusWidths);
+    SetSizer(vertical);
+    BuildMenuBar();
+    m_fileDialog = new FileDialogEX(this);
     CopyProgramSourcesToEditors();
+    UpdateTitle();
 }
 
-FrameMain_cls::~FrameMain_cls() = default;
-
-const MaterialSource& FrameMain_cls::Materials() const
+FrameMain_cls::~FrameMain_cls()
 {
-    return *editorPanel;
+    delete m_fileDialog;
+}
+
+void FrameMain_cls::BuildRibbon()
+{
+    ribbonBar = new wxRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxRIBBON_BAR_DEFAULT_STYLE);
+    auto* page = new wxRibbonPage(ribbonBar, wxID_ANY, _("Home"));
+    const auto toolBar = [page](const wxString& label, int id) {
+        auto* panel = new wxRibbonPanel(page, wxID_ANY, label, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
+                                        wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+        return new wxRibbonToolBar(panel, id);
+    };
+    wxRibbonToolBar* home = toolBar(_("Home"), ID_TOOLBAR_HOME);
+    home->AddTool(ID_TOOL_NEW_SCRIPT, Art("wxART_NEW"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    home->AddSeparator();
+    home->AddTool(ID_TOOL_OPEN_SCRIPT, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_SAVE_SCRIPT, Art("wxART_SAVE_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_SAVE_SCRIPT_AS, Art("wxART_SAVE_FILE_AS"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    home->AddSeparator();
+    home->AddTool(ID_TOOL_SHADER, Art("wxART_SHADER"), wxEmptyString, wxRIBBON_BUTTON_TOGGLE);
+    home->AddTool(ID_TOOL_REBUILD, Art("wxART_REFRESH"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+
+    wxRibbonToolBar* texture = toolBar(_("Texture"), ID_TOOLBAR_TEXTURE);
+    texture->AddTool(ID_TOOL_TEXTURE, Art("wxART_TEXTURE", wxSize(48, 48)), wxEmptyString, wxRIBBON_BUTTON_TOGGLE);
+    texture->AddTool(ID_TOOL_CLEAR_TEXTURES, Art("wxART_CLEAR"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    texture->AddTool(ID_TOOL_OPEN_TEXTURE0, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    texture->AddTool(ID_TOOL_OPEN_TEXTURE1, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+
+    wxRibbonToolBar* object = toolBar(_("Object"), ID_TOOLBAR_OBJECT);
+    object->AddTool(ID_TOOL_OBJECT, Art("wxART_SPHERE"), wxEmptyString, wxRIBBON_BUTTON_DROPDOWN);
+    object->AddTool(ID_TOOL_OPEN_MODEL, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    object->AddTool(ID_TOOL_CULLING, Art("wxART_CULLING_TEXT"), wxEmptyString, wxRIBBON_BUTTON_DROPDOWN);
+    ribbonBar->Realize();
+}
+
+void FrameMain_cls::BuildMenuBar()
+{
+    auto* file = new wxMenu;
+    file->Append(ID_MENU_NEW_SCRIPT, _("New Script") + "\tctrl+N");
+    file->AppendSeparator();
+    file->Append(ID_MENU_OPEN_SCRIPT, _("Open Script") + "\tctrl+O");
+    file->Append(ID_MENU_SAVE_SCRIPT, _("Save Script") + "\tctrl+S");
+    file->Append(ID_MENU_SAVE_SCRIPT_AS, _("Save Script As") + "\talt+ctrl+S");
+    file->AppendSeparator();
+    file->Append(wxID_EXIT);
+    auto* edit = new wxMenu;
+    edit->Append(ID_MENU_SEARCH, _("Search") + "\tctrl+F");
+    edit->Append(ID_MENU_GOTO_LINE, _("Goto line") + "\tctrl+G");
+    auto* help = new wxMenu;
+    help->Append(wxID_ABOUT);
+    auto* bar = new wxMenuBar;
+    bar->Append(file, _("File(&F)"));
+    bar->Append(edit, _("Edit(&E)"));
+    bar->Append(help, _("Help(&H)"));
+    SetMenuBar(bar);
+}
+
+void FrameMain_cls::UpdateTitle()
+{
+    SetTitle(TitleFor(stageFilePaths));
 }
 
 void FrameMain_cls::CopyProgramSourcesToEditors()
@@ -59,8 +188,137 @@ void FrameMain_cls::CopyProgramSourcesToEditors()
     editorPanel->SetShaderTexts(program.m_vertexSource, program.m_geometrySource, program.m_fragmentSource);
 }
 
+void FrameMain_cls::ShowCaretLine(int line)
+{
+    if (line != 0)
+        SetStatusText(_("line:") + wxString::Format("%d", line), 1);
+}
+
+const MaterialSource& FrameMain_cls::Materials() const
+{
+    return *editorPanel;
+}
+
+// Queued, so the command runs from the event loop after the current handler returns.
+void FrameMain_cls::PostRibbonCommand(int id, const wxString& text)
+{
+    wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
+    event.SetString(text);
+    GetEventHandler()->AddPendingEvent(event);
+}
+
+void FrameMain_cls::PostMenuCommand(int id, const wxString& text)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetString(text);
+    GetEventHandler()->AddPendingEvent(event);
+}
+
+void FrameMain_cls::LoadStageFile(const wxString& path)
+{
+    const int stage = StageOfPath(path, stageExtensions);
+    wxString text;
+    if (stage < 0 || !TryReadShaderFile(path, text))
+        return;
+    glView->Shader().SetSource(stage, text);
+    stageFilePaths[stage] = path;
+    UpdateTitle();
+    CopyProgramSourcesToEditors();
+}
+
+void FrameMain_cls::SaveStageFile(const wxString& path)
+{
+    const int stage = StageOfPath(path, stageExtensions);
+    if (stage < 0)
+        return;
+    stageSources[stage] = editorPanel->GetShaderText(stage);
+    stageFilePaths[stage] = path;
+    if (ReplaceFileAtomically(path, StageFileBytes(stageSources[stage])))
+        UpdateTitle();
+}
+
+void FrameMain_cls::OnMenuNewScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_NEW_SCRIPT, wxEmptyString); }
+void FrameMain_cls::OnMenuOpenScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_OPEN_SCRIPT, wxEmptyString); }
+void FrameMain_cls::OnMenuSaveScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_SAVE_SCRIPT, wxEmptyString); }
+
+void FrameMain_cls::OnMenuSaveScriptAs(wxCommandEvent& event)
+{
+    PostRibbonCommand(ID_TOOL_SAVE_SCRIPT_AS, event.GetString());
+}
+
+void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent&)
+{
+    for (int stage = 0; stage < 3; ++stage) {
+        stageFilePaths[stage].clear();
+        stageSources[stage].clear();
+        editorPanel->Editor(stage)->SetText(wxEmptyString);
+    }
+}
+
+void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
+{
+    const ScriptFilter filter = FilterFor(event.GetString(), stageExtensions);
+    m_fileDialog->Dialog()->SetMessage(_("Open Shader File"));
+    m_fileDialog->Dialog()->SetWildcard(filter.wildcard);
+    m_fileDialog->SetStartLocation("GL", wxEmptyString);
+    if (m_fileDialog->ShowModal() != wxID_OK)
+        return;
+    wxFileName chosen(m_fileDialog->GetPath());
+    if (filter.stage < 0) {
+        // Whichever stage was picked, the script is the three files with its base name.
+        for (const wxString& extension : stageExtensions) {
+            chosen.SetExt(extension);
+            LoadStageFile(chosen.GetFullPath());
+        }
+    } else {
+        LoadStageFile(chosen.GetFullPath());
+    }
+    PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
+}
+
+void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
+{
+    if (stageFilePaths[0].empty() && stageFilePaths[1].empty() && stageFilePaths[2].empty()) {
+        PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, wxEmptyString);
+        return;
+    }
+    wxBeginBusyCursor();
+    const wxString only = event.GetString();
+    for (int stage = 0; stage < 3; ++stage) {
+        if (!only.empty() && only != stageExtensions[stage])
+            continue;
+        if (stageFilePaths[stage].empty())
+            PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, stageExtensions[stage]);
+        else
+            SaveStageFile(stageFilePaths[stage]);
+    }
+    wxMilliSleep(500);  // long enough for the busy cursor to be seen
+    wxEndBusyCursor();
+}
+
+void FrameMain_cls::OnSaveScriptAs(wxRibbonToolBarEvent& event)
+{
+    const ScriptFilter filter = FilterFor(event.GetString(), stageExtensions);
+    m_fileDialog->Dialog()->SetMessage(_("Save Script File"));
+    m_fileDialog->Dialog()->SetWildcard(filter.wildcard);
+    m_fileDialog->SetStartLocation("GL", wxEmptyString);
+    m_fileDialog->Dialog()->SetWindowStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (m_fileDialog->ShowModal() != wxID_OK)
+        return;
+    wxFileName chosen(m_fileDialog->GetPath());
+    if (filter.stage < 0) {
+        for (const wxString& extension : stageExtensions) {
+            chosen.SetExt(extension);
+            SaveStageFile(chosen.GetFullPath());
+        }
+    } else {
+        SaveStageFile(chosen.GetFullPath());
+    }
+}
+
 void FrameMain_cls::OnIdle(wxIdleEvent& event)
 {
+    ShowCaretLine(editorPanel->GetCurrentLine());
     glView->SpinStep();
     // GTK sends no further idle turn after the repaint on its own; ask for one while the
     // view spins. Redraws take precedence over idle turns, so this paces the spin per frame.
@@ -68,9 +326,81 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
         event.RequestMore();
 }
 
+void FrameMain_cls::OnShaderTool(wxRibbonToolBarEvent& event)
+{
+    glView->SetUseShader(event.IsChecked());
+}
+
+void FrameMain_cls::OnRebuild(wxRibbonToolBarEvent&)
+{
+    for (int stage = 0; stage < 3; ++stage)
+        stageSources[stage] = editorPanel->GetShaderText(stage);
+    glView->RebuildProgram();
+}
+
+void FrameMain_cls::OnTextureTool(wxRibbonToolBarEvent& event)
+{
+    glView->SetTextureOn(event.IsChecked());
+}
+
+void FrameMain_cls::OnObjectMenu(wxRibbonToolBarEvent& event)
+{
+    PopupChoices(event, {ID_OBJECT_SPHERE, ID_OBJECT_CUBE, ID_OBJECT_PLANE}, {_("Sphere"), _("Cube"), _("Plane")},
+                 {"wxART_SPHERE", "wxART_CULL_BACK", "wxART_PLANE"});
+}
+
+void FrameMain_cls::OnCullingMenu(wxRibbonToolBarEvent& event)
+{
+    PopupChoices(event, {ID_CULLING_DISABLE, ID_CULLING_BACK, ID_CULLING_FRONT}, {"Disable", "Back", "Front"},
+                 {"wxART_CULLING", "wxART_CULL_BACK", "wxART_CULL_FRONT"});
+}
+
+void FrameMain_cls::OnObjectItem(wxCommandEvent& event)
+{
+    glView->SetObjectKind(event.GetId() - ID_OBJECT_SPHERE);
+}
+
+void FrameMain_cls::OnCullingItem(wxCommandEvent& event)
+{
+    glView->SetCullMode(event.GetId() - ID_CULLING_DISABLE);
+}
+
+void FrameMain_cls::OnAbout(wxCommandEvent&)
+{
+    wxDialog dialog(this, wxID_ANY, _("About"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* html = new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxSize(420, 380), wxHW_SCROLLBAR_NEVER,
+                                  "htmlWindow");
+    html->SetBorders(0);
+    html->LoadPage("Resource/about.htm");
+    // The page decides the dialog's size, so it never needs scroll bars.
+    const wxHtmlContainerCell* page = html->GetInternalRepresentation();
+    if (page)
+        html->SetSize(page->GetWidth(), page->GetHeight());
+    html->SetMinSize(html->GetSize());
+    sizer->Add(html, 1, wxALL, 10);
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    ok->SetDefault();
+    sizer->Add(ok, 0, wxALL | wxALIGN_RIGHT, 15);
+    dialog.SetSizerAndFit(sizer);
+    dialog.ShowModal();
+}
+
+void FrameMain_cls::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
 void FrameMain_cls::OnSearch(wxCommandEvent&)
 {
     editorPanel->FindNext(false);
+}
+
+void FrameMain_cls::OnGotoLine(wxCommandEvent&)
+{
+    const long line = wxGetNumberFromUser(wxEmptyString, _("line number"), "Goto line",
+                                          editorPanel->GetCurrentLine(), 0, 65535, this, wxDefaultPosition);
+    editorPanel->GotoLine(static_cast<int>(line));
 }
 
 void FrameMain_cls::OnErrorText(wxCommandEvent& event)

@@ -1,14 +1,19 @@
 #pragma once
-// The main window: the shader editor panel above the GL view and the read-only error window
-// that shows the build messages the shader program posts.
+// The main window: ribbon bar and menus above the shader editor panel; below it the GL view,
+// the texture thumbnails and the error window; a two-field status bar. It owns the stage
+// file names and texts that the commands work on.
 
 #include <wx/frame.h>
 
 #include "app/WidgetCommon_cls.h"
 
+class FileDialogEX;
 class LeftPanel_cls;
 class MainGLCanvas_cls;
 class MaterialSource;
+class TexturePanel_cls;
+class wxRibbonBar;
+class wxRibbonToolBarEvent;
 class wxSplitterWindow;
 class wxTextCtrl;
 
@@ -17,15 +22,33 @@ public:
     explicit FrameMain_cls(const wxString& title);
     ~FrameMain_cls() override;
 
-    // The material colours and parameter texts that every frame reads: the editor panel's.
-    const MaterialSource& Materials() const;
+    // "Lumora - a.vert - a.geom - a.frag" from stageFilePaths, or "Lumora ver 1.02" when
+    // neither the vertex nor the fragment stage has a file.
+    void UpdateTitle();
     // Shows the shader program's three stage texts in the editors.
     void CopyProgramSourcesToEditors();
+    // Status field 1 reads "line:12"; 0 leaves it as it was.
+    void ShowCaretLine(int line);
+    // The material colours and parameter texts that every frame reads: the editor panel's.
+    const MaterialSource& Materials() const;
 
+    // Reads one stage file into the program source of the stage its extension names, then
+    // refreshes the title and all three editors. Unknown extensions and unreadable files
+    // change nothing.
+    void LoadStageFile(const wxString& path);
+    // Writes the editor text of the stage the extension names. The previous file stays whole
+    // until the new one is completely on disk.
+    void SaveStageFile(const wxString& path);
+
+    FileDialogEX* FileDialog() const { return m_fileDialog; }
+
+    wxRibbonBar* ribbonBar = nullptr;
     wxSplitterWindow* outerSplitter = nullptr;
     wxSplitterWindow* lowerSplitter = nullptr;
+    wxSplitterWindow* viewSplitter = nullptr;
     LeftPanel_cls* editorPanel = nullptr;
     MainGLCanvas_cls* glView = nullptr;
+    TexturePanel_cls* texturePanel = nullptr;
     wxTextCtrl* errorWindow = nullptr;
     wxString stageExtensions[3] = {"vert", "geom", "frag"};
     wxString stageFilePaths[3] = {"GL/GouraudBasic.vert", "GL/GouraudBasic.geom", "GL/GouraudBasic.frag"};
@@ -33,9 +56,37 @@ public:
     wxString texturePaths[2];
 
 private:
+    void BuildRibbon();
+    void BuildMenuBar();
+    void PostRibbonCommand(int id, const wxString& text);
+    void PostMenuCommand(int id, const wxString& text);
+
+    // Script files.
+    void OnMenuNewScript(wxCommandEvent& event);
+    void OnMenuOpenScript(wxCommandEvent& event);
+    void OnMenuSaveScript(wxCommandEvent& event);
+    void OnMenuSaveScriptAs(wxCommandEvent& event);
+    void OnNewScript(wxRibbonToolBarEvent& event);
+    void OnOpenScript(wxRibbonToolBarEvent& event);
+    void OnSaveScript(wxRibbonToolBarEvent& event);
+    void OnSaveScriptAs(wxRibbonToolBarEvent& event);
+    // View and object commands.
     void OnIdle(wxIdleEvent& event);
+    void OnShaderTool(wxRibbonToolBarEvent& event);
+    void OnRebuild(wxRibbonToolBarEvent& event);
+    void OnTextureTool(wxRibbonToolBarEvent& event);
+    void OnObjectMenu(wxRibbonToolBarEvent& event);
+    void OnCullingMenu(wxRibbonToolBarEvent& event);
+    void OnObjectItem(wxCommandEvent& event);
+    void OnCullingItem(wxCommandEvent& event);
+    // Dialogs and text commands.
+    void OnAbout(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
     void OnSearch(wxCommandEvent& event);
+    void OnGotoLine(wxCommandEvent& event);
     void OnErrorText(wxCommandEvent& event);
+
+    FileDialogEX* m_fileDialog = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

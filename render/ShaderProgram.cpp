@@ -52,6 +52,16 @@ const wxString& ShaderProgram::Source(int stage) const
     }
 }
 
+void ShaderProgram::SetSource(int stage, const wxString& text)
+{
+    switch (stage) {
+    case kVertexStage: m_vertexSource = text; break;
+    case kGeometryStage: m_geometrySource = text; break;
+    case kFragmentStage: m_fragmentSource = text; break;
+    default: break;
+    }
+}
+
 void ShaderProgram::ReportCompileError(int stage, GLuint shader) const
 {
     GLint length = 0;

@@ -23,6 +23,7 @@ public:
 
     void SetSources(const wxString& vertex, const wxString& geometry, const wxString& fragment);
     const wxString& Source(int stage) const;
+    void SetSource(int stage, const wxString& text);
 
     // Replaces m_program by a program built from the current texts; an empty text leaves
     // its stage out. Precondition: the owner's context is current and the entry points are

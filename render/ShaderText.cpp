@@ -16,16 +16,25 @@ wxString JoinShaderLines(const wxArrayString& lines)
     return text;
 }
 
+bool TryReadShaderFile(const wxString& path, wxString& text)
+{
+    wxTextFile file;
+    wxLogNull quiet;  // the caller decides what a missing file means
+    if (!file.Open(path, *wxConvCurrent))
+        return false;
+    wxArrayString lines;
+    for (size_t i = 0; i < file.GetLineCount(); ++i)
+        lines.push_back(file.GetLine(i));
+    text = JoinShaderLines(lines);
+    return true;
+}
+
 wxString ReadShaderFile(const wxString& path)
 {
-    wxArrayString lines;
-    wxTextFile file;
-    wxLogNull quiet;  // a missing stage file is not an error: the stage becomes blank
-    if (file.Open(path, *wxConvCurrent)) {
-        for (size_t i = 0; i < file.GetLineCount(); ++i)
-            lines.push_back(file.GetLine(i));
-    }
-    return JoinShaderLines(lines);
+    wxString text;
+    if (!TryReadShaderFile(path, text))
+        text = JoinShaderLines({});  // a missing stage file is not an error: the stage is blank
+    return text;
 }
 
 wxCharBuffer ShaderSourceBytes(const wxString& text)

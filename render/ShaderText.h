@@ -13,6 +13,8 @@ wxString JoinShaderLines(const wxArrayString& lines);
 // Reads a stage file with the current multibyte conversion and applies JoinShaderLines.
 // A file that does not open gives "\n".
 wxString ReadShaderFile(const wxString& path);
+// The same, but a file that does not open leaves text alone and gives false.
+bool TryReadShaderFile(const wxString& path, wxString& text);
 
 // The 8-bit form handed to the GL compiler, sized to the text (never truncated). Uses the
 // process locale's conversion; text that locale cannot express is sent as UTF-8 instead,

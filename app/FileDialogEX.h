@@ -1,0 +1,27 @@
+#pragma once
+// The main window's one reusable file dialog. It refuses to open while it is already open
+// (posted commands can run inside its modal loop), and after every use it returns to the
+// open style with a plain wildcard, so no command inherits another's save style.
+
+#include <wx/string.h>
+
+class wxFileDialog;
+class wxWindow;
+
+class FileDialogEX {
+public:
+    explicit FileDialogEX(wxWindow* parent);
+    ~FileDialogEX();
+
+    // Applies each non-empty value; an empty one keeps what the dialog had.
+    void SetStartLocation(const wxString& directory, const wxString& fileName);
+    // 0 without showing anything while the dialog is already showing; otherwise the dialog's
+    // result (wxID_OK when a file was chosen).
+    int ShowModal();
+    wxString GetPath() const;
+    wxFileDialog* Dialog() const { return m_dialog; }
+
+private:
+    wxFileDialog* m_dialog;
+    bool m_showing = false;
+};
