@@ -1,6 +1,7 @@
 #include "app/FileDialogEX.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 FileDialogEX::FileDialogEX(wxWindow* parent)
     : m_dialog(new wxFileDialog(parent, "FileDialogEX", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
@@ -33,7 +34,15 @@ int FileDialogEX::ShowModal()
     return result;
 }
 
+wxString ChosenPath(const wxFileDialog& dialog)
+{
+    const wxString path = dialog.GetPath();
+    if (!path.empty() || dialog.GetFilename().empty())
+        return path;
+    return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+}
+
 wxString FileDialogEX::GetPath() const
 {
-    return m_dialog->GetPath();
+    return ChosenPath(*m_dialog);
 }

@@ -8,6 +8,10 @@
 class wxFileDialog;
 class wxWindow;
 
+// The path a file dialog answered with. GTK's chooser reports no path for a save dialog it
+// never realized, while its directory and file name are already known: use those then.
+wxString ChosenPath(const wxFileDialog& dialog);
+
 class FileDialogEX {
 public:
     explicit FileDialogEX(wxWindow* parent);

@@ -3,7 +3,9 @@
 #include <clocale>
 #include <csignal>
 
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/stdpaths.h>
 #include <wx/log.h>
 
 #include "app/FrameMain_cls.h"
@@ -41,6 +43,8 @@ bool MyApp::OnInit()
 {
     wxLocale::AddCatalogLookupPathPrefix(".");
     wxLocale::AddCatalogLookupPathPrefix("./locale");
+    // The build puts the compiled catalogues beside the program.
+    wxLocale::AddCatalogLookupPathPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
     m_locale.AddCatalog("Lumora");
     setlocale(LC_ALL, "");
 

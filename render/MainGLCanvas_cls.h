@@ -36,6 +36,10 @@ public:
     bool IsSpinning() const { return m_control.m_spinning; }
 
     bool IsGLReady() const { return m_glReady; }
+    bool UseShader() const { return m_useShader; }
+    bool TextureOn() const { return m_textureOn; }
+    int ObjectKind() const { return m_objectKind; }
+    int CullMode() const { return m_cullMode; }
     ShaderProgram& Shader() { return m_shader; }
     const ViewControl& Control() const { return m_control; }
     void SetView(const ViewState& view);

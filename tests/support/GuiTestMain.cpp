@@ -14,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "app/FrameMain_cls.h"
@@ -92,12 +93,14 @@ int main(int argc, char** argv)
     wxArtProvider::Push(new MyArtProvider);
     BuildFontTable();
     wxLog::SetLogLevel(wxLOG_FatalError);
-    g_frame = new FrameMain_cls("Lumora test");
+    g_frame = new FrameMain_cls("Lumora ver 1.02");
     g_frame->Show(true);
     wxTheApp->SetTopWindow(g_frame);
     g_firstPaint.painted = PumpUntil([] { return g_frame->glView->IsGLReady(); });
     PumpPending();
     g_firstPaint.errorText = g_frame->errorWindow->GetValue();
+    g_firstPaint.title = g_frame->GetTitle();
+    g_firstPaint.caretStatus = g_frame->GetStatusBar()->GetStatusText(1);
 
     const int result = RUN_ALL_TESTS();
 

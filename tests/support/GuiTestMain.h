@@ -17,6 +17,8 @@ FrameMain_cls* TestFrame();
 struct FirstPaint {
     bool painted = false;
     wxString errorText;
+    wxString title;
+    wxString caretStatus;  // status field 1
 };
 const FirstPaint& FirstPaintOutcome();
 
