@@ -424,4 +424,35 @@ TEST_F(MainWindow, ThumbnailsFillTheirPanelsAndClear)
     EXPECT_FALSE(slot0->m_bitmaps[0].IsOk());
 }
 
+TEST_F(MainWindow, ThumbnailClicksAndKeysReachTheTexturePanel)
+{
+    TexturePanel_cls* panel = m_frame->texturePanel;
+    BitmapPanel_cls* slot1 = panel->Thumbnail(1);
+    int clicks = 0, keys = 0, keyId = 0;
+    auto onClick = [&](wxMouseEvent& event) { clicks += event.GetId() == slot1->GetId(); };
+    auto onKey = [&](wxKeyEvent& event) {
+        ++keys;
+        keyId = event.GetId();
+    };
+    panel->Bind(wxEVT_LEFT_UP, onClick);
+    panel->Bind(wxEVT_KEY_DOWN, onKey);
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetEventObject(slot1);
+        slot1->GetEventHandler()->ProcessEvent(event);
+    }
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.SetId(slot1->GetId());
+    key.SetEventObject(slot1);
+    slot1->GetEventHandler()->ProcessEvent(key);
+    panel->Unbind(wxEVT_LEFT_UP, onClick);
+    panel->Unbind(wxEVT_KEY_DOWN, onKey);
+
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(slot1->m_currentIndex, 0) << "one bitmap: the click changes nothing";
+    EXPECT_FALSE(slot1->m_pressed);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(keyId, panel->GetId()) << "forwarded under the parent's id";
+}
+
 }  // namespace
