@@ -67,6 +67,12 @@ MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const
 
 MainGLCanvas_cls::~MainGLCanvas_cls()
 {
+    // Texture objects go with the context that made them; delete them while it is current.
+    if (m_glReady && MakeCurrent()) {
+        m_textures[0].Delete();
+        m_textures[1].Delete();
+        m_model.Clear();
+    }
     delete m_context;
 }
 
@@ -80,6 +86,15 @@ void MainGLCanvas_cls::RebuildProgram()
     m_shader.SetSources(m_frame->stageSources[0], m_frame->stageSources[1], m_frame->stageSources[2]);
     if (m_glReady && MakeCurrent())
         m_shader.Build();
+    Refresh();
+}
+
+void MainGLCanvas_cls::ReloadTextures()
+{
+    if (m_glReady && MakeCurrent()) {
+        m_textures[0].Load(true, m_frame->texturePaths[0]);
+        m_textures[1].Load(true, m_frame->texturePaths[1]);
+    }
     Refresh();
 }
 
@@ -97,6 +112,8 @@ void MainGLCanvas_cls::SetTextureOn(bool on)
 
 void MainGLCanvas_cls::SetObjectKind(int kind)
 {
+    if (m_model.HasModel() && MakeCurrent())
+        m_model.Clear();
     m_objectKind = kind;
     Refresh();
 }
@@ -184,6 +201,9 @@ void MainGLCanvas_cls::InitGL()
     glEnable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
     m_shader.Build();
+    // Texture paths chosen before this first paint had no context to load into.
+    m_textures[0].Load(true, m_frame->texturePaths[0]);
+    m_textures[1].Load(true, m_frame->texturePaths[1]);
 }
 
 void MainGLCanvas_cls::DrawFrame()
@@ -218,8 +238,8 @@ void MainGLCanvas_cls::SetUpLightAndMaterial()
 
 void MainGLCanvas_cls::SetUpTextureUnits()
 {
-    // Both units follow the texture toggle; without a second unit only unit 0 is set.
-    // No image slots are bound yet: texture object 0.
+    // Both units follow the texture toggle; without a second unit only slot 0 is shown.
+    // Unit 0 is left active, as the draw expects.
     const int units = g_gl.glActiveTexture ? 2 : 1;
     for (int unit = units - 1; unit >= 0; --unit) {
         if (g_gl.glActiveTexture)
@@ -228,7 +248,7 @@ void MainGLCanvas_cls::SetUpTextureUnits()
             glEnable(GL_TEXTURE_2D);
         else
             glDisable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindTexture(m_textures[unit].Target(), m_textures[unit].Name());
     }
 }
 
@@ -280,14 +300,26 @@ void MainGLCanvas_cls::RenderFrame()
 
 void MainGLCanvas_cls::DrawObject()
 {
+    const GLint textureMode = m_shader.TextureModeLocation();
+    const bool setMode = m_useShader && m_shader.Linked() && textureMode != -1;
+    if (m_model.HasModel()) {
+        // The model sets texturing for itself; the shader learns what the units were left at.
+        if (setMode)
+            g_gl.glUniform1i(textureMode, glIsEnabled(GL_TEXTURE_2D) ? 1 : 0);
+        m_model.Draw();
+        return;
+    }
     if (m_textureOn)
         glEnable(GL_TEXTURE_2D);
     else
         glDisable(GL_TEXTURE_2D);
-    const GLint textureMode = m_shader.TextureModeLocation();
-    if (m_useShader && m_shader.Linked() && textureMode != -1)
+    if (setMode)
         g_gl.glUniform1i(textureMode, m_textureOn ? 1 : 0);
+    DrawBuiltInObject();
+}
 
+void MainGLCanvas_cls::DrawBuiltInObject()
+{
     switch (m_objectKind) {
     case 0: glCallList(g_shapes.sphereList); break;
     case 1: glCallList(g_shapes.cubeList); break;

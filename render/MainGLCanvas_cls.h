@@ -5,6 +5,8 @@
 #include <wx/glcanvas.h>
 
 #include "app/WidgetCommon_cls.h"
+#include "model/PovObjectMesh_cls.h"
+#include "model/TextureImage.h"
 #include "render/ShaderProgram.h"
 #include "render/ViewControl.h"
 
@@ -18,6 +20,9 @@ public:
     // Takes the main window's stageSources as the program's texts and builds them. Before the
     // first paint the build is left to that paint, which has a context to build in.
     void RebuildProgram();
+    // Loads both texture slots from the main window's texturePaths. Before the first paint
+    // the loading is left to that paint.
+    void ReloadTextures();
 
     void SetUseShader(bool on);
     void SetTextureOn(bool on);
@@ -41,6 +46,8 @@ public:
     int ObjectKind() const { return m_objectKind; }
     int CullMode() const { return m_cullMode; }
     ShaderProgram& Shader() { return m_shader; }
+    PovObjectMesh_cls& Model() { return m_model; }
+    const TextureImage& Texture(int slot) const { return m_textures[slot]; }
     const ViewControl& Control() const { return m_control; }
     void SetView(const ViewState& view);
 
@@ -53,6 +60,7 @@ private:
     void SetUpLightAndMaterial();
     void SetUpTextureUnits();
     void DrawObject();
+    void DrawBuiltInObject();
     void DrawPlane();
 
     FrameMain_cls* m_frame;
@@ -60,6 +68,8 @@ private:
     bool m_glReady = false;
     ViewControl m_control;  // camera, pivot, last frame size, mouse records, spin
     ShaderProgram m_shader;
+    TextureImage m_textures[2] = {TextureImage(GL_REPEAT), TextureImage(GL_CLAMP_TO_EDGE)};
+    PovObjectMesh_cls m_model;
     bool m_textureOn = false;
     bool m_useShader = false;
     int m_objectKind = 0;

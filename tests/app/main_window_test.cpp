@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
@@ -31,6 +32,7 @@
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
+#include "support/PixelFrame.h"
 
 namespace {
 
@@ -338,6 +340,65 @@ TEST_F(MainWindow, IdleShowsTheCaretLineAndKeepsItWithoutAFocusedEditor)
     ASSERT_TRUE(PumpUntil([&] { return m_panel->searchBox->HasFocus(); }));
     wxTheApp->ProcessIdle();
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(1), "line:2");
+}
+
+// Answers the link-error box.
+class ExpectLinkBox : public wxExpectModalBase<wxMessageDialog, ExpectLinkBox> {
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetCaption(), "!!");
+        return wxID_OK;
+    }
+};
+
+TEST_F(MainWindow, TypeRebuildAndSeeWhatTheShaderComputes)
+{
+    MainGLCanvas_cls* view = m_frame->glView;
+    m_panel->SetShaderTexts(kVertex, "", "void main() { gl_FragColor = vec4(0.0, 0.5, 1.0, 1.0); }\n");
+    Ribbon(ID_TOOL_REBUILD);
+    PumpPending();
+    EXPECT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
+    wxRibbonToolBarEvent shader(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_SHADER);
+    shader.SetInt(1);
+    m_frame->GetEventHandler()->ProcessEvent(shader);
+    const Rgb centre = PixelFrame(view).Centre();
+    EXPECT_EQ(centre.r, 0);
+    EXPECT_NEAR(centre.g, 128, 1);
+    EXPECT_EQ(centre.b, 255);
+
+    // A typing mistake: its log in the error window, the link box, and the fixed pipeline.
+    m_panel->Editor(2)->SetText("void main() { gl_FragColor = vec4(0.0, 0.5, 1.0, 1.0) }\n");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkBox());
+    PumpPending();
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().StartsWith("Compile error in Fragment Shader\n"));
+    EXPECT_NE(PixelFrame(view).Centre().b, 255);
+
+    shader.SetInt(0);
+    m_frame->GetEventHandler()->ProcessEvent(shader);
+    m_frame->stageSources[0] = ReadShaderFile(m_savedPaths[0]);
+    m_frame->stageSources[1] = ReadShaderFile(m_savedPaths[1]);
+    m_frame->stageSources[2] = ReadShaderFile(m_savedPaths[2]);
+    view->RebuildProgram();
+    PumpPending();
+}
+
+TEST_F(MainWindow, ObjectMenuChangesWhatIsDrawn)
+{
+    MainGLCanvas_cls* view = m_frame->glView;
+    struct Case {
+        int id;
+        bool cornerCovered, beyondEdgeCovered;
+    };
+    // Probes: a point near the corner of the unit square, and one just beyond its edge.
+    for (const Case& c : {Case{ID_OBJECT_SPHERE, false, false}, Case{ID_OBJECT_CUBE, true, true},
+                          Case{ID_OBJECT_PLANE, true, false}}) {
+        Menu(c.id);
+        const PixelFrame frame(view);
+        EXPECT_EQ(frame.AtScene(0.85, 0.85) != kBackground, c.cornerCovered) << c.id;
+        EXPECT_EQ(frame.AtScene(1.1, 0) != kBackground, c.beyondEdgeCovered) << c.id;
+    }
+    Menu(ID_OBJECT_SPHERE);
 }
 
 // Answers the go-to-line box, remembering the line it offered.

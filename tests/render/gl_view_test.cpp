@@ -18,51 +18,9 @@
 #include "editor/LeftPanel_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
+#include "support/PixelFrame.h"
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-    int Sum() const { return r + g + b; }
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-const Rgb kBackground{128, 128, 128};
-
-// One frame drawn into the back buffer and read back; rows counted from the top.
-class Frame {
-public:
-    explicit Frame(MainGLCanvas_cls* view)
-    {
-        EXPECT_TRUE(view->MakeCurrent());
-        view->DrawFrame();
-        glFinish();
-        const wxSize size = view->GetClientSize();
-        m_width = size.x;
-        m_height = size.y;
-        m_pixels.resize(size_t(m_width) * m_height * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, m_pixels.data());
-    }
-    Rgb At(int x, int y) const
-    {
-        const unsigned char* p = &m_pixels[(size_t(m_height - 1 - y) * m_width + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    Rgb Centre() const { return At(m_width / 2, m_height / 2); }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-
-private:
-    int m_width = 0, m_height = 0;
-    std::vector<unsigned char> m_pixels;
-};
 
 const char* const kPassVertex = "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n";
 const char* const kParameterFragment =
@@ -132,7 +90,7 @@ TEST_F(GLView, FirstPaintBuildsTheDefaultShadersCleanly)
 
 TEST_F(GLView, FixedPipelineDrawsTheLitSphereOnGrey)
 {
-    const Frame frame(m_view);
+    const PixelFrame frame(m_view);
     EXPECT_EQ(frame.At(3, 3), kBackground);
     EXPECT_EQ(frame.At(frame.width() - 4, frame.height() - 4), kBackground);
     EXPECT_NE(frame.Centre(), kBackground);
@@ -155,9 +113,9 @@ TEST_F(GLView, PickedColourShowsOnTheNextFrameWithoutARebuild)
     // nearly all there is.
     const wxSize size = m_view->GetClientSize();
     const int x = size.x / 2 - size.y / 6, y = size.y / 2 + size.y / 6;
-    const Rgb before = Frame(m_view).At(x, y);
+    const Rgb before = PixelFrame(m_view).At(x, y);
     m_panel->colourPickers[0]->SetColour(wxColour(0, 255, 0));
-    const Rgb after = Frame(m_view).At(x, y);
+    const Rgb after = PixelFrame(m_view).At(x, y);
     EXPECT_GT(after.g, before.g + 60) << before << " -> " << after;
     EXPECT_LT(after.r, before.r) << before << " -> " << after;
 }
@@ -181,7 +139,7 @@ TEST_F(GLView, CullingModesAreDistinguishable)
     for (const Case& c : cases) {
         m_view->SetView(c.fromBehind ? behind : ViewState{});
         m_view->SetCullMode(c.cullMode);
-        EXPECT_EQ(Frame(m_view).Centre() != kBackground, c.planeVisible)
+        EXPECT_EQ(PixelFrame(m_view).Centre() != kBackground, c.planeVisible)
             << "from " << (c.fromBehind ? "behind" : "front") << ", mode " << c.cullMode;
     }
 
@@ -189,9 +147,9 @@ TEST_F(GLView, CullingModesAreDistinguishable)
     m_view->SetView(ViewState{});
     m_view->SetObjectKind(0);
     m_view->SetCullMode(1);
-    const Rgb outside = Frame(m_view).At(m_view->GetClientSize().x / 2 + 40, m_view->GetClientSize().y / 2 - 40);
+    const Rgb outside = PixelFrame(m_view).At(m_view->GetClientSize().x / 2 + 40, m_view->GetClientSize().y / 2 - 40);
     m_view->SetCullMode(2);
-    const Rgb inside = Frame(m_view).At(m_view->GetClientSize().x / 2 + 40, m_view->GetClientSize().y / 2 - 40);
+    const Rgb inside = PixelFrame(m_view).At(m_view->GetClientSize().x / 2 + 40, m_view->GetClientSize().y / 2 - 40);
     EXPECT_NE(inside, kBackground);
     EXPECT_NE(inside, outside);
 }
@@ -208,12 +166,12 @@ TEST_F(GLView, ParameterFieldReachesTheShaderUniform)
     const Case cases[] = {{"0.25", 64}, {"1", 255}, {"0.75", 191}, {"not a number", 0}, {"", 0}};
     for (const Case& c : cases) {
         SetParameter(0, c.text);
-        const Rgb centre = Frame(m_view).Centre();
+        const Rgb centre = PixelFrame(m_view).Centre();
         EXPECT_NEAR(centre.r, c.red, 1) << "parameter text \"" << c.text << "\"";
         EXPECT_EQ(centre.b, 255);
     }
     m_view->SetUseShader(false);
-    EXPECT_NE(Frame(m_view).Centre().b, 255) << "with the shader off the fixed pipeline draws";
+    EXPECT_NE(PixelFrame(m_view).Centre().b, 255) << "with the shader off the fixed pipeline draws";
 }
 
 TEST_F(GLView, TextureModeFollowsTheTextureToggle)
@@ -223,7 +181,7 @@ TEST_F(GLView, TextureModeFollowsTheTextureToggle)
     m_view->SetUseShader(true);
     for (bool on : {true, false, true}) {
         m_view->SetTextureOn(on);
-        EXPECT_EQ(Frame(m_view).Centre().r, on ? 255 : 0) << "texture toggle " << on;
+        EXPECT_EQ(PixelFrame(m_view).Centre().r, on ? 255 : 0) << "texture toggle " << on;
     }
 }
 
@@ -279,7 +237,7 @@ TEST_F(GLView, EmptyStagesAreLeftOut)
     EXPECT_EQ(attached, 2) << "only the vertex and fragment stages are in the program";
     m_view->SetUseShader(true);
     SetParameter(0, "1");
-    EXPECT_EQ(Frame(m_view).Centre(), (Rgb{255, 0, 255}));
+    EXPECT_EQ(PixelFrame(m_view).Centre(), (Rgb{255, 0, 255}));
 }
 
 TEST_F(GLView, SourceLongerThanTheOldFixedBufferBuildsWhole)
@@ -290,7 +248,7 @@ TEST_F(GLView, SourceLongerThanTheOldFixedBufferBuildsWhole)
     Build(kPassVertex, "", padding + "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
     ASSERT_EQ(ErrorText(), "Error would be shown here.");
     m_view->SetUseShader(true);
-    EXPECT_EQ(Frame(m_view).Centre(), (Rgb{0, 255, 0}));
+    EXPECT_EQ(PixelFrame(m_view).Centre(), (Rgb{0, 255, 0}));
 }
 
 TEST_F(GLView, RebuildDeletesThePreviousProgram)
@@ -313,10 +271,10 @@ TEST_F(GLView, DefaultShadersUseTheParametersVisibly)
     ASSERT_EQ(ErrorText(), "Error would be shown here.");
     m_view->SetUseShader(true);
 
-    const Frame plain(m_view);
-    const Frame fixed = [&] {
+    const PixelFrame plain(m_view);
+    const PixelFrame fixed = [&] {
         m_view->SetUseShader(false);
-        Frame f(m_view);
+        PixelFrame f(m_view);
         m_view->SetUseShader(true);
         return f;
     }();
@@ -328,7 +286,7 @@ TEST_F(GLView, DefaultShadersUseTheParametersVisibly)
 
     // parameter0 inflates the object along its normals: the silhouette grows.
     SetParameter(0, "0.5");
-    const Frame inflated(m_view);
+    const PixelFrame inflated(m_view);
     const double radius = std::tan(std::asin(0.2)) / std::tan(17.5 * M_PI / 180) * plain.height() / 2;
     const int x = plain.width() / 2 + int(1.1 * radius), y = plain.height() / 2;
     EXPECT_EQ(plain.At(x, y), kBackground);

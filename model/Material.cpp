@@ -1,0 +1,15 @@
+#include "model/Material.h"
+
+const char* const kWhiteTexturePath = "Resource/White.png";
+
+void Material::Apply(bool applyColours)
+{
+    texture.Load(true, texturePath.empty() ? wxString(kWhiteTexturePath) : texturePath);
+    glBindTexture(texture.Target(), texture.Name());
+    if (applyColours) {
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
+    }
+}

@@ -1,0 +1,178 @@
+#include "model/MeshModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+template <typename T>
+void Release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
+template <typename T>
+void Shrink(std::vector<T>& v)
+{
+    v.shrink_to_fit();
+}
+
+bool InRange(int32_t index, size_t count)
+{
+    return index >= 0 && static_cast<size_t>(index) < count;
+}
+
+// The polygon at offset with k corners indexes only existing elements.
+bool PolygonIsValid(const MeshModel& mesh, const DrawLayout& layout, size_t offset, size_t k)
+{
+    const size_t vertices = mesh.VertexCount(), normals = mesh.NormalCount(), pairs = mesh.TexCoordCount();
+    for (size_t c = offset; c < offset + k; ++c) {
+        if (!InRange(mesh.positionIndices[c], vertices))
+            return false;
+        if (layout.normals && !InRange(mesh.normalIndices[c], normals))
+            return false;
+        if (layout.normals && layout.texCoords && !InRange(mesh.texCoordIndices[c], pairs))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MeshModel::Clear()
+{
+    Release(positions);
+    Release(normals);
+    Release(texCoords);
+    Release(positionIndices);
+    Release(normalIndices);
+    Release(texCoordIndices);
+    Release(commands);
+}
+
+void MeshModel::ShrinkToFit()
+{
+    Shrink(positions);
+    Shrink(normals);
+    Shrink(texCoords);
+    Shrink(positionIndices);
+    Shrink(normalIndices);
+    Shrink(texCoordIndices);
+    Shrink(commands);
+}
+
+void MeshModel::GenerateNormals()
+{
+    const size_t vertices = VertexCount();
+    normals.assign(vertices * 3, 0.0f);
+    std::vector<uint32_t> touched(vertices, 0);
+    size_t offset = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const int32_t entry = commands[i];
+        if (entry == kMaterialSwitch) {
+            ++i;
+            continue;
+        }
+        if (entry < 0)
+            break;
+        const size_t k = static_cast<size_t>(entry);
+        if (offset + k > positionIndices.size())
+            break;
+        if (k >= 3 && InRange(positionIndices[offset], vertices) && InRange(positionIndices[offset + 1], vertices) &&
+            InRange(positionIndices[offset + 2], vertices)) {
+            const float* a = &positions[3 * size_t(positionIndices[offset])];
+            const float* b = &positions[3 * size_t(positionIndices[offset + 1])];
+            const float* c = &positions[3 * size_t(positionIndices[offset + 2])];
+            const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const float v[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
+            float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (length > 0 && std::isfinite(length)) {
+                n[0] /= length;
+                n[1] /= length;
+                n[2] /= length;
+            } else {
+                n[0] = 0;
+                n[1] = 0;
+                n[2] = 1;
+            }
+            for (size_t corner = offset; corner < offset + k; ++corner) {
+                const int32_t p = positionIndices[corner];
+                if (!InRange(p, vertices))
+                    continue;
+                if (touched[p] != UINT32_MAX)
+                    ++touched[p];
+                float* out = &normals[3 * size_t(p)];
+                const float count = static_cast<float>(touched[p]);
+                for (int axis = 0; axis < 3; ++axis)
+                    out[axis] = (out[axis] * (count - 1) + n[axis]) / count;
+            }
+        }
+        offset += k;
+    }
+    for (size_t v = 0; v < vertices; ++v) {
+        float* n = &normals[3 * v];
+        float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 0) || !std::isfinite(length)) {
+            n[0] = 0;
+            n[1] = 0;
+            n[2] = 1;
+            length = 1;
+        }
+        for (int axis = 0; axis < 3; ++axis)
+            n[axis] /= length;
+    }
+}
+
+DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount)
+{
+    DrawLayout layout{!mesh.normals.empty(), !mesh.texCoords.empty()};
+    if (layout.normals && mesh.normalIndices.empty())
+        mesh.normalIndices = mesh.positionIndices;
+    if (layout.normals && layout.texCoords && mesh.texCoordIndices.empty())
+        mesh.texCoordIndices = mesh.positionIndices;
+    // Parallel arrays shorter than the positions' cannot back those corners.
+    size_t corners = mesh.positionIndices.size();
+    if (layout.normals)
+        corners = std::min(corners, mesh.normalIndices.size());
+    if (layout.normals && layout.texCoords)
+        corners = std::min(corners, mesh.texCoordIndices.size());
+
+    // Rewrites the command list and the index arrays in place, keeping what is valid.
+    std::vector<int32_t> commands;
+    commands.reserve(mesh.commands.size());
+    size_t read = 0, write = 0;
+    for (size_t i = 0; i < mesh.commands.size(); ++i) {
+        const int32_t entry = mesh.commands[i];
+        if (entry == kMaterialSwitch) {
+            if (i + 1 < mesh.commands.size() && InRange(mesh.commands[i + 1], materialCount)) {
+                commands.push_back(entry);
+                commands.push_back(mesh.commands[i + 1]);
+            }
+            ++i;
+            continue;
+        }
+        if (entry < 0 || read + static_cast<size_t>(entry) > corners)
+            break;  // an unknown entry or a list the indices cannot back: nothing after it is trusted
+        const size_t k = static_cast<size_t>(entry);
+        if (PolygonIsValid(mesh, layout, read, k)) {
+            for (size_t c = 0; c < k; ++c) {
+                mesh.positionIndices[write + c] = mesh.positionIndices[read + c];
+                if (layout.normals)
+                    mesh.normalIndices[write + c] = mesh.normalIndices[read + c];
+                if (layout.normals && layout.texCoords)
+                    mesh.texCoordIndices[write + c] = mesh.texCoordIndices[read + c];
+            }
+            write += k;
+            commands.push_back(entry);
+        }
+        read += k;
+    }
+    mesh.positionIndices.resize(write);
+    if (layout.normals)
+        mesh.normalIndices.resize(write);
+    if (layout.normals && layout.texCoords)
+        mesh.texCoordIndices.resize(write);
+    mesh.commands.swap(commands);
+    return layout;
+}

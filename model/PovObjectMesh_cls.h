@@ -1,0 +1,46 @@
+#pragma once
+// The model the GL view draws instead of its built-in object while it holds a file name:
+// geometry, materials and the file they came from.
+
+#include <vector>
+
+#include <wx/string.h>
+
+#include "model/AsciiReader_cls.h"
+#include "model/CallBackMaterial_cls.h"
+#include "model/Material.h"
+#include "model/MeshModel.h"
+
+class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
+public:
+    PovObjectMesh_cls();
+
+    // Draws the geometry in immediate mode; polygons that name indices outside their
+    // arrays are dropped the first time, whatever the file held. Precondition: the view's
+    // context is current.
+    void Draw();
+    void ApplyMaterial(int32_t index) override;
+    // Drops materials (with their textures: the context must be current), geometry and file name.
+    void Clear();
+    void GenerateNormals() { m_mesh.GenerateNormals(); }
+    void ShrinkToFit() { m_mesh.ShrinkToFit(); }
+    // The geometry changed outside Draw: check it again before the next draw.
+    void GeometryChanged() { m_prepared = false; }
+
+    bool HasModel() const { return !m_fileName.empty(); }
+
+    int64_t m_libraryFileSize = 0;
+    std::vector<Material> m_materials;
+    wxString m_libraryDirectory;
+    MeshModel m_mesh;
+    bool m_applyColours = false;
+    bool m_libraryRead = false;
+    wxString m_fileName;
+    wxString m_declaredName;
+
+private:
+    void EmitPolygon(GLenum mode, size_t offset, size_t k) const;
+
+    bool m_prepared = false;
+    DrawLayout m_layout;
+};

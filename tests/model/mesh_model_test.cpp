@@ -1,0 +1,130 @@
+#include "model/MeshModel.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectNormal(const MeshModel& mesh, int vertex, float x, float y, float z, const char* what)
+{
+    EXPECT_NEAR(mesh.normals[3 * vertex], x, 1e-5) << what;
+    EXPECT_NEAR(mesh.normals[3 * vertex + 1], y, 1e-5) << what;
+    EXPECT_NEAR(mesh.normals[3 * vertex + 2], z, 1e-5) << what;
+}
+
+TEST(GenerateNormals, SharedVertexGetsTheNormalisedMeanOfItsFaces)
+{
+    // A cone: 300 triangles around an apex at (0, 0, 1) over a unit circle.
+    MeshModel mesh;
+    mesh.positions = {0, 0, 1};
+    const int n = 300;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        mesh.positions.insert(mesh.positions.end(), {float(std::cos(a)), float(std::sin(a)), 0});
+    }
+    for (int i = 0; i < n; ++i) {
+        mesh.commands.push_back(3);
+        mesh.positionIndices.insert(mesh.positionIndices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    mesh.GenerateNormals();
+    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
+    EXPECT_TRUE(mesh.normalIndices.empty());
+    ExpectNormal(mesh, 0, 0, 0, 1, "the apex: the side normals cancel sideways");
+    // A rim vertex touches two faces; their mean points outwards and up at 45 degrees.
+    const float* rim = &mesh.normals[3 * 1];
+    EXPECT_NEAR(std::hypot(rim[0], rim[1]), std::sqrt(0.5), 1e-3);
+    EXPECT_NEAR(rim[2], std::sqrt(0.5), 1e-3);
+    EXPECT_GT(rim[0], 0.7);
+}
+
+TEST(GenerateNormals, DegenerateUntouchedAndBrokenCornersGetDefaults)
+{
+    MeshModel mesh;
+    mesh.positions = {0, 0, 0, 1, 1, 1, 2, 2, 2, 5, 5, 5, 0, 1, 0};
+    // A collinear triangle, a material switch, a two-corner polygon (too small to have a
+    // normal), and a triangle naming a vertex that does not exist.
+    mesh.commands = {3, kMaterialSwitch, 0, 2, 3};
+    mesh.positionIndices = {0, 1, 2, 3, 4, 0, 4, 99};
+    mesh.GenerateNormals();
+    ExpectNormal(mesh, 0, 0, 0, 1, "degenerate triangle");
+    ExpectNormal(mesh, 3, 0, 0, 1, "only in a two-corner polygon");
+    ExpectNormal(mesh, 4, 0, 0, 1, "its triangle names a missing vertex");
+}
+
+TEST(GenerateNormals, FacesWindCounterClockwiseTowardsTheNormal)
+{
+    MeshModel mesh;
+    mesh.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    mesh.commands = {4};
+    mesh.positionIndices = {0, 1, 2, 3};
+    mesh.GenerateNormals();
+    for (int v = 0; v < 4; ++v)
+        ExpectNormal(mesh, v, 0, 0, 1, "quad in the xy plane");
+}
+
+struct PrepareCase {
+    const char* name;
+    std::vector<float> normals;
+    std::vector<int32_t> positionIndices, normalIndices, commands;
+    size_t materials;
+    std::vector<int32_t> keptCommands, keptPositions;
+};
+
+TEST(PrepareForDraw, KeepsValidPolygonsAndDropsWhatWouldReadOutOfBounds)
+{
+    const std::vector<float> threeNormals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const PrepareCase cases[] = {
+        {"valid model unchanged", {}, {0, 1, 2, 2, 1, 3}, {}, {3, 3}, 0, {3, 3}, {0, 1, 2, 2, 1, 3}},
+        {"negative index", {}, {0, -1, 2, 0, 1, 2}, {}, {3, 3}, 0, {3}, {0, 1, 2}},
+        {"index past the last vertex", {}, {0, 1, 4, 0, 1, 3}, {}, {3, 3}, 0, {3}, {0, 1, 3}},
+        {"commands beyond the indices", {}, {0, 1, 2}, {}, {3, 3, 3}, 0, {3}, {0, 1, 2}},
+        {"empty polygon kept", {}, {0, 1, 2}, {}, {0, 3}, 0, {0, 3}, {0, 1, 2}},
+        {"unknown material dropped", {}, {0, 1, 2}, {}, {kMaterialSwitch, 5, 3}, 2, {3}, {0, 1, 2}},
+        {"known material kept", {}, {0, 1, 2}, {}, {kMaterialSwitch, 1, 3}, 2, {kMaterialSwitch, 1, 3}, {0, 1, 2}},
+        {"unknown command ends the list", {}, {0, 1, 2, 0, 1, 2}, {}, {3, -2, 3}, 0, {3}, {0, 1, 2}},
+        {"normal index past the normals", threeNormals, {0, 1, 2, 0, 1, 2}, {0, 1, 2, 0, 1, 7}, {3, 3}, 0, {3}, {0, 1, 2}},
+        {"fallback normal index past the normals", threeNormals, {0, 1, 3}, {}, {3}, 0, {}, {}},
+        {"short normal index array", threeNormals, {0, 1, 2, 0, 1, 2}, {0, 1, 2}, {3, 3}, 0, {3}, {0, 1, 2}},
+    };
+    for (const PrepareCase& c : cases) {
+        MeshModel mesh;
+        mesh.positions = std::vector<float>(4 * 3, 0.0f);  // four vertices
+        mesh.normals = c.normals;
+        mesh.positionIndices = c.positionIndices;
+        mesh.normalIndices = c.normalIndices;
+        mesh.commands = c.commands;
+        const DrawLayout layout = PrepareForDraw(mesh, c.materials);
+        EXPECT_EQ(layout.normals, !c.normals.empty()) << c.name;
+        EXPECT_EQ(mesh.commands, c.keptCommands) << c.name;
+        EXPECT_EQ(mesh.positionIndices, c.keptPositions) << c.name;
+        if (layout.normals)
+            EXPECT_EQ(mesh.normalIndices.size(), mesh.positionIndices.size()) << c.name;
+    }
+}
+
+TEST(PrepareForDraw, MissingIndexArraysFallBackToThePositionIndices)
+{
+    MeshModel mesh;
+    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    mesh.texCoords = {0, 0, 1, 0, 0, 1};
+    mesh.positionIndices = {2, 1, 0};
+    mesh.commands = {3};
+    const DrawLayout layout = PrepareForDraw(mesh, 0);
+    EXPECT_TRUE(layout.normals && layout.texCoords);
+    EXPECT_EQ(mesh.normalIndices, mesh.positionIndices);
+    EXPECT_EQ(mesh.texCoordIndices, mesh.positionIndices);
+}
+
+TEST(MeshModel, ClearReleasesEveryArray)
+{
+    MeshModel mesh;
+    mesh.positions.assign(300, 1.0f);
+    mesh.commands.reserve(1000);
+    mesh.Clear();
+    EXPECT_EQ(mesh.positions.capacity(), 0u);
+    EXPECT_EQ(mesh.commands.capacity(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Textures and models drawn by the real GL view, read back pixel by pixel.
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include "app/FrameMain_cls.h"
+#include "editor/LeftPanel_cls.h"
+#include <wx/textctrl.h>
+#include "model/PovObjectMesh_cls.h"
+#include "render/MainGLCanvas_cls.h"
+#include "support/GuiTestMain.h"
+#include "support/PixelFrame.h"
+
+namespace {
+
+// Shows texture unit 0 as it is sampled: colour, or alpha as grey.
+const char* const kTexVertex =
+    "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = ftransform(); }\n";
+const char* const kTexFragment =
+    "uniform sampler2D textureImage0;\n"
+    "uniform float parameter0;\n"
+    "void main() {\n"
+    "    vec4 t = texture2D(textureImage0, gl_TexCoord[0].st);\n"
+    "    gl_FragColor = parameter0 > 0.5 ? vec4(t.aaa, 1.0) : vec4(t.rgb, 1.0);\n"
+    "}\n";
+
+class ModelView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = TestFrame();
+        m_view = m_frame->glView;
+        ASSERT_TRUE(PumpUntil([this] { return m_view->IsGLReady(); }));
+        m_view->SetView(ViewState{});
+        m_view->SetObjectKind(2);
+        m_view->SetCullMode(0);
+        m_dir = wxFileName::CreateTempFileName("lumora-textures");
+        wxRemoveFile(m_dir);
+        wxFileName::Mkdir(m_dir);
+    }
+    void TearDown() override
+    {
+        m_frame->texturePaths[0] = m_frame->texturePaths[1] = "";
+        m_view->ReloadTextures();
+        m_view->SetObjectKind(0);
+        m_view->SetUseShader(false);
+        m_view->SetTextureOn(false);
+        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    void UseTextureShader()
+    {
+        m_frame->stageSources[0] = kTexVertex;
+        m_frame->stageSources[1] = "";
+        m_frame->stageSources[2] = kTexFragment;
+        m_view->RebuildProgram();
+        PumpPending();
+        m_view->SetUseShader(true);
+        m_view->SetTextureOn(true);
+    }
+    // Writes an image whose pixel (x, y) is (30x + 20, 80y + 20, 100), alpha 50y + 30 if asked.
+    wxString WriteImage(const wxString& name, int w, int h, bool alpha)
+    {
+        wxImage image(w, h);
+        if (alpha)
+            image.InitAlpha();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                image.SetRGB(x, y, 30 * x + 20, 80 * y + 20, 100);
+                if (alpha)
+                    image.SetAlpha(x, y, 50 * y + 30);
+            }
+        const wxString path = m_dir + "/" + name;
+        EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+        return path;
+    }
+    // The screen pixel at the centre of texel (i, j) of a w x h texture on the plane, with
+    // j counted in file rows (row 0 is the file's first).
+    Rgb Texel(const PixelFrame& frame, int w, int h, int i, int fileRow) const
+    {
+        const double s = (i + 0.5) / w, t = 1.0 - (fileRow + 0.5) / h;
+        return frame.AtScene(2 * s - 1, 2 * t - 1);
+    }
+    void SetSlot0(const wxString& path)
+    {
+        m_frame->texturePaths[0] = path;
+        m_view->ReloadTextures();
+    }
+
+    FrameMain_cls* m_frame = nullptr;
+    MainGLCanvas_cls* m_view = nullptr;
+    wxString m_dir;
+};
+
+TEST_F(ModelView, RgbImagesOfAnyWidthShowUnskewedWithTheFirstRowOnTop)
+{
+    UseTextureShader();
+    for (int w : {5, 4, 7}) {
+        SetSlot0(WriteImage(wxString::Format("rgb%d.png", w), w, 3, false));
+        const PixelFrame frame(m_view);
+        for (int row = 0; row < 3; ++row)
+            for (int i = 0; i < w; ++i) {
+                const Rgb texel = Texel(frame, w, 3, i, row);
+                // A skewed upload would be off by whole texels (30 or more) from some row on.
+                EXPECT_NEAR(texel.r, 30 * i + 20, 8) << w << " wide, texel " << i << "," << row;
+                EXPECT_NEAR(texel.g, 80 * row + 20, 8) << w << " wide, texel " << i << "," << row;
+            }
+    }
+}
+
+TEST_F(ModelView, AlphaIsKept)
+{
+    UseTextureShader();
+    m_frame->editorPanel->parameterFields[0]->SetValue("1");  // show alpha
+    SetSlot0(WriteImage("alpha.png", 4, 3, true));
+    const PixelFrame frame(m_view);
+    m_frame->editorPanel->parameterFields[0]->SetValue("0");
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(Texel(frame, 4, 3, 1, row).r, 50 * row + 30, 2) << "row " << row;
+}
+
+TEST_F(ModelView, MissingFileKeepsThePreviousImageAndTheSamePathReadsNothing)
+{
+    UseTextureShader();
+    const wxString path = WriteImage("keep.png", 4, 3, false);
+    SetSlot0(path);
+    const GLuint name = m_view->Texture(0).Name();
+    ASSERT_NE(name, 0u);
+    SetSlot0(m_dir + "/missing.png");
+    EXPECT_EQ(m_view->Texture(0).FileName(), path);
+    EXPECT_NEAR(Texel(PixelFrame(m_view), 4, 3, 2, 0).r, 80, 4);
+
+    // Overwrite the file: loading the same path again must not notice, as it reads nothing.
+    wxImage other(4, 3);
+    other.SetRGB(wxRect(0, 0, 4, 3), 250, 0, 0);
+    other.SaveFile(path, wxBITMAP_TYPE_PNG);
+    SetSlot0(path);
+    EXPECT_NEAR(Texel(PixelFrame(m_view), 4, 3, 2, 0).r, 80, 4);
+    EXPECT_EQ(m_view->Texture(0).Name(), name);
+
+    SetSlot0("");
+    EXPECT_EQ(m_view->Texture(0).Name(), 0u) << "an empty path deletes the texture";
+}
+
+// A tiny model drawn through the real view: positions on the plane z = 0.
+struct TinyModel {
+    const char* name;
+    std::vector<float> positions, normals, texCoords;
+    std::vector<int32_t> positionIndices, commands;
+    double probeX, probeY;  // a scene point the model must cover
+    bool covers;
+};
+
+TEST_F(ModelView, TinyModelsDrawWhatTheirCommandsSay)
+{
+    const std::vector<float> square = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0, 0, 1.5f, 0};
+    const std::vector<float> up = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const TinyModel models[] = {
+        {"triangle", square, up, {}, {0, 1, 2}, {3}, 0.5, -0.5, true},
+        {"triangle misses the other half", square, up, {}, {0, 1, 2}, {3}, -0.5, 0.5, false},
+        {"quad", square, up, {}, {0, 1, 2, 3}, {4}, -0.5, 0.5, true},
+        {"pentagon", square, up, {}, {0, 1, 2, 4, 3}, {5}, 0, 1.2, true},
+        {"empty polygon then a triangle", square, up, {}, {0, 1, 2}, {0, 3}, 0.5, -0.5, true},
+        {"no normals", square, {}, {}, {0, 1, 2, 3}, {4}, 0, 0, true},
+        {"normals, texture coordinates without indices", square, up, {0, 0, 1, 0, 1, 1, 0, 1, 0.5f, 1},
+         {0, 1, 2, 3}, {4}, 0, 0, true},
+        {"indices out of range are dropped", square, up, {}, {0, 1, 2, 0, 9, -3}, {3, 3}, 0.5, -0.5, true},
+        {"positions only, nothing else drawn", square, {}, {}, {}, {}, 0, 0, false},
+    };
+    PovObjectMesh_cls& model = m_view->Model();
+    for (const TinyModel& m : models) {
+        model.Clear();
+        model.m_mesh.positions = m.positions;
+        model.m_mesh.normals = m.normals;
+        model.m_mesh.texCoords = m.texCoords;
+        model.m_mesh.positionIndices = m.positionIndices;
+        model.m_mesh.commands = m.commands;
+        model.m_fileName = "tiny.obj";
+        model.GeometryChanged();
+        const PixelFrame frame(m_view);
+        EXPECT_EQ(frame.AtScene(m.probeX, m.probeY) != kBackground, m.covers) << m.name;
+        EXPECT_EQ(frame.AtScene(1.5, 0), kBackground) << m.name << ": nothing else is drawn";
+    }
+    m_view->SetObjectKind(2);  // choosing a built-in object drops the model
+    EXPECT_FALSE(model.HasModel());
+    EXPECT_NE(PixelFrame(m_view).AtScene(0.9, 0.8), kBackground);
+}
+
+TEST_F(ModelView, MaterialSwitchBindsTheMaterialsTexture)
+{
+    wxImage red(2, 2);
+    red.SetRGB(wxRect(0, 0, 2, 2), 255, 0, 0);
+    const wxString redPath = m_dir + "/red.png";
+    red.SaveFile(redPath, wxBITMAP_TYPE_PNG);
+    UseTextureShader();
+    PovObjectMesh_cls& model = m_view->Model();
+    model.Clear();
+    model.m_materials.resize(2);
+    model.m_materials[1].texturePath = redPath;
+    model.m_mesh.positions = {-1, -1, 0, 0, -1, 0, 0, 1, 0, 1, -1, 0, 1, 1, 0};
+    model.m_mesh.normals = {0, 0, 1};
+    model.m_mesh.normalIndices = {0, 0, 0, 0, 0, 0};
+    model.m_mesh.texCoords = {0.5f, 0.5f};
+    model.m_mesh.texCoordIndices = {0, 0, 0, 0, 0, 0};
+    // The left triangle with material 0 (no map: white), the right one with material 1.
+    model.m_mesh.positionIndices = {0, 1, 2, 1, 3, 4};
+    model.m_mesh.commands = {kMaterialSwitch, 0, 3, kMaterialSwitch, 1, 3};
+    model.m_fileName = "materials.obj";
+    model.GeometryChanged();
+    const PixelFrame frame(m_view);
+    EXPECT_EQ(frame.AtScene(-0.7, -0.5), (Rgb{255, 255, 255}));
+    EXPECT_EQ(frame.AtScene(0.3, -0.5), (Rgb{255, 0, 0}));
+    model.Clear();
+}
+
+}  // namespace
