@@ -44,6 +44,10 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SHADER, FrameMain_cls::OnShaderTool)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_REBUILD, FrameMain_cls::OnRebuild)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_TEXTURE, FrameMain_cls::OnTextureTool)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_CLEAR_TEXTURES, FrameMain_cls::OnClearTextures)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_TEXTURE0, FrameMain_cls::OnOpenTexture)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_TEXTURE1, FrameMain_cls::OnOpenTexture)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_MODEL, FrameMain_cls::OnOpenModel)
     EVT_RIBBONTOOLBAR_DROPDOWN_CLICKED(ID_TOOL_OBJECT, FrameMain_cls::OnObjectMenu)
     EVT_RIBBONTOOLBAR_DROPDOWN_CLICKED(ID_TOOL_CULLING, FrameMain_cls::OnCullingMenu)
     EVT_MENU(ID_OBJECT_SPHERE, FrameMain_cls::OnObjectItem)
@@ -363,6 +367,38 @@ void FrameMain_cls::OnObjectItem(wxCommandEvent& event)
 void FrameMain_cls::OnCullingItem(wxCommandEvent& event)
 {
     glView->SetCullMode(event.GetId() - ID_CULLING_DISABLE);
+}
+
+void FrameMain_cls::OnClearTextures(wxRibbonToolBarEvent&)
+{
+    texturePaths[0].clear();
+    texturePaths[1].clear();
+    glView->ReloadTextures();
+    texturePanel->ClearThumbnails();
+}
+
+void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
+{
+    const int slot = event.GetId() == ID_TOOL_OPEN_TEXTURE0 ? 0 : 1;
+    m_fileDialog->Dialog()->SetMessage(_("Open Image File"));
+    m_fileDialog->Dialog()->SetWildcard("Image file |*.png; *.jpg");
+    m_fileDialog->SetStartLocation("Resource", wxEmptyString);
+    if (m_fileDialog->ShowModal() != wxID_OK)
+        return;
+    texturePaths[slot] = m_fileDialog->GetPath();
+    glView->ReloadTextures();
+    wxImage image;
+    if (image.LoadFile(texturePaths[slot], wxBITMAP_TYPE_ANY, -1) && image.IsOk())
+        texturePanel->SetThumbnail(slot, image);
+}
+
+void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
+{
+    m_fileDialog->Dialog()->SetMessage(_("Open Wavfront .obj File"));
+    m_fileDialog->Dialog()->SetWildcard("Wavfront .obj file |*.obj");
+    if (m_fileDialog->ShowModal() != wxID_OK)
+        return;
+    glView->LoadModel(m_fileDialog->GetPath());
 }
 
 void FrameMain_cls::OnAbout(wxCommandEvent&)

@@ -79,6 +79,10 @@ private:
     void OnCullingMenu(wxRibbonToolBarEvent& event);
     void OnObjectItem(wxCommandEvent& event);
     void OnCullingItem(wxCommandEvent& event);
+    // Texture and model commands.
+    void OnClearTextures(wxRibbonToolBarEvent& event);
+    void OnOpenTexture(wxRibbonToolBarEvent& event);
+    void OnOpenModel(wxRibbonToolBarEvent& event);
     // Dialogs and text commands.
     void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);

@@ -1,22 +1,14 @@
 #pragma once
-// One material of a loaded model. Owns its texture (and so its GL texture object).
+// One material of a loaded model: what the library said, and the texture it owns (and so
+// its GL texture object).
 
-#include <optional>
-
-#include <wx/string.h>
-
+#include "model/MtlReader.h"
 #include "model/TextureImage.h"
 
-struct Material {
-    wxString name;
-    float diffuse[4] = {0.5f, 0.5f, 0.5f, 0.5f};
-    float ambient[4] = {0.5f, 0.5f, 0.5f, 0.5f};
-    float specular[4] = {0.5f, 0.5f, 0.5f, 0.5f};
-    float dissolve = 1.0f;
-    std::optional<float> transmission[2];
-    std::optional<int> illumination;
-    std::optional<float> opticalDensity;
-    wxString texturePath;
+struct Material : MaterialRecord {
+    Material() = default;
+    explicit Material(MaterialRecord record) : MaterialRecord(std::move(record)) {}
+
     TextureImage texture{GL_CLAMP_TO_EDGE};
 
     // Binds the material's texture ("Resource/White.png" when it names none), reading the

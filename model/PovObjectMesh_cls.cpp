@@ -1,8 +1,36 @@
 #include "model/PovObjectMesh_cls.h"
 
+#include "model/ModelFile.h"
+
 PovObjectMesh_cls::PovObjectMesh_cls()
 {
     m_mesh.materials = this;
+}
+
+void PovObjectMesh_cls::LoadModel(const wxString& path)
+{
+    const std::string file(path.fn_str());
+    const ModelKind kind = ModelKindOfPath(file);
+    if (kind == ModelKind::None || path == m_fileName)
+        return;
+    Clear();
+    std::vector<MaterialRecord> records;
+    const ModelReadResult result = ReadModelFile(file, m_mesh, records);
+    m_droppedPolygons = result.droppedPolygons;
+    if (!result.read) {
+        // An OBJ that would not open is remembered, so the same path is not tried again.
+        if (kind == ModelKind::Obj && !result.opened)
+            m_fileName = path;
+        return;
+    }
+    m_materials.reserve(records.size());
+    for (MaterialRecord& record : records)
+        m_materials.emplace_back(std::move(record));
+    m_libraryDirectory = wxString(FolderOf(file).c_str(), *wxConvFileName);
+    m_libraryRead = result.libraryStatement;
+    m_declaredName = wxString(result.declaredName.c_str(), wxConvLibc);
+    m_fileName = path;
+    m_prepared = false;
 }
 
 void PovObjectMesh_cls::ApplyMaterial(int32_t index)

@@ -15,6 +15,12 @@ class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
 public:
     PovObjectMesh_cls();
 
+    // Reads the model file at path, chosen by its extension ("obj"/"OBJ" or "pov"/"POV";
+    // others change nothing). The path already loaded is not read again. An OBJ that cannot
+    // be opened leaves the model empty but remembers the path; an unreadable mesh2 file
+    // leaves it empty and forgotten. Precondition: the view's context is current.
+    void LoadModel(const wxString& path);
+
     // Draws the geometry in immediate mode; polygons that name indices outside their
     // arrays are dropped the first time, whatever the file held. Precondition: the view's
     // context is current.
@@ -28,6 +34,7 @@ public:
     void GeometryChanged() { m_prepared = false; }
 
     bool HasModel() const { return !m_fileName.empty(); }
+    size_t DroppedPolygons() const { return m_droppedPolygons; }
 
     int64_t m_libraryFileSize = 0;
     std::vector<Material> m_materials;
@@ -42,5 +49,6 @@ private:
     void EmitPolygon(GLenum mode, size_t offset, size_t k) const;
 
     bool m_prepared = false;
+    size_t m_droppedPolygons = 0;
     DrawLayout m_layout;
 };

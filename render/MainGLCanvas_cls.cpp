@@ -98,6 +98,15 @@ void MainGLCanvas_cls::ReloadTextures()
     Refresh();
 }
 
+void MainGLCanvas_cls::LoadModel(const wxString& path)
+{
+    // Loading clears the old materials, whose textures need the context; before the first
+    // paint there are none yet.
+    if (!m_glReady || MakeCurrent())
+        m_model.LoadModel(path);
+    Refresh();
+}
+
 void MainGLCanvas_cls::SetUseShader(bool on)
 {
     m_useShader = on;

@@ -1,0 +1,112 @@
+#include "model/ModelFile.h"
+
+#include <cstdio>
+
+#include <sys/stat.h>
+
+#include "model/AsciiReader_cls.h"
+#include "model/Mesh2Reader.h"
+#include "model/ObjReader.h"
+
+namespace {
+
+std::string ExtensionOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size())
+        return {};
+    // A leading dot names a hidden file, not an extension.
+    if (dot == 0 || (slash != std::string::npos && dot == slash + 1))
+        return {};
+    return path.substr(dot + 1);
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadBytes(const std::string& path, std::vector<char>& bytes)
+{
+    AsciiReader_cls reader;
+    return IsRegularFile(path) && reader.ReadWholeFile(path, bytes);
+}
+
+// Drops what cannot be drawn and counts the polygons that went.
+size_t DropInvalidPolygons(MeshModel& mesh, size_t materialCount)
+{
+    size_t before = 0;
+    for (size_t i = 0; i < mesh.commands.size(); ++i) {
+        if (mesh.commands[i] == kMaterialSwitch)
+            ++i;
+        else
+            ++before;
+    }
+    PrepareForDraw(mesh, materialCount);
+    size_t after = 0;
+    for (size_t i = 0; i < mesh.commands.size(); ++i) {
+        if (mesh.commands[i] == kMaterialSwitch)
+            ++i;
+        else
+            ++after;
+    }
+    return before - after;
+}
+
+}  // namespace
+
+ModelKind ModelKindOfPath(const std::string& path)
+{
+    const std::string ext = ExtensionOf(path);
+    if (ext == "obj" || ext == "OBJ")
+        return ModelKind::Obj;
+    if (ext == "pov" || ext == "POV")
+        return ModelKind::Mesh2;
+    return ModelKind::None;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials)
+{
+    ModelReadResult result;
+    mesh.Clear();
+    materials.clear();
+    const ModelKind kind = ModelKindOfPath(path);
+    std::vector<char> bytes;
+    if (kind == ModelKind::None || !ReadBytes(path, bytes))
+        return result;
+    result.opened = true;
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    if (kind == ModelKind::Obj) {
+        const ObjReadInfo info = ParseObj(begin, end, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials);
+        result.libraryStatement = info.libraryStatement;
+        if (materials.empty())
+            materials.emplace_back();  // the default material: no name, no map
+        result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
+        if (mesh.normals.empty()) {
+            mesh.GenerateNormals();
+            result.normalsGenerated = true;
+        }
+        result.read = true;
+    } else {
+        const Mesh2ReadInfo info = ParseMesh2(begin, end, mesh);
+        if (!info.readable) {
+            mesh.Clear();
+            return result;
+        }
+        result.declaredName = info.declaredName;
+        materials.emplace_back();
+        result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
+        result.read = true;
+    }
+    mesh.ShrinkToFit();
+    return result;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Reading a model file whole into a MeshModel and its material records, chosen by the
+// file's extension, with no GL and no window: what the view's LoadModel and
+// lumora-meshinfo share.
+
+#include <string>
+#include <vector>
+
+#include "model/MeshModel.h"
+#include "model/MtlReader.h"
+
+enum class ModelKind { None, Obj, Mesh2 };
+
+// "obj" or "OBJ" and "pov" or "POV", exactly; anything else (such as "Obj") is no model.
+ModelKind ModelKindOfPath(const std::string& path);
+
+struct ModelReadResult {
+    bool read = false;          // the file was opened and understood
+    bool opened = false;        // the file could be opened at all
+    bool libraryStatement = false;
+    std::string declaredName;   // mesh2
+    size_t droppedPolygons = 0; // left out for naming indices outside their arrays
+    bool normalsGenerated = false;
+};
+
+// Reads the file at path. An OBJ gets generated normals when it has none, and at least one
+// material; a mesh2 file exactly one. Polygons that name indices outside their arrays are
+// dropped. On failure the mesh and materials are left empty.
+ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials);
+
+// The folder of path, ending in "/" ("./" for a bare file name).
+std::string FolderOf(const std::string& path);

@@ -1,0 +1,28 @@
+#pragma once
+// Reads the subset of Wavefront MTL that Lumora uses, from a buffer: newmtl, Kd, Ka, Ks, d,
+// Tr, Tf, Ni, illum, map_Kd and map_Ka. No GL, no window.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct MaterialRecord {
+    std::string name;
+    float diffuse[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    float ambient[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    float specular[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    float dissolve = 1.0f;
+    std::optional<float> transmission[2];
+    std::optional<int> illumination;
+    std::optional<float> opticalDensity;
+    std::string texturePath;  // as resolved; empty when the material names no map
+};
+
+using FileExistsFn = std::function<bool(const std::string& path)>;
+
+// Appends the materials of one library. directory is the library's folder ending in "/".
+// A map path is looked for in directory + "textures/", then beside the library, and is kept
+// as written when neither exists; backslashes in it are read as folder separators.
+void ParseMtl(const char* begin, const char* end, const std::string& directory, const FileExistsFn& exists,
+              std::vector<MaterialRecord>& materials);

@@ -1,0 +1,27 @@
+#pragma once
+// Reads the subset of Wavefront OBJ that Lumora draws, from a buffer: v, vt, vn, f (forms
+// v, v/t, v//n, v/t/n), mtllib and usemtl. No GL, no window.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/MeshModel.h"
+#include "model/MtlReader.h"
+
+// Reads a material library by its path into bytes; false when it cannot be read.
+using ReadFileFn = std::function<bool(const std::string& path, std::vector<char>& bytes)>;
+
+struct ObjReadInfo {
+    bool libraryStatement = false;  // a mtllib line was met
+};
+
+// Fills mesh (which must be empty) and appends to materials. directory is the OBJ file's
+// folder ending in "/", where libraries are looked for. Indices are stored zero-based;
+// relative (negative) ones are resolved against the elements read so far; index 0 and
+// indices that name nothing are kept as invalid entries for the draw preparation to drop.
+ObjReadInfo ParseObj(const char* begin, const char* end, const std::string& directory, const ReadFileFn& readFile,
+                     const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials);
+
+// The index of the first material named name, or 0 when none is.
+int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::string& name);
