@@ -81,12 +81,15 @@ struct Words {
         Words at{begin, begin + offset, end};
         return at.Next() == word && at.p - word.size() == begin + offset;
     }
-    // Steps over a list of count elements by their closing ">".
+    // Steps over a list of count elements by their closing ">", or to the "}" that closes
+    // a list holding fewer.
     void SkipList(size_t count)
     {
         for (size_t i = 0; i < count && p < end; ++i) {
-            while (p < end && *p != '>')
+            while (p < end && *p != '>' && *p != '}')
                 ++p;
+            if (p < end && *p == '}')
+                return;
             if (p < end)
                 ++p;
         }
@@ -141,7 +144,7 @@ bool ReadFaces(const char* p, const char* end, size_t count, MeshModel& mesh)
         // Between triples: separators, and the plain texture indices a face may carry.
         while (p < end && (*p == ',' || *p == '\n' || *p == '\r' || IsBlank(*p) || (*p >= '0' && *p <= '9')))
             ++p;
-        if (p >= end)
+        if (p >= end || *p == '}')
             return true;  // fewer triples than counted: keep those read
         if (*p != '<')
             return false;  // not a plain triple: an expression, a loop, an identifier

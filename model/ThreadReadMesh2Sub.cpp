@@ -38,7 +38,7 @@ size_t ParseVectorList(const char* p, const char* end, size_t count, float* out,
         // such as 1.5*x, an identifier) is not a list this reader can take.
         while (p < end && (IsSpace(*p) || *p == ','))
             ++p;
-        if (p >= end)
+        if (p >= end || *p == '}')
             break;  // fewer vectors than counted: keep those read
         if (*p != '<') {
             ok = false;

@@ -1,0 +1,161 @@
+// The mesh2 reader on fixtures in memory and on real exported files.
+
+#include "model/Mesh2Reader.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parsed {
+    MeshModel mesh;
+    Mesh2ReadInfo info;
+};
+
+Parsed Parse(const std::string& text)
+{
+    Parsed out;
+    out.info = ParseMesh2(text.data(), text.data() + text.size(), out.mesh);
+    return out;
+}
+
+// One vector or triple per line after the count, as line-stepping exporters write them;
+// with offsets, the header comments point at the words normal_vectors and face_indices.
+std::string Tetrahedron(bool offsets, bool withNormals = true)
+{
+    std::string body =
+        "#declare Tetra = mesh2 {\n"
+        "  vertex_vectors {\n    4,\n    <0,0,0>,\n    <1,0,0>,\n    <0,1,0>,\n    <0,0,1>\n  }\n";
+    if (withNormals)
+        body += "  normal_vectors {\n    4,\n    <0,0,-1>,\n    <0,-1,0>,\n    <-1,0,0>,\n    <1,1,1>\n  }\n";
+    body += "  face_indices {\n    4,\n    <0,2,1>,\n    <0,1,3>,\n    <0,3,2>,\n    <1,2,3>\n  }\n}\n";
+    if (!offsets)
+        return "// exported\n" + body;
+    // The header's own length depends on the numbers in it: settle it by repeating.
+    std::string header;
+    for (int i = 0; i < 3; ++i) {
+        const size_t normals = header.size() + body.find("normal_vectors");
+        const size_t faces = header.size() + body.find("face_indices");
+        header = "//normal_start_at " + std::to_string(normals) + "\n//index_start_at " + std::to_string(faces) + "\n";
+    }
+    return header + body;
+}
+
+TEST(Mesh2Reader, WithAndWithoutHeaderOffsetsTheSameModel)
+{
+    const Parsed plain = Parse(Tetrahedron(false));
+    const Parsed jumped = Parse(Tetrahedron(true));
+    ASSERT_TRUE(plain.info.readable);
+    ASSERT_TRUE(jumped.info.readable);
+    EXPECT_FALSE(plain.info.offsetsUsed);
+    EXPECT_TRUE(jumped.info.offsetsUsed);
+    EXPECT_EQ(plain.info.declaredName, "Tetra");
+    EXPECT_EQ(plain.mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}));
+    EXPECT_EQ(plain.mesh.normals.size(), 12u);
+    EXPECT_EQ(plain.mesh.positionIndices, (std::vector<int32_t>{0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3}));
+    EXPECT_EQ(plain.mesh.commands, (std::vector<int32_t>(4, 3)));
+    EXPECT_TRUE(plain.mesh.normalIndices.empty());
+    EXPECT_EQ(jumped.mesh.positions, plain.mesh.positions);
+    EXPECT_EQ(jumped.mesh.normals, plain.mesh.normals);
+    EXPECT_EQ(jumped.mesh.positionIndices, plain.mesh.positionIndices);
+}
+
+TEST(Mesh2Reader, LayoutsAndOutcomes)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool readable;
+        size_t positions, normals, faces;
+    };
+    const Case cases[] = {
+        {"no normal list", Tetrahedron(false, false), true, 4, 0, 4},
+        {"several vectors a line, blanks inside",
+         "#declare M = mesh2 { vertex_vectors { 3, < 0, 0, 0 >, <1, 0, 0>, <0, 1, 0> }\n"
+         "face_indices { 1, <0, 1, 2>, 0 } }",
+         true, 3, 0, 1},
+        {"no commas between vectors, count beside the brace",
+         "#declare M = mesh2 { vertex_vectors {3, <0,0,0> <1,0,0> <0,1,0>} face_indices {1, <0,1,2>} }", true, 3, 0, 1},
+        {"lists it does not read are passed over",
+         "#declare M = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>, <0,1,0> }\n//#local c = <1,2,3>;\n"
+         "uv_vectors { 1, <0,0> } texture_list { 1, texture{t}} face_indices { 1, <0,1,2>, 0 } }",
+         true, 3, 0, 1},
+        {"a header offset pointing elsewhere is ignored",
+         "//normal_start_at 3\n//index_start_at 99999\n#declare M = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>,"
+         " <0,1,0> } normal_vectors { 1, <0,0,1> } face_indices { 1, <0,1,2> } }",
+         true, 3, 1, 1},
+        {"fewer vectors than counted", "#declare M = mesh2 { vertex_vectors { 9, <0,0,0>, <1,0,0> } }", true, 2, 0, 0},
+        {"a huge count the file cannot hold",
+         "#declare M = mesh2 { vertex_vectors { 4000000000, <0,0,0> } face_indices { 4000000000, <0,0,0> } }", true, 1,
+         0, 1},
+        {"no #declare", "mesh2 { vertex_vectors { 1, <0,0,0> } }", false, 0, 0, 0},
+        {"no vertex_vectors", "#declare M = mesh2 { }", false, 0, 0, 0},
+        {"a count that is an expression", "#declare M = mesh2 { vertex_vectors { nx*ny, <0,0,0> } }", false, 0, 0, 0},
+        {"vectors that are expressions", "#declare M = mesh2 { vertex_vectors { 2, <0,0,0>, 1.5*x } }", false, 0, 0, 0},
+        {"faces made by a loop",
+         "#declare M = mesh2 { vertex_vectors { 1, <0,0,0> } face_indices { 2, #while (i<2) <i,i,i> #end } }", false,
+         0, 0, 0},
+        {"empty text", "", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.text);
+        EXPECT_EQ(p.info.readable, c.readable) << c.name;
+        if (!c.readable)
+            continue;
+        EXPECT_EQ(p.mesh.VertexCount(), c.positions) << c.name;
+        EXPECT_EQ(p.mesh.NormalCount(), c.normals) << c.name;
+        EXPECT_EQ(p.mesh.commands.size(), c.faces) << c.name;
+    }
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Mesh2Reader, RealExports)
+{
+    const std::string dir = LUMORA_MODELS_DIR "/povray-examples/";
+    const Parsed vase = Parse(ReadText(dir + "vase1.inc"));
+    ASSERT_TRUE(vase.info.readable);
+    EXPECT_EQ(vase.info.declaredName, "vase1");
+    EXPECT_EQ(vase.mesh.VertexCount(), 1570u);
+    EXPECT_EQ(vase.mesh.NormalCount(), 1570u);
+    EXPECT_EQ(vase.mesh.commands.size(), 3136u);
+    EXPECT_FLOAT_EQ(vase.mesh.positions[0], -0.928850f);
+    EXPECT_EQ(vase.mesh.positionIndices[0], 225);
+
+    const Parsed room = Parse(ReadText(dir + "demo_room.inc"));
+    ASSERT_TRUE(room.info.readable);
+    EXPECT_EQ(room.mesh.VertexCount(), 24u);
+    EXPECT_EQ(room.mesh.NormalCount(), 132u) << "stepped over by its own count";
+    EXPECT_EQ(room.mesh.commands.size(), 44u);
+
+    // Loops, identifiers as counts, vector expressions, and a mesh2 that declares nothing.
+    for (const char* rejected : {"cloth.inc", "80_mesh2_code.txt", "mesh2.pov", "85_mesh2_sample.txt"})
+        EXPECT_FALSE(Parse(ReadText(dir + rejected)).info.readable) << rejected;
+}
+
+TEST(Mesh2Reader, EveryTruncatedPrefixReadsSafely)
+{
+    for (const std::string& text : {Tetrahedron(true), Tetrahedron(false)}) {
+        for (size_t n = 0; n <= text.size(); ++n) {
+            // A copy of exactly n bytes, so a read past the end is caught by the sanitizers.
+            std::vector<char> prefix(text.begin(), text.begin() + n);
+            MeshModel mesh;
+            const Mesh2ReadInfo info = ParseMesh2(prefix.data(), prefix.data() + n, mesh);
+            if (info.readable) {
+                EXPECT_LE(mesh.positions.size(), 12u);
+                EXPECT_LE(mesh.positionIndices.size(), 12u);
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The OBJ and MTL readers on small fixtures held in memory.
+
+#include "model/ObjReader.h"
+
+#include <cmath>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A tiny in-memory folder for the library and texture look-ups.
+struct FakeFolder {
+    std::map<std::string, std::string> files;
+
+    ReadFileFn Reader()
+    {
+        return [this](const std::string& path, std::vector<char>& bytes) {
+            const auto it = files.find(path);
+            if (it == files.end())
+                return false;
+            bytes.assign(it->second.begin(), it->second.end());
+            return true;
+        };
+    }
+    FileExistsFn Exists()
+    {
+        return [this](const std::string& path) { return files.count(path) > 0; };
+    }
+};
+
+struct Parsed {
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    ObjReadInfo info;
+};
+
+Parsed Parse(const std::string& text, FakeFolder folder = {})
+{
+    Parsed out;
+    out.info = ParseObj(text.data(), text.data() + text.size(), "dir/", folder.Reader(), folder.Exists(), out.mesh,
+                        out.materials);
+    return out;
+}
+
+using Ints = std::vector<int32_t>;
+
+TEST(ObjReader, FaceForms)
+{
+    const std::string vertices = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                 "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\n";
+    struct Case {
+        const char* face;
+        Ints positions, texCoords, normals, commands;
+    };
+    const Case cases[] = {
+        {"f 1 2 3\n", {0, 1, 2}, {}, {}, {3}},
+        {"f 1/1 2/2 3/3\n", {0, 1, 2}, {0, 1, 2}, {}, {3}},
+        {"f 1//4 2//5 3//6\n", {0, 1, 2}, {}, {3, 4, 5}, {3}},
+        {"f 1/1/1 2/2/2 3/3/3 4/4/4\n", {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {4}},
+        {"f 1 2 3\r\n", {0, 1, 2}, {}, {}, {3}},
+        {"f 1 2 3", {0, 1, 2}, {}, {}, {3}},                 // no final line feed
+        {"f  1\t2   3  \n", {0, 1, 2}, {}, {}, {3}},           // runs of blanks and tabs
+        {"f -4 -3 -2\n", {0, 1, 2}, {}, {}, {3}},             // relative to the four read so far
+        {"f\n", {}, {}, {}, {0}},                             // an empty polygon
+        {"f 1 2 3\nf 4/4 1/1 2/2\n", {0, 1, 2, 3, 0, 1}, {0, 1, 2, 3, 0, 1}, {}, {3, 3}},  // a late t array starts aligned
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(vertices + c.face);
+        EXPECT_EQ(p.mesh.positionIndices, c.positions) << c.face;
+        EXPECT_EQ(p.mesh.texCoordIndices, c.texCoords) << c.face;
+        EXPECT_EQ(p.mesh.normalIndices, c.normals) << c.face;
+        EXPECT_EQ(p.mesh.commands, c.commands) << c.face;
+    }
+}
+
+TEST(ObjReader, NumbersReadWithADotWhateverTheirForm)
+{
+    const Parsed p = Parse("v 2. +1 1e2\nv .5 -0.25 2.e+1\nvt 0.25 0.75 0.0\nvn nan inf -1e999\n");
+    EXPECT_EQ(p.mesh.positions, (std::vector<float>{2, 1, 100, 0.5f, -0.25f, 20}));
+    EXPECT_EQ(p.mesh.texCoords, (std::vector<float>{0.25f, 0.75f})) << "the third value is passed over";
+    ASSERT_EQ(p.mesh.normals.size(), 3u);
+    EXPECT_TRUE(std::isnan(p.mesh.normals[0]));
+    EXPECT_TRUE(std::isinf(p.mesh.normals[1]));
+    EXPECT_EQ(p.mesh.normals[2], -INFINITY);
+}
+
+TEST(ObjReader, BadIndicesAreMarkedForTheDrawToDrop)
+{
+    const Parsed p = Parse("v 0 0 0\nv 1 0 0\nv 1 1 0\nf 0 1 2\nf 1 2 4\nf -4 1 2\nf 1 2 3\n");
+    ASSERT_EQ(p.mesh.positionIndices.size(), 12u);
+    for (int i : {0, 5, 6})
+        EXPECT_TRUE(p.mesh.positionIndices[i] < 0 || p.mesh.positionIndices[i] >= 3) << "corner " << i;
+    MeshModel mesh = p.mesh;
+    PrepareForDraw(mesh, 1);
+    EXPECT_EQ(mesh.positionIndices, (Ints{0, 1, 2}));
+}
+
+TEST(ObjReader, MaterialsFromTheLibrary)
+{
+    FakeFolder folder;
+    folder.files["dir/lib.mtl"] =
+        "# a library\nnewmtl red\nKd 1 0 0\nKa 0.1 0.2 0.3\nKs 1 1 1\nd 0.5\nillum 2\nNi 1.5\n"
+        "newmtl glass\r\nTr 0.3\r\nTf 0.9 0.8 0.7\r\nmap_Kd wood.png\r\n"
+        "newmtl masked\nmap_d mask.png\n";
+    folder.files["dir/textures/wood.png"] = "";
+    folder.files["dir/wood.png"] = "";
+    const Parsed p = Parse("mtllib lib.mtl\r\nv 0 0 0\nusemtl glass\r\nf 1 1 1\nusemtl nothing\nf 1 1 1\n", folder);
+    EXPECT_TRUE(p.info.libraryStatement);
+    ASSERT_EQ(p.materials.size(), 3u);
+    const MaterialRecord& red = p.materials[0];
+    EXPECT_EQ(red.name, "red");
+    EXPECT_EQ(red.diffuse[0], 1.0f);
+    EXPECT_EQ(red.ambient[2], 0.3f);
+    EXPECT_EQ(red.diffuse[3], 0.5f) << "the dissolve becomes every alpha";
+    EXPECT_EQ(red.illumination, 2);
+    EXPECT_EQ(red.opticalDensity, 1.5f);
+    const MaterialRecord& glass = p.materials[1];
+    EXPECT_EQ(glass.name, "glass") << "no carriage return in names";
+    EXPECT_FLOAT_EQ(glass.specular[3], 0.3f);
+    EXPECT_FLOAT_EQ(*glass.transmission[1], 0.8f);
+    EXPECT_EQ(glass.texturePath, "dir/textures/wood.png") << "the textures folder comes first";
+    EXPECT_EQ(p.materials[2].dissolve, 0.0f) << "map_d is no map: its d reads as a dissolve";
+    EXPECT_EQ(p.mesh.commands, (Ints{kMaterialSwitch, 1, 3, kMaterialSwitch, 0, 3}));
+}
+
+TEST(ObjReader, LibraryLines)
+{
+    FakeFolder folder;
+    folder.files["dir/my lib.mtl"] = "newmtl spaced\n";
+    folder.files["dir/b.mtl"] = "newmtl b\n";
+    folder.files["dir/c.mtl"] = "newmtl c\n";
+    EXPECT_EQ(Parse("mtllib my lib.mtl\n", folder).materials.size(), 1u) << "a name with blanks";
+    const Parsed several = Parse("mtllib missing.mtl b.mtl c.mtl", folder);
+    ASSERT_EQ(several.materials.size(), 2u) << "several names, some missing, no final line feed";
+    EXPECT_EQ(several.materials[1].name, "c");
+    const Parsed none = Parse("mtllib gone.mtl\nv 1 2 3\n", folder);
+    EXPECT_TRUE(none.info.libraryStatement);
+    EXPECT_TRUE(none.materials.empty());
+    EXPECT_EQ(none.mesh.positions.size(), 3u);
+}
+
+TEST(ObjReader, MapPathsWithBackslashesAndNoFile)
+{
+    FakeFolder folder;
+    folder.files["dir/a.mtl"] = "newmtl a\nmap_Kd .\\skin.jpg\nnewmtl b\nmap_Ka absent.png\n";
+    folder.files["dir/./skin.jpg"] = "";
+    const Parsed p = Parse("mtllib a.mtl\n", folder);
+    ASSERT_EQ(p.materials.size(), 2u);
+    EXPECT_EQ(p.materials[0].texturePath, "dir/./skin.jpg");
+    EXPECT_EQ(p.materials[1].texturePath, "absent.png") << "kept as written";
+}
+
+TEST(FindMaterial, FirstExactMatchOrZero)
+{
+    std::vector<MaterialRecord> materials(3);
+    materials[0].name = "a";
+    materials[1].name = "b";
+    materials[2].name = "b";
+    EXPECT_EQ(FindMaterial(materials, "b"), 1);
+    EXPECT_EQ(FindMaterial(materials, "B"), 0);
+    EXPECT_EQ(FindMaterial(materials, "zz"), 0);
+}
+
+}  // namespace
