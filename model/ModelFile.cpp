@@ -90,11 +90,14 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
         result.libraryStatement = info.libraryStatement;
         if (materials.empty())
             materials.emplace_back();  // the default material: no name, no map
-        result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
         if (mesh.normals.empty()) {
+            // Generated normals follow the positions; normal indices in the faces named
+            // normals the file never gave.
+            mesh.normalIndices.clear();
             mesh.GenerateNormals();
             result.normalsGenerated = true;
         }
+        result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
         result.read = true;
     } else {
         const Mesh2ReadInfo info = ParseMesh2(begin, end, mesh);

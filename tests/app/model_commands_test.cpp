@@ -1,0 +1,159 @@
+// Opening images and models through the main window's commands, end to end.
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/testing.h>
+
+#include "app/CommandIds.h"
+#include "app/FileDialogEX.h"
+#include "app/FrameMain_cls.h"
+#include "model/BitmapPanel_cls.h"
+#include "model/TexturePanel_cls.h"
+#include "render/MainGLCanvas_cls.h"
+#include "support/GuiTestMain.h"
+#include "support/PixelFrame.h"
+
+namespace {
+
+const wxString kModels = LUMORA_MODELS_DIR "/";
+
+class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
+public:
+    ChooseFile(const wxString& path, wxString* message = nullptr, wxString* wildcard = nullptr)
+        : m_path(path), m_message(message), m_wildcard(wildcard)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        if (m_message)
+            *m_message = dialog->GetMessage();
+        if (m_wildcard)
+            *m_wildcard = dialog->GetWildcard();
+        if (m_path.empty())
+            return wxID_CANCEL;
+        dialog->SetPath(m_path);
+        for (int i = 0; i < 400 && ChosenPath(*dialog) != m_path; ++i)
+            wxEventLoopBase::GetActive()->DispatchTimeout(5);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+    wxString* m_message;
+    wxString* m_wildcard;
+};
+
+class ModelCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = TestFrame();
+        m_view = m_frame->glView;
+        m_dir = wxFileName::CreateTempFileName("lumora-open");
+        wxRemoveFile(m_dir);
+        wxFileName::Mkdir(m_dir);
+    }
+    void TearDown() override
+    {
+        m_frame->FileDialog()->SetStartLocation(wxGetCwd(), wxEmptyString);
+        PumpPending();
+        Ribbon(ID_TOOL_CLEAR_TEXTURES);
+        m_view->SetObjectKind(0);
+        m_view->SetView(ViewState{});
+        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
+    }
+    void Ribbon(int id)
+    {
+        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    FrameMain_cls* m_frame = nullptr;
+    MainGLCanvas_cls* m_view = nullptr;
+    wxString m_dir;
+};
+
+TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
+{
+    const wxString spot = kModels + "common-3d-test-models/spot/spot_texture.png";
+    wxString message, wildcard;
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), ChooseFile(spot, &message, &wildcard));
+    EXPECT_EQ(message, "Open Image File");
+    EXPECT_EQ(wildcard, "Image file |*.png; *.jpg");
+    EXPECT_EQ(m_frame->texturePaths[1], spot);
+    EXPECT_NE(m_view->Texture(1).Name(), 0u);
+    EXPECT_TRUE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
+
+    // A file that is no image still becomes the slot's path, and leaves the thumbnail alone.
+    const wxString bogus = m_dir + "/bogus.png";
+    wxFFile(bogus, "w").Write("not an image");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), ChooseFile(bogus));
+    EXPECT_EQ(m_frame->texturePaths[1], bogus);
+    EXPECT_EQ(m_view->Texture(1).FileName(), spot) << "the previous image stays in the texture";
+    EXPECT_TRUE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
+
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), ChooseFile(""));  // cancelled
+    EXPECT_EQ(m_frame->texturePaths[0], "");
+
+    Ribbon(ID_TOOL_CLEAR_TEXTURES);
+    EXPECT_EQ(m_frame->texturePaths[1], "");
+    EXPECT_EQ(m_view->Texture(1).Name(), 0u);
+    EXPECT_FALSE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
+}
+
+TEST_F(ModelCommands, ARealTexturedObjShowsItsTextures)
+{
+    const wxString spider = kModels + "assimp-testmodels/OBJ/spider.obj";
+    wxString message;
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), ChooseFile(spider, &message));
+    EXPECT_EQ(message, "Open Wavfront .obj File");
+    PovObjectMesh_cls& model = m_view->Model();
+    ASSERT_TRUE(model.HasModel());
+    ASSERT_EQ(model.m_materials.size(), 5u);
+
+    ViewState far;
+    far.eye = {0, 0, 140};  // the spider is about 200 units across
+    m_view->SetView(far);
+    const PixelFrame textured(m_view);
+    // Textures load at a material's first use; "Brusttex" is defined but never used.
+    for (const Material& material : model.m_materials) {
+        const bool used = material.name != "Brusttex";
+        EXPECT_EQ(material.texture.Name() != 0, used) << material.name;
+        EXPECT_EQ(material.texture.FileName().EndsWith(".jpg"), used) << material.name;
+    }
+    // The same model with plain white materials looks different wherever a texture showed.
+    for (Material& material : model.m_materials)
+        material.texturePath.clear();
+    const PixelFrame white(m_view);
+    int differing = 0;
+    for (int y = 0; y < textured.height(); y += 4)
+        for (int x = 0; x < textured.width(); x += 4)
+            differing += textured.At(x, y) != white.At(x, y);
+    EXPECT_GT(differing, 500);
+
+    // The same path again reads nothing: the edited materials stay as they are.
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), ChooseFile(spider));
+    EXPECT_TRUE(model.m_materials[0].texturePath.empty());
+}
+
+TEST_F(ModelCommands, AMesh2ModelOpensFromATypedPovName)
+{
+    const wxString copy = m_dir + "/vase1.pov";
+    ASSERT_TRUE(wxCopyFile(kModels + "povray-examples/vase1.inc", copy));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), ChooseFile(copy));
+    PovObjectMesh_cls& model = m_view->Model();
+    ASSERT_TRUE(model.HasModel());
+    EXPECT_EQ(model.m_declaredName, "vase1");
+    EXPECT_EQ(model.m_mesh.commands.size(), 3136u);
+    const PixelFrame frame(m_view);
+    EXPECT_NE(frame.Centre(), kBackground);
+    EXPECT_EQ(frame.AtScene(1.8, 0), kBackground) << "the vase, not a built-in object";
+}
+
+}  // namespace
