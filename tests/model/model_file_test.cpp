@@ -80,6 +80,8 @@ TEST_F(ModelFiles, RefusedAndMissingFiles)
 TEST_F(ModelFiles, HostileInputsLoadSafely)
 {
     const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    static const char kUtf16[] = "\xfe\xff\0v\0 \0" "1\0 \0" "2\0 \0" "3\0\n";
+    static const char kNoise[] = "\x00\xff\x7fv f/u m\x01\x02";
     std::string bigPolygon = triangle + "f";
     for (int i = 0; i < 1000; ++i)
         bigPolygon += " " + std::to_string(1 + i % 3);
@@ -102,8 +104,8 @@ TEST_F(ModelFiles, HostileInputsLoadSafely)
         {"a 1 MB line", "a.obj", triangle + "g " + std::string(1 << 20, 'x') + "\nf 1 2 3\n", true, 1, 0},
         {"a 4 KB material name", "a.obj", triangle + "usemtl " + std::string(4096, 'm') + "\nf 1 2 3\n", true, 1, 0},
         {"nan, inf, 1e999", "a.obj", "v nan inf 1e999\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", true, 1, 0},
-        {"UTF-16", "a.obj", std::string("\xfe\xff\0v\0 \0" "1\0 \0" "2\0 \0" "3\0\n", 20), true, 0, 0},
-        {"binary noise", "a.obj", std::string("\x00\xff\x7fv f/u m\x01\x02", 12), true, 0, 0},
+        {"UTF-16", "a.obj", std::string(kUtf16, sizeof kUtf16 - 1), true, 0, 0},
+        {"binary noise", "a.obj", std::string(kNoise, sizeof kNoise - 1), true, 0, 0},
         {"mesh2 counts of 4 000 000 000", "a.pov",
          "#declare M = mesh2 { vertex_vectors { 4000000000, <0,0,0>, <1,0,0>, <0,1,0> }"
          " face_indices { 4000000000, <0,1,2> } }",
