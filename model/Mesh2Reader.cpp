@@ -69,7 +69,7 @@ struct Words {
         if (w.empty() || !std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return false;
         int64_t value = 0;
-        ScanInt(w.data(), w.data() + w.size(), value);
+        ParseInt(w.data(), w.data() + w.size(), value);
         count = static_cast<size_t>(value);
         return true;
     }
@@ -153,7 +153,7 @@ bool ReadFaces(const char* p, const char* end, size_t count, MeshModel& mesh)
         for (int k = 0; k < 3; ++k) {
             int64_t value = 0;
             const char* digits = skipSpace(p);
-            p = ScanInt(digits, end, value);
+            p = ParseInt(digits, end, value);
             if (p == digits || (p == digits + 1 && (*digits == '+' || *digits == '-')))
                 return false;
             p = skipSpace(p);
@@ -182,7 +182,7 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh)
         if (w == "//normal_start_at" || w == "//index_start_at") {
             const std::string_view number = words.Next();
             int64_t value = -1;
-            ScanInt(number.data(), number.data() + number.size(), value);
+            ParseInt(number.data(), number.data() + number.size(), value);
             (w == "//normal_start_at" ? normalOffset : faceOffset) = value;
         }
     }

@@ -88,8 +88,7 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
     if (kind == ModelKind::Obj) {
         const ObjReadInfo info = ParseObj(begin, end, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials);
         result.libraryStatement = info.libraryStatement;
-        if (materials.empty())
-            materials.emplace_back();  // the default material: no name, no map
+        AddDefaultMaterial(materials);
         if (mesh.normals.empty()) {
             // Generated normals follow the positions; normal indices in the faces named
             // normals the file never gave.
@@ -106,7 +105,7 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
             return result;
         }
         result.declaredName = info.declaredName;
-        materials.emplace_back();
+        AddDefaultMaterial(materials);
         result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
         result.read = true;
     }

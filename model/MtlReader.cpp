@@ -69,7 +69,7 @@ const char* ReadMaterial(const char* p, const char* end, const std::string& dire
             m.texturePath = ResolveMap(TrimmedText(name, p), directory, exists);
         } else if (c == 'i' && MatchKeyword(p, end, "illum")) {
             int64_t model = 0;
-            p = ToLineFeed(ScanInt(p + 5, end, model), end);
+            p = ToLineFeed(ParseInt(p + 5, end, model), end);
             m.illumination = static_cast<int>(std::clamp<int64_t>(model, INT32_MIN, INT32_MAX));
         }
         if (p >= end)

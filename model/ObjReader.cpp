@@ -90,16 +90,16 @@ const char* ObjScanner::ReadFace(const char* p)
         int64_t v = 0, t = 0, n = 0;
         bool hasT = false, hasN = false;
         const char* token = p;
-        p = ScanInt(p, end, v);
+        p = ParseInt(p, end, v);
         if (p < end && *p == '/') {
             ++p;
             if (p < end && *p != '/' && !IsBlank(*p) && *p != '\n' && *p != '\r') {
-                p = ScanInt(p, end, t);
+                p = ParseInt(p, end, t);
                 hasT = true;
             }
             if (p < end && *p == '/') {
                 ++p;
-                p = ScanInt(p, end, n);
+                p = ParseInt(p, end, n);
                 hasN = true;
             }
         }
@@ -156,6 +156,12 @@ void ObjScanner::Scan(const char* begin)
 }
 
 }  // namespace
+
+void AddDefaultMaterial(std::vector<MaterialRecord>& materials)
+{
+    if (materials.empty())
+        materials.emplace_back();
+}
 
 int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::string& name)
 {

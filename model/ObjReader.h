@@ -23,5 +23,9 @@ struct ObjReadInfo {
 ObjReadInfo ParseObj(const char* begin, const char* end, const std::string& directory, const ReadFileFn& readFile,
                      const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials);
 
+// Appends one unnamed material (no map: it shows "Resource/White.png") when the list is
+// empty, so every material switch has a material to name.
+void AddDefaultMaterial(std::vector<MaterialRecord>& materials);
+
 // The index of the first material named name, or 0 when none is.
 int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::string& name);

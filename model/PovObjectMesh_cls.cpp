@@ -9,19 +9,38 @@ PovObjectMesh_cls::PovObjectMesh_cls()
 
 void PovObjectMesh_cls::LoadModel(const wxString& path)
 {
-    const std::string file(path.fn_str());
-    const ModelKind kind = ModelKindOfPath(file);
-    if (kind == ModelKind::None || path == m_fileName)
-        return;
+    switch (ModelKindOfPath(std::string(path.fn_str()))) {
+    case ModelKind::Obj: ReadObj(path); break;
+    case ModelKind::Mesh2: ReadMesh2(path); break;
+    case ModelKind::None: break;
+    }
+}
+
+// An OBJ that would not open is remembered, so the same path is not tried again; a mesh2
+// file that failed can be tried again.
+bool PovObjectMesh_cls::ReadObj(const wxString& path)
+{
+    return Read(path, true);
+}
+
+bool PovObjectMesh_cls::ReadMesh2(const wxString& path)
+{
+    return Read(path, false);
+}
+
+bool PovObjectMesh_cls::Read(const wxString& path, bool rememberUnopenedPath)
+{
+    if (path == m_fileName)
+        return false;
     Clear();
+    const std::string file(path.fn_str());
     std::vector<MaterialRecord> records;
     const ModelReadResult result = ReadModelFile(file, m_mesh, records);
     m_droppedPolygons = result.droppedPolygons;
     if (!result.read) {
-        // An OBJ that would not open is remembered, so the same path is not tried again.
-        if (kind == ModelKind::Obj && !result.opened)
+        if (rememberUnopenedPath && !result.opened)
             m_fileName = path;
-        return;
+        return false;
     }
     m_materials.reserve(records.size());
     for (MaterialRecord& record : records)
@@ -31,6 +50,7 @@ void PovObjectMesh_cls::LoadModel(const wxString& path)
     m_declaredName = wxString(result.declaredName.c_str(), wxConvLibc);
     m_fileName = path;
     m_prepared = false;
+    return true;
 }
 
 void PovObjectMesh_cls::ApplyMaterial(int32_t index)

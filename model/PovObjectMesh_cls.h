@@ -20,6 +20,9 @@ public:
     // be opened leaves the model empty but remembers the path; an unreadable mesh2 file
     // leaves it empty and forgotten. Precondition: the view's context is current.
     void LoadModel(const wxString& path);
+    // The two readers LoadModel chooses between; true when a model was read.
+    bool ReadObj(const wxString& path);
+    bool ReadMesh2(const wxString& path);
 
     // Draws the geometry in immediate mode; polygons that name indices outside their
     // arrays are dropped the first time, whatever the file held. Precondition: the view's
@@ -47,6 +50,7 @@ public:
 
 private:
     void EmitPolygon(GLenum mode, size_t offset, size_t k) const;
+    bool Read(const wxString& path, bool rememberUnopenedPath);
 
     bool m_prepared = false;
     size_t m_droppedPolygons = 0;

@@ -30,7 +30,7 @@ const char* ScanFloat(const char* p, const char* end, float& value)
     return after;
 }
 
-const char* ScanInt(const char* p, const char* end, int64_t& value)
+const char* ParseInt(const char* p, const char* end, int64_t& value)
 {
     value = 0;
     p = SkipBlanks(p, end);

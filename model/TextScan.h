@@ -31,7 +31,7 @@ const char* ScanFloat(const char* p, const char* end, float& value);
 
 // Reads blanks, an optional "+" or "-" and decimal digits, as far as they go; the value
 // saturates instead of overflowing. Returns the position after the digits.
-const char* ScanInt(const char* p, const char* end, int64_t& value);
+const char* ParseInt(const char* p, const char* end, int64_t& value);
 
 // The text of [begin, end) with surrounding blanks and any carriage return removed.
 std::string TrimmedText(const char* begin, const char* end);
