@@ -19,6 +19,7 @@
 
 #include "app/CommandIds.h"
 #include "app/FileDialogEX.h"
+#include "app/MyArtProvider.h"
 #include "app/ScriptFiles.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
@@ -72,7 +73,7 @@ wxSplitterWindow* NewSplitter(wxWindow* parent)
 
 wxBitmap Art(const char* id, const wxSize& size = wxDefaultSize)
 {
-    return wxArtProvider::GetBitmap(id, wxART_OTHER, size);
+    return ToolIcon(id, size);
 }
 
 // A popup of three picture items, in order, for a ribbon drop-down.

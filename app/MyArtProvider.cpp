@@ -2,6 +2,8 @@
 
 #include "app/AreaResample.h"
 
+#include <algorithm>
+
 MyArtProvider::MyArtProvider()
 {
     static const char* const kEntries[][2] = {
@@ -42,4 +44,16 @@ wxBitmap MyArtProvider::CreateBitmap(const wxArtID& id, const wxArtClient&, cons
     if (size.x <= 0 || size.y <= 0 || image.GetSize() == size)
         return wxBitmap(image, -1);
     return wxBitmap(AreaResample(image, size.x, size.y), -1);
+}
+
+wxBitmap ToolIcon(const char* artId, const wxSize& size)
+{
+    const wxBitmap bitmap = wxArtProvider::GetBitmap(artId, wxART_OTHER, size);
+    if (bitmap.IsOk())
+        return bitmap;
+    const wxSize blankSize = size.x > 0 && size.y > 0 ? size : wxSize(32, 32);
+    wxImage blank(blankSize);
+    blank.InitAlpha();
+    std::fill(blank.GetAlpha(), blank.GetAlpha() + blankSize.x * blankSize.y, 0);
+    return wxBitmap(blank);
 }

@@ -17,3 +17,8 @@ private:
     wxArrayString m_artIds;
     wxArrayString m_fileNames;
 };
+
+// The picture for a tool: the provider's, or a blank one of the size asked for (32 x 32 for
+// the default size) when no provider has one. Tool bars refuse a missing bitmap, so a
+// misplaced icon folder must cost the pictures, not the window.
+wxBitmap ToolIcon(const char* artId, const wxSize& size = wxDefaultSize);

@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "app/CommandIds.h"
+#include "app/MyArtProvider.h"
 #include "app/PostCommand.h"
 #include "editor/EditorText.h"
 #include "editor/ShaderTextCtrl_cls.h"
@@ -62,7 +63,7 @@ wxSizer* LeftPanel_cls::BuildTopRow()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     auto* searchButton = new wxBitmapButton(
-        this, ID_SEARCH_BUTTON, wxArtProvider::GetBitmap("wxART_SEARCH", wxART_OTHER, wxSize(24, 24)),
+        this, ID_SEARCH_BUTTON, ToolIcon("wxART_SEARCH", wxSize(24, 24)),
         wxDefaultPosition, wxSize(36, -1), wxBU_AUTODRAW, wxDefaultValidator, "button");
     searchBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                wxDefaultValidator, "text");

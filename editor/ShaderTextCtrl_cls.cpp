@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 
 #include "app/CommandIds.h"
+#include "app/MyArtProvider.h"
 #include "editor/EditorText.h"
 #include "editor/FontTable.h"
 
@@ -39,7 +40,7 @@ void ShaderTextCtrl_cls::BuildToolStrip()
     auto* panel = new wxRibbonPanel(page, wxID_ANY, wxEmptyString, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
                                     wxRIBBON_PANEL_NO_AUTO_MINIMISE);
     auto* tools = new wxRibbonToolBar(panel, ID_TOOLBAR_HOME, wxDefaultPosition, wxDefaultSize, 0);
-    const auto icon = [](const char* artId) { return wxArtProvider::GetBitmap(artId, wxART_OTHER, wxSize(36, 36)); };
+    const auto icon = [](const char* artId) { return ToolIcon(artId, wxSize(36, 36)); };
     tools->AddTool(ID_TOOL_NEW_SCRIPT, icon("wxART_NEW"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL, nullptr);
     tools->AddSeparator();
     tools->AddTool(ID_TOOL_OPEN_SCRIPT, icon("wxART_OPEN_FILE"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL,

@@ -82,6 +82,42 @@ void PovObjectMesh_cls::EmitPolygon(GLenum mode, size_t offset, size_t k) const
     glEnd();
 }
 
+void PovObjectMesh_cls::SetClientArrays(bool on) const
+{
+    if (!on) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        return;
+    }
+    // Sent as the per-corner path sends them: texture coordinates only together with normals.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_mesh.positions.data());
+    if (m_layout.normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, m_mesh.normals.data());
+    }
+    if (m_layout.normals && m_layout.texCoords) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, m_mesh.texCoords.data());
+    }
+}
+
+// Draws the run of equal triangles or quads that starts at commands[command] with one indexed
+// call; returns the corners drawn and sets end to the command after the run.
+size_t PovObjectMesh_cls::DrawRun(size_t command, size_t offset, size_t& end)
+{
+    const std::vector<int32_t>& commands = m_mesh.commands;
+    const int32_t k = commands[command];
+    end = command;
+    while (end < commands.size() && commands[end] == k)
+        ++end;
+    const size_t corners = (end - command) * size_t(k);
+    glDrawElements(k == 3 ? GL_TRIANGLES : GL_QUADS, GLsizei(corners), GL_UNSIGNED_INT,
+                   m_mesh.positionIndices.data() + offset);
+    return corners;
+}
+
 void PovObjectMesh_cls::Draw()
 {
     if (m_mesh.positions.empty())
@@ -89,14 +125,20 @@ void PovObjectMesh_cls::Draw()
     m_applyColours = false;
     if (!m_prepared) {
         m_layout = PrepareForDraw(m_mesh, m_materials.size());
+        const MeshModel& mesh = m_mesh;
+        m_unifiedIndices = (!m_layout.normals || mesh.normalIndices == mesh.positionIndices) &&
+                           (!m_layout.normals || !m_layout.texCoords || mesh.texCoordIndices == mesh.positionIndices);
         m_prepared = true;
     }
+    const bool batched = m_batched && m_unifiedIndices;
     if (m_layout.texCoords) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
+    if (batched)
+        SetClientArrays(true);
     size_t offset = 0;
     const std::vector<int32_t>& commands = m_mesh.commands;
     for (size_t i = 0; i < commands.size(); ++i) {
@@ -105,7 +147,15 @@ void PovObjectMesh_cls::Draw()
             continue;
         }
         const size_t k = static_cast<size_t>(commands[i]);
+        if (batched && (k == 3 || k == 4)) {
+            size_t end = i;
+            offset += DrawRun(i, offset, end);
+            i = end - 1;
+            continue;
+        }
         EmitPolygon(k == 3 ? GL_TRIANGLES : k == 4 ? GL_QUADS : GL_POLYGON, offset, k);
         offset += k;
     }
+    if (batched)
+        SetClientArrays(false);
 }

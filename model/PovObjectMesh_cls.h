@@ -37,6 +37,10 @@ public:
     void GeometryChanged() { m_prepared = false; }
 
     bool HasModel() const { return !m_fileName.empty(); }
+    // Runs of triangles and quads of a model whose attributes share one index go to GL as
+    // one indexed call each; with this off every corner is sent on its own (the reference
+    // the fast path must match, pixel for pixel).
+    void SetBatchedDraw(bool on) { m_batched = on; }
     size_t DroppedPolygons() const { return m_droppedPolygons; }
 
     int64_t m_libraryFileSize = 0;
@@ -50,9 +54,13 @@ public:
 
 private:
     void EmitPolygon(GLenum mode, size_t offset, size_t k) const;
+    void SetClientArrays(bool on) const;
+    size_t DrawRun(size_t command, size_t offset, size_t& end);
     bool Read(const wxString& path, bool rememberUnopenedPath);
 
     bool m_prepared = false;
+    bool m_batched = true;
+    bool m_unifiedIndices = false;  // every attribute is reached through the position index
     size_t m_droppedPolygons = 0;
     DrawLayout m_layout;
 };

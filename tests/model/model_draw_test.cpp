@@ -214,4 +214,62 @@ TEST_F(ModelView, MaterialSwitchBindsTheMaterialsTexture)
     model.Clear();
 }
 
+// The batched path must draw exactly what the per-corner path draws.
+TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
+{
+    struct Case {
+        const char* name;
+        wxString file;  // a real model, or empty for the hand-built one
+        Vec3d eye, target;
+    };
+    const Case cases[] = {
+        {"bunny: triangles, generated normals", LUMORA_MODELS_DIR "/common-3d-test-models/stanford-bunny.obj",
+         {-0.02, 0.11, 0.45}, {-0.02, 0.11, 0}},
+        {"spider: materials, separate indices", LUMORA_MODELS_DIR "/assimp-testmodels/OBJ/spider.obj", {0, 0, 140},
+         {0, 0, 0}},
+        {"hand-built runs", "", {0, 0, 5}, {0, 0, 0}},
+    };
+    PovObjectMesh_cls& model = m_view->Model();
+    for (const Case& c : cases) {
+        if (c.file.empty()) {
+            // Triangles, quads and a pentagon in runs cut by material switches; texture
+            // coordinates reached through the position index.
+            model.Clear();
+            model.m_materials.resize(2);
+            model.m_mesh.positions = {-1, -1, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 1, -1, 0, 1, 0, 0, 0.5f, 1, 0, -1, 1, 0};
+            model.m_mesh.normals = std::vector<float>(24, 0.0f);
+            for (size_t i = 2; i < 24; i += 3)
+                model.m_mesh.normals[i] = 1;
+            model.m_mesh.texCoords = {0, 0, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, 1, 0, 1, 0.5f, 0.75f, 1, 0, 1};
+            model.m_mesh.positionIndices = {0, 1, 2, 0, 2, 3, 1, 4, 5, 2, 3, 2, 6, 7, 2, 5, 6, 7, 3};
+            model.m_mesh.commands = {3, 3, kMaterialSwitch, 1, 4, 3, 5, kMaterialSwitch, 0};
+            model.m_fileName = "runs.obj";
+            model.GeometryChanged();
+        } else {
+            m_view->LoadModel(c.file);
+            ASSERT_TRUE(model.HasModel()) << c.name;
+        }
+        ViewState view;
+        view.eye = c.eye;
+        view.forward = Normalise(c.target - c.eye);
+        view.side = Normalise(Cross(view.forward, view.up));
+        view.target = c.target;
+        m_view->SetView(view);
+        model.SetBatchedDraw(true);
+        const PixelFrame batched(m_view);
+        model.SetBatchedDraw(false);
+        const PixelFrame perCorner(m_view);
+        model.SetBatchedDraw(true);
+        int drawn = 0, differing = 0;
+        for (int y = 0; y < batched.height(); ++y)
+            for (int x = 0; x < batched.width(); ++x) {
+                drawn += batched.At(x, y) != kBackground;
+                differing += batched.At(x, y) != perCorner.At(x, y);
+            }
+        EXPECT_GT(drawn, 1000) << c.name << ": the model is in view";
+        EXPECT_EQ(differing, 0) << c.name;
+        model.Clear();
+    }
+}
+
 }  // namespace

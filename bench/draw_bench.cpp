@@ -1,0 +1,136 @@
+// Frame time of a loaded model in the real GL view under Xvfb: the batched draw, the
+// per-corner draw, and a bare reference that draws the same triangles from one vertex buffer
+// with one glDrawElements call and the same fixed-function state.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/FrameMain_cls.h"
+#include "app/MyArtProvider.h"
+#include "editor/FontTable.h"
+#include "render/GLEntryPoints.h"
+#include "render/MainGLCanvas_cls.h"
+
+namespace {
+
+FrameMain_cls* g_frame = nullptr;
+
+std::string Input(const char* name)
+{
+    const char* dir = std::getenv("LUMORA_BENCH_INPUTS");
+    return std::string(dir ? dir : "bench-inputs") + "/" + name;
+}
+
+MainGLCanvas_cls* ViewWithModel()
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    if (!view->Model().HasModel()) {
+        view->LoadModel(Input("bunny-4x3.obj"));
+        ViewState v;
+        v.eye = {1.0, 0.6, 3.0};
+        v.forward = Normalise(Vec3d{0.45, 0.1, 0} - v.eye);
+        v.side = Normalise(Cross(v.forward, v.up));
+        v.target = {0.45, 0.1, 0};
+        view->SetView(v);
+    }
+    return view;
+}
+
+void ModelFrame(benchmark::State& state, bool batched)
+{
+    MainGLCanvas_cls* view = ViewWithModel();
+    if (!view->Model().HasModel())
+        return state.SkipWithError("missing input; run scripts/bench");
+    view->Model().SetBatchedDraw(batched);
+    view->MakeCurrent();
+    for (auto _ : state) {
+        view->DrawFrame();
+        glFinish();
+    }
+    view->Model().SetBatchedDraw(true);
+}
+
+// The same triangles as one buffer-object draw, inside the view's own frame set-up.
+void BareReference(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = ViewWithModel();
+    const MeshModel& mesh = view->Model().m_mesh;
+    if (mesh.positions.empty() || !g_gl.glGenBuffersARB)
+        return state.SkipWithError("missing input or buffer objects");
+    view->MakeCurrent();
+    GLuint buffers[3];
+    g_gl.glGenBuffersARB(3, buffers);
+    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[0]);
+    g_gl.glBufferDataARB(GL_ARRAY_BUFFER, GLsizeiptr(mesh.positions.size() * 4), mesh.positions.data(), GL_STATIC_DRAW);
+    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[1]);
+    g_gl.glBufferDataARB(GL_ARRAY_BUFFER, GLsizeiptr(mesh.normals.size() * 4), mesh.normals.data(), GL_STATIC_DRAW);
+    g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
+    g_gl.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.positionIndices.size() * 4),
+                         mesh.positionIndices.data(), GL_STATIC_DRAW);
+    // Draw nothing of the model through the view itself: only its frame set-up and clear.
+    const wxString file = view->Model().m_fileName;
+    for (auto _ : state) {
+        view->Model().m_fileName.clear();
+        view->SetObjectKind(3);  // draws no built-in object either
+        view->DrawFrame();
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[0]);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, nullptr);
+        g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[1]);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, nullptr);
+        glDrawElements(GL_TRIANGLES, GLsizei(mesh.positionIndices.size()), GL_UNSIGNED_INT, nullptr);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glFinish();
+        view->Model().m_fileName = file;
+    }
+    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, 0);
+    g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
+    g_gl.glDeleteBuffersARB(3, buffers);
+}
+
+}  // namespace
+
+BENCHMARK(BareReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFrame, batched, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFrame, per_corner, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+        return 1;
+    wxInitAllImageHandlers();
+    auto* loop = new wxGUIEventLoop;
+    wxEventLoopBase::SetActive(loop);
+    wxArtProvider::Push(new MyArtProvider);
+    BuildFontTable();
+    wxLog::SetLogLevel(wxLOG_FatalError);
+    g_frame = new FrameMain_cls("Lumora ver 1.02");
+    g_frame->Show(true);
+    for (int i = 0; i < 2000 && !g_frame->glView->IsGLReady(); ++i) {
+        loop->YieldFor(wxEVT_CATEGORY_ALL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    g_frame->Destroy();
+    loop->YieldFor(wxEVT_CATEGORY_ALL);
+    wxEventLoopBase::SetActive(nullptr);
+    delete loop;
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,122 @@
+// Reader throughput: Lumora's OBJ and mesh2 readers against Debian's tinyobjloader on the
+// same files, buffer in memory and whole file from disk. Inputs come from scripts/bench.
+
+#include <benchmark/benchmark.h>
+#include <tiny_obj_loader.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/Mesh2Reader.h"
+#include "model/ModelFile.h"
+#include "model/ObjReader.h"
+
+namespace {
+
+std::string Input(const char* name)
+{
+    const char* dir = std::getenv("LUMORA_BENCH_INPUTS");
+    return std::string(dir ? dir : "bench-inputs") + "/" + name;
+}
+
+std::vector<char> Slurp(const std::string& path)
+{
+    std::vector<char> bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    std::fseek(f, 0, SEEK_END);
+    bytes.resize(size_t(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+        bytes.clear();
+    std::fclose(f);
+    return bytes;
+}
+
+bool NoFile(const std::string&, std::vector<char>&) { return false; }
+bool NoneExists(const std::string&) { return false; }
+
+void ObjBuffer(benchmark::State& state, const char* name)
+{
+    const std::vector<char> bytes = Slurp(Input(name));
+    if (bytes.empty())
+        return state.SkipWithError("missing input; run scripts/bench");
+    for (auto _ : state) {
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        ParseObj(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials);
+        benchmark::DoNotOptimize(mesh.positions.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void TinyObjBuffer(benchmark::State& state, const char* name)
+{
+    const std::vector<char> bytes = Slurp(Input(name));
+    if (bytes.empty())
+        return state.SkipWithError("missing input; run scripts/bench");
+    const std::string text(bytes.begin(), bytes.end());
+    tinyobj::ObjReaderConfig config;
+    config.triangulate = false;
+    for (auto _ : state) {
+        tinyobj::ObjReader reader;
+        reader.ParseFromString(text, "", config);
+        benchmark::DoNotOptimize(reader.GetAttrib().vertices.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void ObjFile(benchmark::State& state, const char* name)
+{
+    const std::string path = Input(name);
+    const size_t size = Slurp(path).size();
+    for (auto _ : state) {
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        benchmark::DoNotOptimize(ReadModelFile(path, mesh, materials).read);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+void TinyObjFile(benchmark::State& state, const char* name)
+{
+    const std::string path = Input(name);
+    const size_t size = Slurp(path).size();
+    tinyobj::ObjReaderConfig config;
+    config.triangulate = false;
+    for (auto _ : state) {
+        tinyobj::ObjReader reader;
+        benchmark::DoNotOptimize(reader.ParseFromFile(path, config));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+void Mesh2Buffer(benchmark::State& state, const char* name)
+{
+    const std::vector<char> bytes = Slurp(Input(name));
+    if (bytes.empty())
+        return state.SkipWithError("missing input; run scripts/bench");
+    for (auto _ : state) {
+        MeshModel mesh;
+        benchmark::DoNotOptimize(ParseMesh2(bytes.data(), bytes.data() + bytes.size(), mesh).readable);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(ObjBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TinyObjBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ObjBuffer, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TinyObjBuffer, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TinyObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_offsets, "bunny-4x3-offsets.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_poseray, "bunny-4x3-poseray.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_wings, "bunny-4x3-wings.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
