@@ -53,6 +53,8 @@ void ModelFrame(benchmark::State& state, bool batched)
         return state.SkipWithError("missing input; run scripts/bench");
     view->Model().SetBatchedDraw(batched);
     view->MakeCurrent();
+    view->DrawFrame();  // the first frame checks the model and makes its buffers
+    glFinish();
     for (auto _ : state) {
         view->DrawFrame();
         glFinish();
@@ -83,8 +85,25 @@ void BareReference(benchmark::State& state)
         view->Model().m_fileName.clear();
         view->SetObjectKind(3);  // draws no built-in object either
         view->DrawFrame();
+        // The frame's own camera, light and material, as RenderFrame sets them.
+        const ViewState& v = view->Control().m_view;
+        const GLdouble rotation[16] = {v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0,
+                                       v.side.z, v.up.z, -v.forward.z, 0, 0,        0,      0,            1};
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadMatrixd(rotation);
+        glTranslated(-v.eye.x, -v.eye.y, -v.eye.z);
+        static const GLfloat kLight[4] = {2.0f, 1.5f, 1.0f, 0.0f}, kWhite[4] = {1, 1, 1, 1};
+        static const GLfloat kAmbient[4] = {0.5f, 0.2f, 0.1f, 1}, kDiffuse[4] = {0.2f, 0.5f, 0.8f, 1};
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
+        glLightfv(GL_LIGHT0, GL_POSITION, kLight);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
         g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[0]);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, nullptr);
@@ -94,6 +113,8 @@ void BareReference(benchmark::State& state)
         glDrawElements(GL_TRIANGLES, GLsizei(mesh.positionIndices.size()), GL_UNSIGNED_INT, nullptr);
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
+        glPopAttrib();
+        glPopMatrix();
         glFinish();
         view->Model().m_fileName = file;
     }

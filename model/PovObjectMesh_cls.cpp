@@ -1,6 +1,10 @@
 #include "model/PovObjectMesh_cls.h"
 
 #include "model/ModelFile.h"
+#include "render/GLEntryPoints.h"
+
+#include <algorithm>
+#include <iterator>
 
 PovObjectMesh_cls::PovObjectMesh_cls()
 {
@@ -62,8 +66,15 @@ void PovObjectMesh_cls::ApplyMaterial(int32_t index)
 void PovObjectMesh_cls::Clear()
 {
     m_materials.clear();
+    DeleteBuffers();
     m_mesh.Clear();
     m_fileName.clear();
+    m_prepared = false;
+}
+
+void PovObjectMesh_cls::GeometryChanged()
+{
+    DeleteBuffers();
     m_prepared = false;
 }
 
@@ -82,25 +93,61 @@ void PovObjectMesh_cls::EmitPolygon(GLenum mode, size_t offset, size_t k) const
     glEnd();
 }
 
+void PovObjectMesh_cls::UploadBuffers()
+{
+    if (!g_gl.glGenBuffersARB || m_buffers[0] != 0)
+        return;
+    const auto upload = [](GLuint buffer, GLenum target, const auto& array) {
+        g_gl.glBindBufferARB(target, buffer);
+        g_gl.glBufferDataARB(target, GLsizeiptrARB(array.size() * sizeof(array[0])), array.data(), GL_STATIC_DRAW_ARB);
+        g_gl.glBindBufferARB(target, 0);
+    };
+    g_gl.glGenBuffersARB(4, m_buffers);
+    upload(m_buffers[0], GL_ARRAY_BUFFER_ARB, m_mesh.positions);
+    upload(m_buffers[1], GL_ARRAY_BUFFER_ARB, m_mesh.normals);
+    upload(m_buffers[2], GL_ARRAY_BUFFER_ARB, m_mesh.texCoords);
+    upload(m_buffers[3], GL_ELEMENT_ARRAY_BUFFER_ARB, m_mesh.positionIndices);
+}
+
+void PovObjectMesh_cls::DeleteBuffers()
+{
+    if (m_buffers[0] != 0 && g_gl.glDeleteBuffersARB)
+        g_gl.glDeleteBuffersARB(4, m_buffers);
+    std::fill(std::begin(m_buffers), std::end(m_buffers), 0);
+}
+
+// With buffer objects the pointers are offsets into them; without, the arrays themselves.
 void PovObjectMesh_cls::SetClientArrays(bool on) const
 {
     if (!on) {
         glDisableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        if (m_buffers[0] != 0) {
+            g_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+            g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+        }
         return;
     }
+    const bool buffers = m_buffers[0] != 0;
+    const auto source = [&](int buffer, const float* array) -> const void* {
+        if (buffers)
+            g_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, m_buffers[buffer]);
+        return buffers ? nullptr : array;
+    };
     // Sent as the per-corner path sends them: texture coordinates only together with normals.
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, m_mesh.positions.data());
+    glVertexPointer(3, GL_FLOAT, 0, source(0, m_mesh.positions.data()));
     if (m_layout.normals) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, m_mesh.normals.data());
+        glNormalPointer(GL_FLOAT, 0, source(1, m_mesh.normals.data()));
     }
     if (m_layout.normals && m_layout.texCoords) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, m_mesh.texCoords.data());
+        glTexCoordPointer(2, GL_FLOAT, 0, source(2, m_mesh.texCoords.data()));
     }
+    if (buffers)
+        g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, m_buffers[3]);
 }
 
 // Draws the run of equal triangles or quads that starts at commands[command] with one indexed
@@ -113,8 +160,10 @@ size_t PovObjectMesh_cls::DrawRun(size_t command, size_t offset, size_t& end)
     while (end < commands.size() && commands[end] == k)
         ++end;
     const size_t corners = (end - command) * size_t(k);
-    glDrawElements(k == 3 ? GL_TRIANGLES : GL_QUADS, GLsizei(corners), GL_UNSIGNED_INT,
-                   m_mesh.positionIndices.data() + offset);
+    const void* first = m_mesh.positionIndices.data() + offset;
+    if (m_buffers[0] != 0)
+        first = reinterpret_cast<const void*>(offset * sizeof(GLuint));  // an offset into the index buffer
+    glDrawElements(k == 3 ? GL_TRIANGLES : GL_QUADS, GLsizei(corners), GL_UNSIGNED_INT, first);
     return corners;
 }
 
@@ -129,6 +178,8 @@ void PovObjectMesh_cls::Draw()
         m_unifiedIndices = (!m_layout.normals || mesh.normalIndices == mesh.positionIndices) &&
                            (!m_layout.normals || !m_layout.texCoords || mesh.texCoordIndices == mesh.positionIndices);
         m_prepared = true;
+        if (m_unifiedIndices)
+            UploadBuffers();
     }
     const bool batched = m_batched && m_unifiedIndices;
     if (m_layout.texCoords) {

@@ -11,6 +11,8 @@
 #include "model/Material.h"
 #include "model/MeshModel.h"
 
+#include <GL/gl.h>
+
 class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
 public:
     PovObjectMesh_cls();
@@ -33,8 +35,9 @@ public:
     void Clear();
     void GenerateNormals() { m_mesh.GenerateNormals(); }
     void ShrinkToFit() { m_mesh.ShrinkToFit(); }
-    // The geometry changed outside Draw: check it again before the next draw.
-    void GeometryChanged() { m_prepared = false; }
+    // The geometry changed outside Draw: check it again before the next draw. Precondition:
+    // the view's context is current.
+    void GeometryChanged();
 
     bool HasModel() const { return !m_fileName.empty(); }
     // Runs of triangles and quads of a model whose attributes share one index go to GL as
@@ -55,12 +58,17 @@ public:
 private:
     void EmitPolygon(GLenum mode, size_t offset, size_t k) const;
     void SetClientArrays(bool on) const;
+    void UploadBuffers();
+    void DeleteBuffers();
     size_t DrawRun(size_t command, size_t offset, size_t& end);
     bool Read(const wxString& path, bool rememberUnopenedPath);
 
     bool m_prepared = false;
     bool m_batched = true;
     bool m_unifiedIndices = false;  // every attribute is reached through the position index
+    // Buffer objects holding the arrays of a unified model, made once per load: positions,
+    // normals, texture coordinates, position indices; 0 where there are none.
+    GLuint m_buffers[4] = {};
     size_t m_droppedPolygons = 0;
     DrawLayout m_layout;
 };
