@@ -10,9 +10,6 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-// Interleaves RGB and alpha planes into RGBA bytes, rows in the image's own order.
-std::vector<unsigned char> PackRgba(const unsigned char* rgb, const unsigned char* alpha, int width, int height);
-
 class TextureImage {
 public:
     explicit TextureImage(GLint wrapMode = GL_CLAMP_TO_EDGE);
