@@ -260,25 +260,34 @@ void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent&)
     }
 }
 
-void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
+bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString& message, long style,
+                                    void (FrameMain_cls::*action)(const wxString&))
 {
-    const ScriptFilter filter = FilterFor(event.GetString(), stageExtensions);
-    m_fileDialog->Dialog()->SetMessage(_("Open Shader File"));
+    const ScriptFilter filter = FilterFor(eventString, stageExtensions);
+    m_fileDialog->Dialog()->SetMessage(message);
     m_fileDialog->Dialog()->SetWildcard(filter.wildcard);
     m_fileDialog->SetStartLocation("GL", wxEmptyString);
+    if (style != wxFD_OPEN)
+        m_fileDialog->Dialog()->SetWindowStyle(style);
     if (m_fileDialog->ShowModal() != wxID_OK)
-        return;
+        return false;
     wxFileName chosen(m_fileDialog->GetPath());
     if (filter.stage < 0) {
         // Whichever stage was picked, the script is the three files with its base name.
         for (const wxString& extension : stageExtensions) {
             chosen.SetExt(extension);
-            LoadStageFile(chosen.GetFullPath());
+            (this->*action)(chosen.GetFullPath());
         }
     } else {
-        LoadStageFile(chosen.GetFullPath());
+        (this->*action)(chosen.GetFullPath());
     }
-    PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
+    return true;
+}
+
+void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
+{
+    if (ForChosenScript(event.GetString(), _("Open Shader File"), wxFD_OPEN, &FrameMain_cls::LoadStageFile))
+        PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
 }
 
 void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
@@ -303,22 +312,8 @@ void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
 
 void FrameMain_cls::OnSaveScriptAs(wxRibbonToolBarEvent& event)
 {
-    const ScriptFilter filter = FilterFor(event.GetString(), stageExtensions);
-    m_fileDialog->Dialog()->SetMessage(_("Save Script File"));
-    m_fileDialog->Dialog()->SetWildcard(filter.wildcard);
-    m_fileDialog->SetStartLocation("GL", wxEmptyString);
-    m_fileDialog->Dialog()->SetWindowStyle(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (m_fileDialog->ShowModal() != wxID_OK)
-        return;
-    wxFileName chosen(m_fileDialog->GetPath());
-    if (filter.stage < 0) {
-        for (const wxString& extension : stageExtensions) {
-            chosen.SetExt(extension);
-            SaveStageFile(chosen.GetFullPath());
-        }
-    } else {
-        SaveStageFile(chosen.GetFullPath());
-    }
+    ForChosenScript(event.GetString(), _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                    &FrameMain_cls::SaveStageFile);
 }
 
 void FrameMain_cls::OnIdle(wxIdleEvent& event)

@@ -60,6 +60,11 @@ private:
     void BuildMenuBar();
     void PostRibbonCommand(int id, const wxString& text);
     void PostMenuCommand(int id, const wxString& text);
+    // Asks for a script file under the filter of the command's string, then runs action on
+    // the three files with the chosen base name, or on the chosen file when the string names
+    // one stage. False when the dialog was cancelled (or refused).
+    bool ForChosenScript(const wxString& eventString, const wxString& message, long style,
+                         void (FrameMain_cls::*action)(const wxString&));
 
     // Script files.
     void OnMenuNewScript(wxCommandEvent& event);

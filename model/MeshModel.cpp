@@ -39,6 +39,18 @@ bool PolygonIsValid(const MeshModel& mesh, const DrawLayout& layout, size_t offs
 
 }  // namespace
 
+size_t MeshModel::PolygonCount() const
+{
+    size_t count = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i] == kMaterialSwitch)
+            ++i;
+        else
+            ++count;
+    }
+    return count;
+}
+
 void MeshModel::Clear()
 {
     Release(positions);

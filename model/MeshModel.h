@@ -31,6 +31,9 @@ struct MeshModel {
     size_t NormalCount() const { return normals.size() / 3; }
     size_t TexCoordCount() const { return texCoords.size() / 2; }
 
+    // Polygon entries of the command list (material switches not counted).
+    size_t PolygonCount() const;
+
     void Clear();        // releases the memory of every array
     void ShrinkToFit();  // returns the capacity the readers reserved in advance
 

@@ -37,22 +37,9 @@ bool ReadBytes(const std::string& path, std::vector<char>& bytes)
 // Drops what cannot be drawn and counts the polygons that went.
 size_t DropInvalidPolygons(MeshModel& mesh, size_t materialCount)
 {
-    size_t before = 0;
-    for (size_t i = 0; i < mesh.commands.size(); ++i) {
-        if (mesh.commands[i] == kMaterialSwitch)
-            ++i;
-        else
-            ++before;
-    }
+    const size_t before = mesh.PolygonCount();
     PrepareForDraw(mesh, materialCount);
-    size_t after = 0;
-    for (size_t i = 0; i < mesh.commands.size(); ++i) {
-        if (mesh.commands[i] == kMaterialSwitch)
-            ++i;
-        else
-            ++after;
-    }
-    return before - after;
+    return before - mesh.PolygonCount();
 }
 
 }  // namespace

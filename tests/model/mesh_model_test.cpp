@@ -98,8 +98,9 @@ TEST(PrepareForDraw, KeepsValidPolygonsAndDropsWhatWouldReadOutOfBounds)
         EXPECT_EQ(layout.normals, !c.normals.empty()) << c.name;
         EXPECT_EQ(mesh.commands, c.keptCommands) << c.name;
         EXPECT_EQ(mesh.positionIndices, c.keptPositions) << c.name;
-        if (layout.normals)
+        if (layout.normals) {
             EXPECT_EQ(mesh.normalIndices.size(), mesh.positionIndices.size()) << c.name;
+        }
     }
 }
 

@@ -131,10 +131,7 @@ TEST_F(ModelFiles, HostileInputsLoadSafely)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_LT(seconds, 2.0) << c.name;
         EXPECT_EQ(r.read, c.read) << c.name;
-        size_t polygons = 0;
-        for (size_t i = 0; i < mesh.commands.size(); ++i)
-            mesh.commands[i] == kMaterialSwitch ? void(++i) : void(++polygons);
-        EXPECT_EQ(polygons, c.polygons) << c.name;
+        EXPECT_EQ(mesh.PolygonCount(), c.polygons) << c.name;
         EXPECT_EQ(r.droppedPolygons, c.dropped) << c.name;
         // Whatever is left must be safe to draw as it stands.
         MeshModel copy = mesh;

@@ -68,10 +68,12 @@ TEST_P(AgainstTinyObj, SameGeometry)
     ASSERT_EQ(mesh.positionIndices.size(), positions.size());
     for (size_t c = 0; c < positions.size(); ++c) {
         ASSERT_EQ(mesh.positionIndices[c], positions[c]) << "corner " << c;
-        if (normals[c] >= 0)
+        if (normals[c] >= 0) {
             ASSERT_EQ(mesh.normalIndices.at(c), normals[c]) << "corner " << c;
-        if (texCoords[c] >= 0)
+        }
+        if (texCoords[c] >= 0) {
             ASSERT_EQ(mesh.texCoordIndices.at(c), texCoords[c]) << "corner " << c;
+        }
     }
 }
 
