@@ -87,11 +87,9 @@ void BareReference(benchmark::State& state)
         view->DrawFrame();
         // The frame's own camera, light and material, as RenderFrame sets them.
         const ViewState& v = view->Control().m_view;
-        const GLdouble rotation[16] = {v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0,
-                                       v.side.z, v.up.z, -v.forward.z, 0, 0,        0,      0,            1};
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
-        glLoadMatrixd(rotation);
+        glLoadMatrixd(ViewRotation(v).data());
         glTranslated(-v.eye.x, -v.eye.y, -v.eye.z);
         static const GLfloat kLight[4] = {2.0f, 1.5f, 1.0f, 0.0f}, kWhite[4] = {1, 1, 1, 1};
         static const GLfloat kAmbient[4] = {0.5f, 0.2f, 0.1f, 1}, kDiffuse[4] = {0.2f, 0.5f, 0.8f, 1};

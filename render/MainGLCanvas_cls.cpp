@@ -281,9 +281,7 @@ void MainGLCanvas_cls::RenderFrame()
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     const ViewState& v = m_control.m_view;
-    const GLdouble rotation[16] = {v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0,
-                                   v.side.z, v.up.z, -v.forward.z, 0, 0,        0,      0,            1};
-    glMultMatrixd(rotation);
+    glMultMatrixd(ViewRotation(v).data());
     glTranslated(-v.eye.x, -v.eye.y, -v.eye.z);
 
     SetUpLightAndMaterial();

@@ -63,6 +63,12 @@ void Pan(ViewState& view, Vec3d& pivot, const Move& move, double aspect)
     Reorthonormalise(view);
 }
 
+std::array<double, 16> ViewRotation(const ViewState& v)
+{
+    return {v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0,
+            v.side.z, v.up.z, -v.forward.z, 0, 0,        0,      0,            1};
+}
+
 void Reorthonormalise(ViewState& view)
 {
     view.forward = Normalise(view.forward);

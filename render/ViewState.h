@@ -3,6 +3,8 @@
 //
 // Moves are in normalised view coordinates: -1..1 across the view, x to the right, y up.
 
+#include <array>
+
 #include "render/ShapeGeometry.h"
 
 struct ViewState {
@@ -40,6 +42,10 @@ void Dolly(ViewState& view, float dx, float dy);
 // Shifts eye and pivot together across the view plane, scaled by half the target's depth so
 // the object follows the pointer. aspect = width / height.
 void Pan(ViewState& view, Vec3d& pivot, const Move& move, double aspect);
+
+// The camera's rotation as a column-major GL matrix: rows side, up and -forward. The view
+// matrix is this followed by a translation by -eye.
+std::array<double, 16> ViewRotation(const ViewState& view);
 
 // Restores forward, up, side to an orthonormal frame; a frame that has collapsed (up along
 // forward) is reset to look down -z with y up.
