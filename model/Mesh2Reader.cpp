@@ -81,6 +81,17 @@ struct Words {
         Words at{begin, begin + offset, end};
         return at.Next() == word && at.p - word.size() == begin + offset;
     }
+    // Steps over a list of count elements: in one jump where the header's offset points at
+    // the word that follows the list, else element by element. True when it jumped.
+    bool SkipListTo(int64_t offset, std::string_view nextWord, size_t count)
+    {
+        if (WordAt(offset, nextWord) && begin + offset >= p) {
+            p = begin + offset;
+            return true;
+        }
+        SkipList(count);
+        return false;
+    }
     // Steps over a list of count elements by their closing ">", or to the "}" that closes
     // a list holding fewer.
     void SkipList(size_t count)
@@ -194,13 +205,7 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh)
 
     VectorList vertices, normals;
     vertices.Start(words.p, end, vertexCount, mesh.positions);
-    // Skip the list: in one step where the header says the next list begins, else by counting.
-    if (words.WordAt(normalOffset, "normal_vectors") && begin + normalOffset >= words.p) {
-        words.p = begin + normalOffset;
-        info.offsetsUsed = true;
-    } else {
-        words.SkipList(vertexCount);
-    }
+    info.offsetsUsed = words.SkipListTo(normalOffset, "normal_vectors", vertexCount);
     std::string_view w = words.FindEither("normal_vectors", "face_indices");
     bool ok = true;
     if (w == "normal_vectors") {
@@ -208,12 +213,8 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh)
         ok = words.Count(normalCount);
         if (ok) {
             normals.Start(words.p, end, normalCount, mesh.normals);
-            if (words.WordAt(faceOffset, "face_indices") && begin + faceOffset >= words.p) {
-                words.p = begin + faceOffset;
+            if (words.SkipListTo(faceOffset, "face_indices", normalCount))
                 info.offsetsUsed = true;
-            } else {
-                words.SkipList(normalCount);
-            }
             w = words.Find("face_indices") ? std::string_view("face_indices") : std::string_view();
         }
     }
