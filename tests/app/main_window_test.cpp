@@ -31,6 +31,7 @@
 #include "model/TexturePanel_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
+#include "support/AnswerFileDialog.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 
@@ -51,35 +52,6 @@ void WriteBytes(const wxString& path, const std::string& bytes)
 {
     std::ofstream(path.fn_str(), std::ios::binary) << bytes;
 }
-
-// Answers the shared file dialog with a path and keeps what it was set up with.
-class ExpectFileDialog : public wxExpectModalBase<wxFileDialog, ExpectFileDialog> {
-public:
-    ExpectFileDialog(const wxString& path, wxString* wildcard = nullptr, long* style = nullptr, int answer = wxID_OK)
-        : m_path(path), m_wildcard(wildcard), m_style(style), m_answer(answer)
-    {
-    }
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        if (m_wildcard)
-            *m_wildcard = dialog->GetWildcard();
-        if (m_style)
-            *m_style = dialog->GetWindowStyle();
-        // GTK's file chooser takes a new path asynchronously: let it settle before answering.
-        dialog->SetPath(m_path);
-        for (int i = 0; i < 400 && ChosenPath(*dialog) != m_path; ++i)
-            wxEventLoopBase::GetActive()->DispatchTimeout(5);
-        return m_answer;
-    }
-
-private:
-    wxString m_path;
-    wxString* m_wildcard;
-    long* m_style;
-    int m_answer;
-};
 
 class MainWindow : public testing::Test {
 protected:
@@ -164,7 +136,7 @@ TEST_F(MainWindow, OpenFromTheMenuLoadsAllThreeStagesByBaseName)
     wxString wildcard;
     // The user picks the geometry file; the menu command travels as a posted ribbon command.
     wxTEST_DIALOG(Menu(ID_MENU_OPEN_SCRIPT); PumpPending(),
-                  ExpectFileDialog(Path("x.geom"), &wildcard));
+                  AnswerFileDialog(Path("x.geom"), &wildcard));
     PumpPending();
     EXPECT_EQ(wildcard, "Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag");
     EXPECT_EQ(m_frame->GetTitle(), "Lumora - x.vert - x.geom - x.frag");
@@ -187,7 +159,7 @@ TEST_F(MainWindow, OpenFromAnEditorsToolChangesOnlyThatStage)
     wxString wildcard;
     wxRibbonToolBarEvent open(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_OPEN_SCRIPT);
     wxTEST_DIALOG(m_panel->Editor(2)->GetEventHandler()->ProcessEvent(open),
-                  ExpectFileDialog(Path("y.frag"), &wildcard));
+                  AnswerFileDialog(Path("y.frag"), &wildcard));
     EXPECT_EQ(wildcard, "Vertex Shader (*.frag)|*.frag");
     EXPECT_EQ(m_frame->glView->Shader().m_fragmentSource, kFragment);
     EXPECT_EQ(m_frame->glView->Shader().m_vertexSource, vertexBefore);
@@ -226,7 +198,7 @@ TEST_F(MainWindow, SaveWritesNamedStagesAndAsksOnlyForTheMissingOne)
     EXPECT_EQ(ReadBytes(Path("s.vert")), "v\r\n");
     EXPECT_EQ(ReadBytes(Path("s.frag")), "f\r\n");
     // The Save As for the geometry stage was posted and runs after Save has returned.
-    wxTEST_DIALOG(PumpPending(), ExpectFileDialog(Path("g.geom"), &wildcard, &style));
+    wxTEST_DIALOG(PumpPending(), AnswerFileDialog(Path("g.geom"), &wildcard, &style));
     EXPECT_EQ(wildcard, "Vertex Shader (*.geom)|*.geom");
     EXPECT_TRUE(style & wxFD_SAVE);
     EXPECT_EQ(ReadBytes(Path("g.geom")), "g\r\n");
@@ -246,7 +218,7 @@ TEST_F(MainWindow, NewThenSaveAsksForAllThreeAndWritesThemSideBySide)
     m_panel->SetShaderTexts("vv", "gg", "ff");
     wxString wildcard;
     Ribbon(ID_TOOL_SAVE_SCRIPT);
-    wxTEST_DIALOG(PumpPending(), ExpectFileDialog(Path("t.frag"), &wildcard));
+    wxTEST_DIALOG(PumpPending(), AnswerFileDialog(Path("t.frag"), &wildcard));
     EXPECT_EQ(wildcard, "Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag");
     EXPECT_EQ(ReadBytes(Path("t.vert")), "vv\r\n");
     EXPECT_EQ(ReadBytes(Path("t.geom")), "gg\r\n");
@@ -256,12 +228,12 @@ TEST_F(MainWindow, NewThenSaveAsksForAllThreeAndWritesThemSideBySide)
 TEST_F(MainWindow, SaveAsForOneStageWithAForeignExtensionWritesNothing)
 {
     const wxString before = m_frame->stageFilePaths[0];
-    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "vert"), ExpectFileDialog(Path("w.txt")));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "vert"), AnswerFileDialog(Path("w.txt")));
     EXPECT_FALSE(wxFileExists(Path("w.txt")));
     EXPECT_EQ(m_frame->stageFilePaths[0], before);
 
     // Cancel leaves everything as it was.
-    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, ""), ExpectFileDialog(Path("c.vert"), nullptr, nullptr, wxID_CANCEL));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, ""), AnswerFileDialog(""));
     EXPECT_FALSE(wxFileExists(Path("c.vert")));
 }
 

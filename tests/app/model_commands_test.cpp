@@ -14,40 +14,13 @@
 #include "model/BitmapPanel_cls.h"
 #include "model/TexturePanel_cls.h"
 #include "render/MainGLCanvas_cls.h"
+#include "support/AnswerFileDialog.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 
 namespace {
 
 const wxString kModels = LUMORA_MODELS_DIR "/";
-
-class ChooseFile : public wxExpectModalBase<wxFileDialog, ChooseFile> {
-public:
-    ChooseFile(const wxString& path, wxString* message = nullptr, wxString* wildcard = nullptr)
-        : m_path(path), m_message(message), m_wildcard(wildcard)
-    {
-    }
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        if (m_message)
-            *m_message = dialog->GetMessage();
-        if (m_wildcard)
-            *m_wildcard = dialog->GetWildcard();
-        if (m_path.empty())
-            return wxID_CANCEL;
-        dialog->SetPath(m_path);
-        for (int i = 0; i < 400 && ChosenPath(*dialog) != m_path; ++i)
-            wxEventLoopBase::GetActive()->DispatchTimeout(5);
-        return wxID_OK;
-    }
-
-private:
-    wxString m_path;
-    wxString* m_message;
-    wxString* m_wildcard;
-};
 
 class ModelCommands : public testing::Test {
 protected:
@@ -83,7 +56,7 @@ TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
 {
     const wxString spot = kModels + "common-3d-test-models/spot/spot_texture.png";
     wxString message, wildcard;
-    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), ChooseFile(spot, &message, &wildcard));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), AnswerFileDialog(spot, &wildcard, nullptr, &message));
     EXPECT_EQ(message, "Open Image File");
     EXPECT_EQ(wildcard, "Image file |*.png; *.jpg");
     EXPECT_EQ(m_frame->texturePaths[1], spot);
@@ -93,12 +66,12 @@ TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
     // A file that is no image still becomes the slot's path, and leaves the thumbnail alone.
     const wxString bogus = m_dir + "/bogus.png";
     wxFFile(bogus, "w").Write("not an image");
-    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), ChooseFile(bogus));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), AnswerFileDialog(bogus));
     EXPECT_EQ(m_frame->texturePaths[1], bogus);
     EXPECT_EQ(m_view->Texture(1).FileName(), spot) << "the previous image stays in the texture";
     EXPECT_TRUE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
 
-    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), ChooseFile(""));  // cancelled
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), AnswerFileDialog(""));  // cancelled
     EXPECT_EQ(m_frame->texturePaths[0], "");
 
     Ribbon(ID_TOOL_CLEAR_TEXTURES);
@@ -111,7 +84,7 @@ TEST_F(ModelCommands, ARealTexturedObjShowsItsTextures)
 {
     const wxString spider = kModels + "assimp-testmodels/OBJ/spider.obj";
     wxString message;
-    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), ChooseFile(spider, &message));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(spider, nullptr, nullptr, &message));
     EXPECT_EQ(message, "Open Wavfront .obj File");
     PovObjectMesh_cls& model = m_view->Model();
     ASSERT_TRUE(model.HasModel());
@@ -138,7 +111,7 @@ TEST_F(ModelCommands, ARealTexturedObjShowsItsTextures)
     EXPECT_GT(differing, 500);
 
     // The same path again reads nothing: the edited materials stay as they are.
-    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), ChooseFile(spider));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(spider));
     EXPECT_TRUE(model.m_materials[0].texturePath.empty());
 }
 
@@ -146,7 +119,7 @@ TEST_F(ModelCommands, AMesh2ModelOpensFromATypedPovName)
 {
     const wxString copy = m_dir + "/vase1.pov";
     ASSERT_TRUE(wxCopyFile(kModels + "povray-examples/vase1.inc", copy));
-    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), ChooseFile(copy));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(copy));
     PovObjectMesh_cls& model = m_view->Model();
     ASSERT_TRUE(model.HasModel());
     EXPECT_EQ(model.m_declaredName, "vase1");

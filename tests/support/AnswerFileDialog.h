@@ -1,0 +1,42 @@
+#pragma once
+// Answers the shared file dialog under wxTEST_DIALOG with a path (an empty one cancels), and
+// keeps what the command set it up with.
+
+#include <wx/evtloop.h>
+#include <wx/filedlg.h>
+#include <wx/testing.h>
+
+#include "app/FileDialogEX.h"
+
+class AnswerFileDialog : public wxExpectModalBase<wxFileDialog, AnswerFileDialog> {
+public:
+    explicit AnswerFileDialog(const wxString& path, wxString* wildcard = nullptr, long* style = nullptr,
+                              wxString* message = nullptr)
+        : m_path(path), m_wildcard(wildcard), m_style(style), m_message(message)
+    {
+    }
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        if (m_wildcard)
+            *m_wildcard = dialog->GetWildcard();
+        if (m_style)
+            *m_style = dialog->GetWindowStyle();
+        if (m_message)
+            *m_message = dialog->GetMessage();
+        if (m_path.empty())
+            return wxID_CANCEL;
+        // GTK's file chooser takes a new path asynchronously: let it settle before answering.
+        dialog->SetPath(m_path);
+        for (int i = 0; i < 400 && ChosenPath(*dialog) != m_path; ++i)
+            wxEventLoopBase::GetActive()->DispatchTimeout(5);
+        return wxID_OK;
+    }
+
+private:
+    wxString m_path;
+    wxString* m_wildcard;
+    long* m_style;
+    wxString* m_message;
+};
