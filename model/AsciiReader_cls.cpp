@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "model/BigPages.h"
+
 bool AsciiReader_cls::ReadWholeFile(const std::string& path, std::vector<char>& bytes)
 {
     bytes.clear();
@@ -13,6 +15,7 @@ bool AsciiReader_cls::ReadWholeFile(const std::string& path, std::vector<char>& 
     const long size = ok ? std::ftell(file) : -1;
     ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok) {
+        ReserveLarge(bytes, static_cast<size_t>(size));
         bytes.resize(static_cast<size_t>(size));
         ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     }

@@ -119,6 +119,7 @@ struct VectorList {
     {
         out = &array;
         count = std::min(count, size_t(end - from) / kSmallestElement);
+        ReserveLarge(array, 3 * count);
         array.resize(3 * count);
         auto* worker = new ThreadReadMesh2Sub(from, end, count, array.data(), &result);
         started = true;
@@ -144,8 +145,8 @@ struct VectorList {
 bool ReadFaces(const char* p, const char* end, size_t count, MeshModel& mesh)
 {
     count = std::min(count, size_t(end - p) / kSmallestElement);
-    mesh.positionIndices.reserve(3 * count);
-    mesh.commands.reserve(count);
+    ReserveLarge(mesh.positionIndices, 3 * count);
+    ReserveLarge(mesh.commands, count);
     const auto skipSpace = [end](const char* q) {
         while (q < end && (*q == '\n' || *q == '\r' || IsBlank(*q)))
             ++q;

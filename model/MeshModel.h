@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/BigPages.h"
+
 class CallBackMaterial_cls;
 
 constexpr int32_t kMaterialSwitch = -1;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "model/TextScan.h"
 
@@ -9,14 +12,25 @@ namespace {
 
 constexpr int32_t kInvalidIndex = INT32_MIN;  // names nothing; dropped before drawing
 
+// Library and material statements, kept in file order and acted on after the geometry has
+// been read: a material switch names a material by its place in the list that the libraries
+// before it have built, so the pieces of a file read side by side must not look at the list
+// themselves.
+struct ObjStatement {
+    bool library;        // mtllib; otherwise usemtl
+    size_t command;      // usemtl: where its material index goes in the command list
+    std::string text;    // the library names or the material name
+};
+
+// Reads the statements of one run of whole lines into a mesh. A run that does not start the
+// file cannot resolve a relative index (it does not know how many elements came before it):
+// it stops and asks to be read again in sequence.
 struct ObjScanner {
     const char* end;
-    const std::string& directory;
-    const ReadFileFn& readFile;
-    const FileExistsFn& exists;
     MeshModel& mesh;
-    std::vector<MaterialRecord>& materials;
-    ObjReadInfo info;
+    std::vector<ObjStatement>& statements;
+    bool startsFile;
+    bool needsWhatCameBefore = false;
 
     // Appends count floats read from p; values past count on the line are passed over.
     const char* ReadFloats(const char* p, std::vector<float>& out, int count)
@@ -32,36 +46,15 @@ struct ObjScanner {
     }
 
     // OBJ indices count from 1; negative ones count back from the last element read.
-    static int32_t Resolve(int64_t index, size_t countSoFar)
+    int32_t Resolve(int64_t index, size_t countSoFar)
     {
         if (index > 0 && index <= INT32_MAX)
             return static_cast<int32_t>(index - 1);
-        if (index < 0 && static_cast<uint64_t>(-index) <= countSoFar)
+        if (index < 0 && !startsFile)
+            needsWhatCameBefore = true;
+        else if (index < 0 && static_cast<uint64_t>(-index) <= countSoFar)
             return static_cast<int32_t>(static_cast<int64_t>(countSoFar) + index);
         return kInvalidIndex;
-    }
-
-    // The library line may name one file with blanks in its name, or several files.
-    void ReadLibraries(const std::string& names)
-    {
-        info.libraryStatement = true;
-        std::vector<char> bytes;
-        if (names.empty())
-            return;
-        if (readFile(directory + names, bytes)) {
-            ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
-            return;
-        }
-        const char* p = names.data();
-        const char* stop = p + names.size();
-        while (p < stop) {
-            p = SkipBlanks(p, stop);
-            const char* word = p;
-            while (p < stop && !IsBlank(*p))
-                ++p;
-            if (p > word && readFile(directory + std::string(word, p), bytes))
-                ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
-        }
     }
 
     // The rest of a statement line after its keyword, trimmed.
@@ -72,6 +65,17 @@ struct ObjScanner {
         const char* start = p;
         p = ToLineFeed(p, end);
         return TrimmedText(start, p);
+    }
+
+    // A texture or normal index array, once begun, has one entry for every corner: a corner
+    // without its own index uses its position's, as whole faces without do.
+    void AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count)
+    {
+        if (array.size() + 1 < mesh.positionIndices.size()) {
+            const size_t from = array.size();
+            array.insert(array.end(), mesh.positionIndices.begin() + from, mesh.positionIndices.end() - 1);
+        }
+        array.push_back(has ? Resolve(value, count) : mesh.positionIndices.back());
     }
 
     const char* ReadFace(const char* p);
@@ -108,19 +112,13 @@ const char* ObjScanner::ReadFace(const char* p)
         if (p == token)
             break;
         mesh.positionIndices.push_back(Resolve(v, vertices));
-        // A texture or normal index array, once begun, has one entry for every corner: a
-        // corner without its own index uses its position's, as whole faces without do.
-        for (auto [has, value, count, array] :
-             {std::tuple{hasT, t, pairs, &mesh.texCoordIndices}, std::tuple{hasN, n, normals, &mesh.normalIndices}}) {
-            if (!has && array->empty())
-                continue;
-            if (array->size() + 1 < mesh.positionIndices.size()) {
-                const size_t from = array->size();
-                array->insert(array->end(), mesh.positionIndices.begin() + from, mesh.positionIndices.end() - 1);
-            }
-            array->push_back(has ? Resolve(value, count) : mesh.positionIndices.back());
-        }
+        if (hasT || !mesh.texCoordIndices.empty())
+            AddOptionalIndex(mesh.texCoordIndices, hasT, t, pairs);
+        if (hasN || !mesh.normalIndices.empty())
+            AddOptionalIndex(mesh.normalIndices, hasN, n, normals);
         ++corners;
+        if (needsWhatCameBefore)
+            return end;
     }
     mesh.commands.push_back(corners);
     return ToLineFeed(p, end);
@@ -134,11 +132,11 @@ void ObjScanner::Scan(const char* begin)
         if (c == '#' || c == 'g' || c == 'o') {
             p = ToLineFeed(p, end);
         } else if (c == 'm') {
-            ReadLibraries(LineAfterKeyword(p));
+            statements.push_back({true, 0, LineAfterKeyword(p)});
         } else if (c == 'u') {
-            const std::string name = LineAfterKeyword(p);
             mesh.commands.push_back(kMaterialSwitch);
-            mesh.commands.push_back(FindMaterial(materials, name));
+            statements.push_back({false, mesh.commands.size(), LineAfterKeyword(p)});
+            mesh.commands.push_back(0);
         } else if (c == 'v' && next == 'n') {
             p = ReadFloats(p + 2, mesh.normals, 3);
         } else if (c == 'v' && next == 't') {
@@ -153,6 +151,107 @@ void ObjScanner::Scan(const char* begin)
         if (p >= end)
             break;
     }
+}
+
+// The library line may name one file with blanks in its name, or several files.
+void ReadLibraries(const std::string& names, const std::string& directory, const ReadFileFn& readFile,
+                   const FileExistsFn& exists, std::vector<MaterialRecord>& materials)
+{
+    std::vector<char> bytes;
+    if (names.empty())
+        return;
+    if (readFile(directory + names, bytes)) {
+        ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
+        return;
+    }
+    const char* p = names.data();
+    const char* stop = p + names.size();
+    while (p < stop) {
+        p = SkipBlanks(p, stop);
+        const char* word = p;
+        while (p < stop && !IsBlank(*p))
+            ++p;
+        if (p > word && readFile(directory + std::string(word, p), bytes))
+            ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
+    }
+}
+
+template <typename T>
+void Append(std::vector<T>& to, const std::vector<T>& from)
+{
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+// Appends a texture or normal index array read from a later piece, keeping the rule that an
+// array, once begun, has one entry per corner with the position index where a corner gave none.
+void AppendOptionalIndices(std::vector<int32_t>& to, const std::vector<int32_t>& from, const MeshModel& whole,
+                           const MeshModel& piece)
+{
+    if (to.empty() && from.empty())
+        return;
+    if (to.empty())
+        to = whole.positionIndices;
+    Append(to, from.empty() ? piece.positionIndices : from);
+}
+
+// One run of whole lines and what reading it gave.
+struct ObjPiece {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    MeshModel mesh;
+    std::vector<ObjStatement> statements;
+    bool readAgain = false;  // in sequence, after the pieces before it
+
+    void Read()
+    {
+        const size_t s = static_cast<size_t>(end - begin);
+        ReserveLarge(mesh.commands, s / 21);
+        ReserveLarge(mesh.positions, 3 * (s / 10));
+        ReserveLarge(mesh.positionIndices, 4 * (s / 7));
+        ObjScanner scanner{end, mesh, statements, false};
+        scanner.Scan(begin);
+        readAgain = scanner.needsWhatCameBefore;
+    }
+
+    void ReadOnWorker()
+    {
+        try {
+            Read();
+        } catch (const std::bad_alloc&) {
+            // Read again on the calling thread, where running out of memory is reported as
+            // it would be for a file read in one piece.
+            mesh.Clear();
+            readAgain = true;
+        }
+    }
+};
+
+// Joins the workers however the reading thread leaves.
+struct JoinAll {
+    std::vector<std::thread>& threads;
+    ~JoinAll()
+    {
+        for (std::thread& t : threads)
+            if (t.joinable())
+                t.join();
+    }
+};
+
+// Splits [begin, end) into up to count runs of whole lines, each starting after a line feed.
+// Every statement ends at the line feed of the line it starts on, so the scan of a run
+// meets the same statements as the scan of the whole file.
+std::vector<const char*> LineRunStarts(const char* begin, const char* end, size_t count)
+{
+    std::vector<const char*> starts{begin};
+    const size_t size = static_cast<size_t>(end - begin);
+    for (size_t i = 1; i < count; ++i) {
+        const char* p = std::max(begin + size / count * i, starts.back());
+        p = ToLineFeed(p, end);
+        if (p + 1 >= end)
+            break;
+        starts.push_back(p + 1);
+    }
+    return starts;
 }
 
 }  // namespace
@@ -174,14 +273,76 @@ int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::st
 ObjReadInfo ParseObj(const char* begin, const char* end, const std::string& directory, const ReadFileFn& readFile,
                      const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials)
 {
+    // Big files are read in one piece per core; below a few megabytes a thread costs more
+    // than it saves.
+    constexpr size_t kBytesPerPiece = size_t(4) << 20;
+    const size_t size = static_cast<size_t>(end - begin);
+    const size_t pieces = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, size / kBytesPerPiece});
+    return ParseObjInPieces(begin, end, directory, readFile, exists, mesh, materials, std::max<size_t>(pieces, 1));
+}
+
+ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::string& directory,
+                             const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
+                             std::vector<MaterialRecord>& materials, size_t pieceCount)
+{
     // Reserve from the file size, as real files run about this many bytes per element.
     const size_t s = static_cast<size_t>(end - begin);
-    mesh.commands.reserve(s / 21);
-    mesh.positions.reserve(3 * (s / 10));
-    mesh.normals.reserve(3 * (s / 10));
-    mesh.texCoords.reserve(2 * (s / 10));
-    mesh.positionIndices.reserve(4 * (s / 7));
-    ObjScanner scanner{end, directory, readFile, exists, mesh, materials, {}};
-    scanner.Scan(begin);
-    return scanner.info;
+    ReserveLarge(mesh.commands, s / 21);
+    ReserveLarge(mesh.positions, 3 * (s / 10));
+    ReserveLarge(mesh.normals, 3 * (s / 10));
+    ReserveLarge(mesh.texCoords, 2 * (s / 10));
+    ReserveLarge(mesh.positionIndices, 4 * (s / 7));
+
+    std::vector<ObjStatement> statements;
+    const std::vector<const char*> starts = LineRunStarts(begin, end, std::max<size_t>(pieceCount, 1));
+    std::vector<ObjPiece> later(starts.size() - 1);
+    std::vector<std::thread> workers;
+    workers.reserve(later.size());
+    {
+        const JoinAll joinAll{workers};
+        for (size_t i = 0; i < later.size(); ++i) {
+            later[i].begin = starts[i + 1];
+            later[i].end = i + 2 < starts.size() ? starts[i + 2] : end;
+            try {
+                workers.emplace_back([&piece = later[i]] { piece.ReadOnWorker(); });
+            } catch (const std::system_error&) {
+                later[i].readAgain = true;  // no thread to be had: read it here, in sequence
+            }
+        }
+        ObjScanner first{later.empty() ? end : later.front().begin, mesh, statements, true};
+        first.Scan(begin);
+    }
+
+    for (ObjPiece& piece : later) {
+        if (piece.readAgain) {
+            // Relative indices count back from what the earlier pieces read.
+            ObjScanner again{piece.end, mesh, statements, true};
+            again.Scan(piece.begin);
+            continue;
+        }
+        const size_t commandBase = mesh.commands.size();
+        for (ObjStatement& statement : piece.statements) {
+            statement.command += commandBase;
+            statements.push_back(std::move(statement));
+        }
+        AppendOptionalIndices(mesh.texCoordIndices, piece.mesh.texCoordIndices, mesh, piece.mesh);
+        AppendOptionalIndices(mesh.normalIndices, piece.mesh.normalIndices, mesh, piece.mesh);
+        Append(mesh.positionIndices, piece.mesh.positionIndices);
+        Append(mesh.positions, piece.mesh.positions);
+        Append(mesh.normals, piece.mesh.normals);
+        Append(mesh.texCoords, piece.mesh.texCoords);
+        Append(mesh.commands, piece.mesh.commands);
+        piece.mesh.Clear();
+    }
+
+    ObjReadInfo info;
+    for (const ObjStatement& statement : statements) {
+        if (statement.library) {
+            info.libraryStatement = true;
+            ReadLibraries(statement.text, directory, readFile, exists, materials);
+        } else {
+            mesh.commands[statement.command] = FindMaterial(materials, statement.text);
+        }
+    }
+    return info;
 }

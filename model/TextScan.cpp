@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-const char* ScanFloat(const char* p, const char* end, float& value)
+const char* ScanFloatSlow(const char* p, const char* end, float& value)
 {
     value = 0.0f;
     const char* start = SkipBlanks(p, end);
@@ -28,24 +28,6 @@ const char* ScanFloat(const char* p, const char* end, float& value)
     }
     value = negative ? -magnitude : magnitude;
     return after;
-}
-
-const char* ParseInt(const char* p, const char* end, int64_t& value)
-{
-    value = 0;
-    p = SkipBlanks(p, end);
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    constexpr int64_t kLimit = int64_t(1) << 40;  // far beyond any real index, far from overflow
-    while (p < end && *p >= '0' && *p <= '9') {
-        if (value < kLimit)
-            value = value * 10 + (*p - '0');
-        ++p;
-    }
-    if (negative)
-        value = -value;
-    return p;
 }
 
 std::string TrimmedText(const char* begin, const char* end)

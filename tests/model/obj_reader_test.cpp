@@ -2,6 +2,7 @@
 
 #include "model/ObjReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -149,6 +150,47 @@ TEST(ObjReader, MapPathsWithBackslashesAndNoFile)
     ASSERT_EQ(p.materials.size(), 2u);
     EXPECT_EQ(p.materials[0].texturePath, "dir/./skin.jpg");
     EXPECT_EQ(p.materials[1].texturePath, "absent.png") << "kept as written";
+}
+
+// A file read in pieces side by side must give exactly what one pass gives, wherever the
+// pieces begin: material switches resolved against the libraries before them, relative
+// indices counting back across a piece's start, index arrays begun in one piece and not in
+// another.
+TEST(ObjReader, PiecesReadSideBySideGiveWhatOnePassGives)
+{
+    FakeFolder folder;
+    folder.files["dir/a.mtl"] = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+    folder.files["dir/b.mtl"] = "newmtl green\nKd 0 1 0\n";
+    const std::string texts[] = {
+        "usemtl blue\nmtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl blue\nf 1 2 3\nusemtl green\nf 1 2 3\n"
+        "mtllib b.mtl\nusemtl green\nf 3 2 1\n",
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nv 1 1 0\nf -1 -2 -3\nvt 0 0\nf -4/-1 -3/-1 -2/-1\nf 1 2 3\n",
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 1 2 3\nf 3 2 1\nf 1/1 2/1 3/1\nf 2 3 1\n",
+        "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 2 3 1\nvt 1 1\nf 1/1 2/1 3/1\n",
+        "v 0 0 0\r\n  v 1 0 0\r\nvp 1 2\r\ncurv 0 1 1 2\r\nv 0 1 0\r\n\r\nf 1 2 3\r\n# c\r\nf 3 2 1",
+    };
+    for (const std::string& text : texts) {
+        const Parsed whole = Parse(text, folder);
+        const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        for (size_t pieces = 2; pieces <= lines + 2; ++pieces) {
+            Parsed split;
+            split.info = ParseObjInPieces(text.data(), text.data() + text.size(), "dir/", folder.Reader(),
+                                          folder.Exists(), split.mesh, split.materials, pieces);
+            const std::string what = text + " in " + std::to_string(pieces) + " pieces";
+            EXPECT_EQ(split.mesh.positions, whole.mesh.positions) << what;
+            EXPECT_EQ(split.mesh.texCoords, whole.mesh.texCoords) << what;
+            EXPECT_EQ(split.mesh.normals, whole.mesh.normals) << what;
+            EXPECT_EQ(split.mesh.positionIndices, whole.mesh.positionIndices) << what;
+            EXPECT_EQ(split.mesh.texCoordIndices, whole.mesh.texCoordIndices) << what;
+            EXPECT_EQ(split.mesh.normalIndices, whole.mesh.normalIndices) << what;
+            EXPECT_EQ(split.mesh.commands, whole.mesh.commands) << what;
+            EXPECT_EQ(split.materials.size(), whole.materials.size()) << what;
+            EXPECT_EQ(split.info.libraryStatement, whole.info.libraryStatement) << what;
+        }
+    }
+    // The first text's switches: material 0 before any library, then by name.
+    EXPECT_EQ(Parse(texts[0], folder).mesh.commands,
+              (Ints{kMaterialSwitch, 0, kMaterialSwitch, 1, 3, kMaterialSwitch, 0, 3, kMaterialSwitch, 2, 3}));
 }
 
 TEST(FindMaterial, FirstExactMatchOrZero)
