@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "model/TextScan.h"
@@ -16,6 +19,27 @@ constexpr size_t kSmallestElement = 7;
 bool IsSeparator(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '=' || c == ',' || c == '{' || c == '}';
+}
+
+// The first ">" or "}" at or after p, or end. Lists of millions of vectors are stepped over
+// this way, so eight bytes are tested at a time.
+const char* ToElementEnd(const char* p, const char* end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const auto hasByte = [](uint64_t word, char c) {
+        const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+        return (x - kOnes) & ~x & kHighs;
+    };
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (hasByte(word, '>') | hasByte(word, '}'))
+            break;
+        p += 8;
+    }
+    while (p < end && *p != '>' && *p != '}')
+        ++p;
+    return p;
 }
 
 struct Words {
@@ -97,8 +121,7 @@ struct Words {
     void SkipList(size_t count)
     {
         for (size_t i = 0; i < count && p < end; ++i) {
-            while (p < end && *p != '>' && *p != '}')
-                ++p;
+            p = ToElementEnd(p, end);
             if (p < end && *p == '}')
                 return;
             if (p < end)
@@ -141,25 +164,30 @@ struct VectorList {
     }
 };
 
-// Reads count face triples "<a, b, c>"; false when one is not three plain integers.
-bool ReadFaces(const char* p, const char* end, size_t count, MeshModel& mesh)
+// How a run of face triples ended.
+enum class FacesEnd { Count, Text, Unreadable, Handover };
+
+// Reads up to count triples "<a, b, c>" from p into out, stopping early at the end of the
+// list or of the text, at an element that is not three plain integers, or where the next
+// triple starts at handover.
+FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* handover, std::vector<int32_t>& out,
+                     size_t& read)
 {
-    count = std::min(count, size_t(end - p) / kSmallestElement);
-    ReserveLarge(mesh.positionIndices, 3 * count);
-    ReserveLarge(mesh.commands, count);
     const auto skipSpace = [end](const char* q) {
         while (q < end && (*q == '\n' || *q == '\r' || IsBlank(*q)))
             ++q;
         return q;
     };
-    for (size_t i = 0; i < count; ++i) {
+    for (read = 0; read < count; ++read) {
         // Between triples: separators, and the plain texture indices a face may carry.
         while (p < end && (*p == ',' || *p == '\n' || *p == '\r' || IsBlank(*p) || (*p >= '0' && *p <= '9')))
             ++p;
+        if (p == handover)
+            return FacesEnd::Handover;
         if (p >= end || *p == '}')
-            return true;  // fewer triples than counted: keep those read
+            return FacesEnd::Text;  // fewer triples than counted: keep those read
         if (*p != '<')
-            return false;  // not a plain triple: an expression, a loop, an identifier
+            return FacesEnd::Unreadable;  // not a plain triple: an expression, a loop, an identifier
         ++p;
         int32_t corner[3];
         for (int k = 0; k < 3; ++k) {
@@ -167,23 +195,91 @@ bool ReadFaces(const char* p, const char* end, size_t count, MeshModel& mesh)
             const char* digits = skipSpace(p);
             p = ParseInt(digits, end, value);
             if (p == digits || (p == digits + 1 && (*digits == '+' || *digits == '-')))
-                return false;
+                return FacesEnd::Unreadable;
             p = skipSpace(p);
             const char expected = k < 2 ? ',' : '>';
             if (p >= end || *p != expected)
-                return false;
+                return FacesEnd::Unreadable;
             ++p;
             corner[k] = value >= 0 && value <= INT32_MAX ? static_cast<int32_t>(value) : -1;
         }
-        mesh.positionIndices.insert(mesh.positionIndices.end(), corner, corner + 3);
-        mesh.commands.push_back(3);
+        out.push_back(corner[0]);
+        out.push_back(corner[1]);
+        out.push_back(corner[2]);
     }
-    return true;
+    return FacesEnd::Count;
 }
+
+// The triples from a second starting point, read on a thread of their own.
+struct LaterTriples {
+    const char* from;
+    const char* end;
+    size_t count;
+    std::vector<int32_t> indices;
+    size_t read = 0;
+    FacesEnd how = FacesEnd::Text;
+    bool usable = true;
+
+    void Read()
+    {
+        try {
+            ReserveLarge(indices, 3 * std::min(count, size_t(end - from) / kSmallestElement));
+            const char* p = from;
+            how = ReadTriples(p, end, count, nullptr, indices, read);
+        } catch (const std::bad_alloc&) {
+            usable = false;  // the calling thread reads on instead
+        }
+    }
+};
 
 }  // namespace
 
-Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh)
+bool ReadMesh2Faces(const char* p, const char* end, size_t count, const char* half, MeshModel& mesh)
+{
+    count = std::min(count, size_t(end - p) / kSmallestElement);
+    ReserveLarge(mesh.positionIndices, 3 * count);
+    LaterTriples later{half, end, count, {}};
+    std::thread worker;
+    if (half) {
+        try {
+            worker = std::thread([&later] { later.Read(); });
+        } catch (const std::system_error&) {
+            half = nullptr;  // no thread to be had: read them all here
+        }
+    }
+    size_t read = 0;
+    FacesEnd how = FacesEnd::Count;
+    try {
+        how = ReadTriples(p, end, count, half, mesh.positionIndices, read);
+    } catch (...) {
+        if (worker.joinable())
+            worker.join();  // the thread reads the caller's buffer
+        throw;
+    }
+    if (worker.joinable())
+        worker.join();
+    if (how == FacesEnd::Handover && later.usable) {
+        // The second run began exactly where this one stopped: it read what this thread would
+        // have read next, up to the count.
+        if (later.how == FacesEnd::Unreadable && later.read < count - read)
+            return false;
+        const size_t take = std::min(later.read, count - read);
+        mesh.positionIndices.insert(mesh.positionIndices.end(), later.indices.begin(),
+                                    later.indices.begin() + static_cast<std::ptrdiff_t>(3 * take));
+        read += take;
+    } else if (how == FacesEnd::Handover) {
+        size_t more = 0;
+        how = ReadTriples(p, end, count - read, nullptr, mesh.positionIndices, more);
+        read += more;
+    }
+    if (how == FacesEnd::Unreadable)
+        return false;
+    ReserveLarge(mesh.commands, read);
+    mesh.commands.assign(read, 3);
+    return true;
+}
+
+Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, size_t splitFacesAbove)
 {
     Mesh2ReadInfo info;
     Words words{begin, begin, end};
@@ -221,7 +317,12 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh)
     }
     if (ok && w == "face_indices") {
         size_t faceCount = 0;
-        ok = words.Count(faceCount) && ReadFaces(words.p, end, faceCount, mesh);
+        // A second thread may take the later half of the faces while no normal list needs it.
+        const bool split = !normals.started && size_t(end - words.p) >= splitFacesAbove;
+        const char* half = split ? static_cast<const char*>(std::memchr(words.p + (end - words.p) / 2, '<',
+                                                                        size_t(end - words.p) - (end - words.p) / 2))
+                                 : nullptr;
+        ok = words.Count(faceCount) && ReadMesh2Faces(words.p, end, faceCount, half, mesh);
     }
     // Both workers finish before the buffer may go, whatever happened here.
     const bool verticesOk = vertices.Finish();

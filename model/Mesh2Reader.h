@@ -14,7 +14,19 @@ struct Mesh2ReadInfo {
     bool offsetsUsed = false;  // a header offset pointed where it should and was followed
 };
 
+// Face lists at least this long (in bytes to the end of the text) are read by two threads
+// when no normal list keeps a worker busy.
+constexpr size_t kSplitFacesAbove = size_t(4) << 20;
+
 // Fills mesh (which must be empty). Files without "#declare" or "vertex_vectors", and lists
 // that are not plain numbers (expressions, loops, identifiers), are unreadable. Counts are
 // trusted only as far as the file can hold them.
-Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh);
+Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh,
+                         size_t splitFacesAbove = kSplitFacesAbove);
+
+// Reads count face triples "<a,b,c>" from p (after the count of face_indices) into the
+// position indices and commands; false when a triple within the count is not three plain
+// integers. When half is given, a second thread reads from the triple that starts there and
+// its triples are used if this thread's run ends exactly there; the result is the same as
+// without.
+bool ReadMesh2Faces(const char* p, const char* end, size_t count, const char* half, MeshModel& mesh);

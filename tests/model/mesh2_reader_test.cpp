@@ -142,6 +142,54 @@ TEST(Mesh2Reader, RealExports)
         EXPECT_FALSE(Parse(ReadText(dir + rejected)).info.readable) << rejected;
 }
 
+// Faces read by two threads, the second starting anywhere in the text, must come out as one
+// thread reads them: within the count, up to the list's end, failing only on a bad triple
+// that the count reaches.
+TEST(Mesh2Reader, FacesSplitAnywhereReadAsInOnePass)
+{
+    struct Case {
+        const char* faces;
+        size_t count;
+    };
+    const Case cases[] = {
+        {"<0,1,2>,\n<1,2,3>, <2,3,0>,<3,0,1>\n}", 4},
+        {"<0,1,2>,<1,2,3>,<2,3,0>,<3,0,1>}", 2},                 // the count ends the list early
+        {"<0,1,2>,<1,2,3>}\n<7,7,7>", 9},                         // fewer than counted
+        {"<0,1,2>, 4, <1, 2, 3>,7,<2,3,0>", 3},                    // texture indices, blanks inside
+        {"<0,1,2>,<1,2,3>,<2,3,x>,<3,0,1>", 4},                   // a bad triple within the count
+        {"<0,1,2>,<1,2,3>,<2,3,x>,<3,0,1>", 2},                   // ... and one beyond it
+        {"<0,1,2>,<1,2,3>,<2,3,4>,<3,0,1>,<5,6,7>", 4},           // counted ones followed by more
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.faces;
+        const char* p = text.data();
+        const char* end = p + text.size();
+        MeshModel alone;
+        const bool readAlone = ReadMesh2Faces(p, end, c.count, nullptr, alone);
+        for (size_t half = 0; half <= text.size(); ++half) {
+            MeshModel split;
+            const bool readSplit = ReadMesh2Faces(p, end, c.count, p + half, split);
+            EXPECT_EQ(readSplit, readAlone) << text << " split at " << half;
+            if (readAlone) {
+                EXPECT_EQ(split.positionIndices, alone.positionIndices) << text << " split at " << half;
+                EXPECT_EQ(split.commands, alone.commands) << text << " split at " << half;
+            }
+        }
+    }
+    MeshModel last;
+    ASSERT_TRUE(ReadMesh2Faces(cases[6].faces, cases[6].faces + 39, 4, nullptr, last));
+    EXPECT_EQ(last.positionIndices, (std::vector<int32_t>{0, 1, 2, 1, 2, 3, 2, 3, 4, 3, 0, 1}));
+    EXPECT_EQ(last.commands, (std::vector<int32_t>(4, 3)));
+    // A whole file with the face split on reads the same model.
+    for (const std::string& text : {Tetrahedron(true, false), Tetrahedron(false, false)}) {
+        MeshModel whole, split;
+        ParseMesh2(text.data(), text.data() + text.size(), whole, SIZE_MAX);
+        EXPECT_TRUE(ParseMesh2(text.data(), text.data() + text.size(), split, 0).readable);
+        EXPECT_EQ(split.positionIndices, whole.positionIndices);
+        EXPECT_EQ(split.positions, whole.positions);
+    }
+}
+
 TEST(Mesh2Reader, EveryTruncatedPrefixReadsSafely)
 {
     for (const std::string& text : {Tetrahedron(true), Tetrahedron(false)}) {
