@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/AsciiReader_cls.h"
 #include "model/Mesh2Reader.h"
 #include "model/ModelFile.h"
 #include "model/ObjReader.h"
@@ -70,7 +71,26 @@ void TinyObjBuffer(benchmark::State& state, const char* name)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// The whole file from disk into the arrays: the same work tinyobjloader's ParseFromFile does.
 void ObjFile(benchmark::State& state, const char* name)
+{
+    const std::string path = Input(name);
+    const size_t size = Slurp(path).size();
+    for (auto _ : state) {
+        AsciiReader_cls reader;
+        std::vector<char> bytes;
+        reader.ReadWholeFile(path, bytes);
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        ParseObj(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials);
+        benchmark::DoNotOptimize(mesh.positions.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+
+// What opening a model costs in all: the read, generated normals, the checks that make it
+// safe to draw, and trimming the arrays.
+void ModelFile(benchmark::State& state, const char* name)
 {
     const std::string path = Input(name);
     const size_t size = Slurp(path).size();
@@ -115,6 +135,9 @@ BENCHMARK_CAPTURE(ObjBuffer, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(TinyObjBuffer, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TinyObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(TinyObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_offsets, "bunny-4x3-offsets.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_poseray, "bunny-4x3-poseray.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_wings, "bunny-4x3-wings.pov")->Unit(benchmark::kMillisecond)->UseRealTime();

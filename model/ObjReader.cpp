@@ -71,6 +71,8 @@ struct ObjScanner {
     // without its own index uses its position's, as whole faces without do.
     void AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count)
     {
+        if (array.empty())
+            ReserveLarge(array, mesh.positionIndices.capacity());  // the file's faces carry this index
         if (array.size() + 1 < mesh.positionIndices.size()) {
             const size_t from = array.size();
             array.insert(array.end(), mesh.positionIndices.begin() + from, mesh.positionIndices.end() - 1);
@@ -207,6 +209,8 @@ struct ObjPiece {
         const size_t s = static_cast<size_t>(end - begin);
         ReserveLarge(mesh.commands, s / 21);
         ReserveLarge(mesh.positions, 3 * (s / 10));
+        ReserveLarge(mesh.normals, 3 * (s / 10));
+        ReserveLarge(mesh.texCoords, 2 * (s / 10));
         ReserveLarge(mesh.positionIndices, 4 * (s / 7));
         ObjScanner scanner{end, mesh, statements, false};
         scanner.Scan(begin);
