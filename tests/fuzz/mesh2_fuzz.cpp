@@ -1,15 +1,21 @@
-// The mesh2 reader, worker threads included, on any bytes.
+// The mesh2 reader, worker threads included, on any bytes; with its faces split between two
+// threads it must read what one thread reads.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "model/Mesh2Reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* begin = reinterpret_cast<const char*>(data);
-    MeshModel mesh;
-    if (ParseMesh2(begin, begin + size, mesh).readable)
+    MeshModel mesh, split;
+    const bool readable = ParseMesh2(begin, begin + size, mesh, SIZE_MAX).readable;
+    if (ParseMesh2(begin, begin + size, split, 0).readable != readable ||
+        (readable && (split.positionIndices != mesh.positionIndices || split.commands != mesh.commands)))
+        std::abort();
+    if (readable)
         PrepareForDraw(mesh, 1);
     return 0;
 }
