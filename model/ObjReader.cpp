@@ -191,8 +191,10 @@ void AppendOptionalIndices(std::vector<int32_t>& to, const std::vector<int32_t>&
 {
     if (to.empty() && from.empty())
         return;
-    if (to.empty())
-        to = whole.positionIndices;
+    if (to.empty()) {
+        ReserveLarge(to, whole.positionIndices.capacity());
+        Append(to, whole.positionIndices);
+    }
     Append(to, from.empty() ? piece.positionIndices : from);
 }
 
