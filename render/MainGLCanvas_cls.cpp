@@ -4,6 +4,7 @@
 
 #include "app/FrameMain_cls.h"
 #include "render/BuiltInShapes.h"
+#include "render/FirstFrameReport.h"
 #include "render/GLEntryPoints.h"
 #include "render/MaterialSource.h"
 #include "render/ShaderText.h"
@@ -147,6 +148,8 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent& event)
         InitGL();
         DrawFrame();
         SwapBuffers();
+        ++m_framesShown;
+        NoteFrameShown();
     }
     event.Skip();
 }

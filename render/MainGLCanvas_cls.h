@@ -43,6 +43,8 @@ public:
     bool IsSpinning() const { return m_control.m_spinning; }
 
     bool IsGLReady() const { return m_glReady; }
+    // Frames swapped to the screen so far: benchmarks wait on it for the next frame.
+    unsigned long FramesShown() const { return m_framesShown; }
     bool UseShader() const { return m_useShader; }
     bool TextureOn() const { return m_textureOn; }
     int ObjectKind() const { return m_objectKind; }
@@ -68,6 +70,7 @@ private:
     FrameMain_cls* m_frame;
     wxGLContext* m_context = nullptr;
     bool m_glReady = false;
+    unsigned long m_framesShown = 0;
     ViewControl m_control;  // camera, pivot, last frame size, mouse records, spin
     ShaderProgram m_shader;
     TextureImage m_textures[2] = {TextureImage(GL_REPEAT), TextureImage(GL_CLAMP_TO_EDGE)};
