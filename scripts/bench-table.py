@@ -1,5 +1,9 @@
 #!/usr/bin/env python3
-"""Prints the benchmark medians and their ratios to the reference of each group."""
+"""Prints the benchmark medians and their ratios to the reference of each group.
+
+Reads Google Benchmark JSON files (medians of the repetitions) and the {"figures": [...]}
+files of scripts/bench-process.py (medians of whole-process runs), in the order given.
+"""
 import json
 import sys
 
@@ -13,25 +17,33 @@ REFERENCES = {
     "Mesh2Buffer/bunny_4x3_wings": "Mesh2Buffer/bunny_4x3_offsets",
     "ModelFrame/batched": "BareReference",
     "ModelFrame/per_corner": "ModelFrame/batched",
+    "Rebuild/lumora": "Rebuild/bare",
+    "Rebuild/lumora_shader_cache": "Rebuild/bare_shader_cache",
 }
 
-medians = {}
+# name -> (value, unit, bytes per second or None, reference)
+rows = {}
 for path in sys.argv[1:]:
     with open(path) as f:
-        for b in json.load(f)["benchmarks"]:
-            if b.get("aggregate_name") != "median":
-                continue
-            name = b["run_name"].replace("/real_time", "").replace("/iterations:3", "")
-            medians[name] = b
+        data = json.load(f)
+    for fig in data.get("figures", []):
+        rows[fig["name"]] = (fig["median"], fig["unit"], None, fig.get("reference", ""))
+    for b in data.get("benchmarks", []):
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"]
+        for suffix in ("/real_time", "/manual_time", "/iterations:3"):
+            name = name.replace(suffix, "")
+        ms = b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e6
+        rows[name] = (ms, "ms", b.get("bytes_per_second"), REFERENCES.get(name, ""))
 
-print(f"| figure | median | MB/s | reference | time / reference |")
-print(f"|---|---:|---:|---|---:|")
-for name, b in medians.items():
-    ms = b["real_time"] if b["time_unit"] == "ms" else b["real_time"] / 1e6
-    rate = b.get("bytes_per_second")
-    ref = REFERENCES.get(name, "")
+print("| figure | median | MB/s | reference | median / reference |")
+print("|---|---:|---:|---|---:|")
+for name, (value, unit, rate, ref) in rows.items():
     ratio = ""
-    if ref in medians:
-        ratio = f"{b['real_time'] / medians[ref]['real_time']:.2f}"
+    if ref in rows:
+        ref_value, ref_unit = rows[ref][0], rows[ref][1]
+        if ref_unit == unit:
+            ratio = f"{value / ref_value:.2f}" if ref_value > 0 else "—"
     mbs = f"{rate / 1e6:.0f}" if rate else ""
-    print(f"| {name} | {ms:.1f} ms | {mbs} | {ref} | {ratio} |")
+    print(f"| {name} | {value:.1f} {unit} | {mbs} | {ref} | {ratio} |")

@@ -1,0 +1,231 @@
+// Rebuild, from the command to the next frame on the screen, against a bare compile and link
+// of the same three shader texts followed by one frame.
+//
+//   Rebuild/lumora  the ribbon's Rebuild click as the tool bar delivers it to the main window
+//                   (the editor texts copied, the program rebuilt, the view refreshed), then
+//                   the application's loop turned until the view has swapped its next frame.
+//                   The shader switch is on, so that frame draws through the new program, as
+//                   it does when a user rebuilds to look at the result.
+//   Rebuild/bare    glCreateShader, glShaderSource and glCompileShader for each stage,
+//                   glCreateProgram, glAttachShader, glLinkProgram, the six uniforms set, and
+//                   one frame of the same sphere, with the same camera, light and material,
+//                   through the program on a canvas of the view's size with its own context,
+//                   swapped to the screen.
+//
+// Mesa's on-disk shader cache would answer every compile after the first from disk; it is
+// switched off here, so both sides compile every time, as they do for a text the user has just
+// edited. With MESA_SHADER_CACHE_DISABLE=false in the environment the cache stays on (a
+// rebuild of unchanged texts) and the two figures are named .../bare_shader_cache and
+// .../lumora_shader_cache.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/glcanvas.h>
+#include <wx/ribbon/toolbar.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "app/CommandIds.h"
+#include "app/FrameMain_cls.h"
+#include "bench/BenchWindow.h"
+#include "render/GLEntryPoints.h"
+#include "render/MainGLCanvas_cls.h"
+#include "render/ShaderText.h"
+#include "render/ShapeGeometry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+FrameMain_cls* g_frame = nullptr;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void LumoraRebuild(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    view->SetUseShader(true);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    for (auto _ : state) {
+        const unsigned long frames = view->FramesShown();
+        const Clock::time_point start = Clock::now();
+        wxRibbonToolBarEvent click(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_REBUILD);
+        g_frame->GetEventHandler()->ProcessEvent(click);
+        if (!PumpUntil([&] { return view->FramesShown() > frames; }, std::chrono::seconds(10)))
+            return state.SkipWithError("no frame after the rebuild");
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        // Let the posted build message and any late turn of the loop go before the next click.
+        PumpUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+    view->SetUseShader(false);
+    if (!view->Shader().Linked())
+        state.SkipWithError("the default shaders did not link");
+}
+
+// A plain frame with one GL canvas and its own context, beside (not over) Lumora's view.
+class BareCanvas : public wxGLCanvas {
+public:
+    BareCanvas(wxWindow* parent, const int* attributes) : wxGLCanvas(parent, wxID_ANY, attributes), m_context(this) {}
+    bool MakeCurrent() { return IsShownOnScreen() && m_context.SetCurrent(*this); }
+
+private:
+    wxGLContext m_context;
+};
+
+// The sphere the view draws, as one display list of this context.
+GLuint CompileSphere()
+{
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glEnable(GL_NORMALIZE);
+    glBegin(GL_TRIANGLES);
+    for (const Triangle& t : SphereTriangles()) {
+        for (const Vec3d& v : {t.a, t.b, t.c}) {
+            const Vec3d n = Normalise(v);
+            const TexCoord tc = PlanarTexCoord(v);
+            glNormal3d(n.x, n.y, n.z);
+            glTexCoord2d(tc.s, tc.t);
+            glVertex3d(v.x, v.y, v.z);
+        }
+    }
+    glEnd();
+    glEndList();
+    return list;
+}
+
+GLuint CompileAndLink(const wxCharBuffer (&texts)[3])
+{
+    static const GLenum kTypes[3] = {GL_VERTEX_SHADER, GL_GEOMETRY_SHADER, GL_FRAGMENT_SHADER};
+    GLuint shaders[3];
+    GLint compiled = 0, allCompiled = 1;
+    for (int stage = 0; stage < 3; ++stage) {
+        shaders[stage] = g_gl.glCreateShader(kTypes[stage]);
+        const GLchar* source = texts[stage].data();
+        g_gl.glShaderSource(shaders[stage], 1, &source, nullptr);
+        g_gl.glCompileShader(shaders[stage]);
+        g_gl.glGetShaderiv(shaders[stage], GL_COMPILE_STATUS, &compiled);
+        allCompiled &= compiled;
+    }
+    const GLuint program = g_gl.glCreateProgram();
+    for (GLuint shader : shaders)
+        g_gl.glAttachShader(program, shader);
+    g_gl.glLinkProgram(program);
+    GLint linked = 0;
+    g_gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    for (GLuint shader : shaders)
+        g_gl.glDeleteShader(shader);
+    if (!allCompiled || !linked) {
+        g_gl.glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void BareFrame(GLuint program, GLuint sphere, const wxSize& size)
+{
+    static const GLfloat kLight[4] = {2.0f, 1.5f, 1.0f, 0.0f}, kWhite[4] = {1, 1, 1, 1};
+    static const GLfloat kAmbient[4] = {0.5f, 0.2f, 0.1f, 1}, kDiffuse[4] = {0.2f, 0.5f, 0.8f, 1};
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, size.x, size.y);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(35.0, size.y > 0 ? double(size.x) / size.y : 1.0, 0.03, 150.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslated(0, 0, -5);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, kLight);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, kWhite);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
+    g_gl.glUseProgram(program);
+    struct IntUniform {
+        const char* name;
+        GLint value;
+    };
+    static const IntUniform kInts[] = {
+        {"lightNumber", 1}, {"textureMode", 0}, {"textureImage0", 0}, {"textureImage1", 1}};
+    for (const IntUniform& uniform : kInts)
+        g_gl.glUniform1i(g_gl.glGetUniformLocation(program, uniform.name), uniform.value);
+    g_gl.glUniform1f(g_gl.glGetUniformLocation(program, "parameter0"), 0.0f);
+    g_gl.glUniform1f(g_gl.glGetUniformLocation(program, "parameter1"), 0.0f);
+    glCallList(sphere);
+    g_gl.glUseProgram(0);
+    glPopAttrib();
+}
+
+void BareRebuild(benchmark::State& state)
+{
+    const wxSize size = g_frame->glView->GetClientSize();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(1920 - size.x - 20, 80), wxDefaultSize);
+    static const int kAttributes[] = {WX_GL_DOUBLEBUFFER, WX_GL_RGBA, WX_GL_STENCIL_SIZE, 1, WX_GL_DEPTH_SIZE, 16, 0};
+    auto* canvas = new BareCanvas(frame, kAttributes);
+    frame->SetClientSize(size);
+    frame->Show(true);
+    PumpUntil([&] { return canvas->IsShownOnScreen(); }, std::chrono::seconds(10));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    if (!canvas->MakeCurrent()) {
+        frame->Destroy();
+        return state.SkipWithError("the bare canvas has no context");
+    }
+    const GLuint sphere = CompileSphere();
+    const ShaderProgram& shader = g_frame->glView->Shader();
+    const wxCharBuffer texts[3] = {ShaderSourceBytes(shader.m_vertexSource), ShaderSourceBytes(shader.m_geometrySource),
+                                   ShaderSourceBytes(shader.m_fragmentSource)};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const GLuint program = CompileAndLink(texts);
+        BareFrame(program, sphere, canvas->GetClientSize());
+        canvas->SwapBuffers();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (program == 0)
+            return state.SkipWithError("the shaders did not build");
+        g_gl.glDeleteProgram(program);
+        glFinish();
+    }
+    glDeleteLists(sphere, 1);
+    frame->Destroy();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const char* cache = std::getenv("MESA_SHADER_CACHE_DISABLE");
+    const bool cached = cache && std::string(cache) == "false";
+    if (!cached)
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    const std::string suffix = cached ? "_shader_cache" : "";
+    benchmark::RegisterBenchmark(("Rebuild/bare" + suffix).c_str(), BareRebuild)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark(("Rebuild/lumora" + suffix).c_str(), LumoraRebuild)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::Initialize(&argc, argv);
+    g_frame = StartBenchWindow(argc, argv);
+    if (!g_frame || g_frame->glView->FramesShown() == 0) {
+        std::fprintf(stderr, "no display, or the view showed no frame\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    StopBenchWindow();
+    return 0;
+}
