@@ -34,6 +34,13 @@ bool ReadBytes(const std::string& path, std::vector<char>& bytes)
     return IsRegularFile(path) && reader.ReadWholeFile(path, bytes);
 }
 
+// The file's text is as large as the arrays read from it, or larger; what follows the parse
+// (normals, draw checks, trimming) allocates more, so the text goes first.
+void ReleaseBytes(std::vector<char>& bytes)
+{
+    std::vector<char>().swap(bytes);
+}
+
 // Drops what cannot be drawn and counts the polygons that went.
 size_t DropInvalidPolygons(MeshModel& mesh, size_t materialCount)
 {
@@ -74,6 +81,7 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
     const char* end = begin + bytes.size();
     if (kind == ModelKind::Obj) {
         const ObjReadInfo info = ParseObj(begin, end, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials);
+        ReleaseBytes(bytes);
         result.libraryStatement = info.libraryStatement;
         AddDefaultMaterial(materials);
         if (mesh.normals.empty()) {
@@ -87,6 +95,7 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
         result.read = true;
     } else {
         const Mesh2ReadInfo info = ParseMesh2(begin, end, mesh);
+        ReleaseBytes(bytes);
         if (!info.readable) {
             mesh.Clear();
             return result;
