@@ -1,5 +1,5 @@
 // The start-up and idle reference: the least a wxWidgets program does to show a GL frame.
-// One frame with one GL canvas of the size of Lumora's view, cleared to Lumora's grey on
+// One frame with one GL canvas about the size of Lumora's view, cleared to Lumora's grey on
 // every paint. It reports its first frame through the same hook as Lumora, right after the
 // first swap, so a driver times both processes the same way.
 

@@ -12,6 +12,7 @@ REFERENCES = {
     "ObjBuffer/bunny_4x3": "TinyObjBuffer/bunny_4x3",
     "ObjBuffer/teapot_6x5": "TinyObjBuffer/teapot_6x5",
     "ObjFile/bunny_4x3": "TinyObjFile/bunny_4x3",
+    "ObjFile/teapot_6x5": "TinyObjFile/teapot_6x5",
     "Mesh2Buffer/bunny_4x3_offsets": "ObjBuffer/bunny_4x3",
     "Mesh2Buffer/bunny_4x3_poseray": "Mesh2Buffer/bunny_4x3_offsets",
     "Mesh2Buffer/bunny_4x3_wings": "Mesh2Buffer/bunny_4x3_offsets",
