@@ -6,18 +6,12 @@
 #include <GL/glext.h>
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/image.h>
-#include <wx/log.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "app/FrameMain_cls.h"
-#include "app/MyArtProvider.h"
-#include "editor/FontTable.h"
+#include "bench/BenchWindow.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
 
@@ -130,26 +124,12 @@ BENCHMARK_CAPTURE(ModelFrame, per_corner, false)->Unit(benchmark::kMillisecond)-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
+    g_frame = StartBenchWindow(argc, argv);
+    if (!g_frame) {
+        std::fprintf(stderr, "no display\n");
         return 1;
-    wxInitAllImageHandlers();
-    auto* loop = new wxGUIEventLoop;
-    wxEventLoopBase::SetActive(loop);
-    wxArtProvider::Push(new MyArtProvider);
-    BuildFontTable();
-    wxLog::SetLogLevel(wxLOG_FatalError);
-    g_frame = new FrameMain_cls("Lumora ver 1.02");
-    g_frame->Show(true);
-    for (int i = 0; i < 2000 && !g_frame->glView->IsGLReady(); ++i) {
-        loop->YieldFor(wxEVT_CATEGORY_ALL);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     benchmark::RunSpecifiedBenchmarks();
-    g_frame->Destroy();
-    loop->YieldFor(wxEVT_CATEGORY_ALL);
-    wxEventLoopBase::SetActive(nullptr);
-    delete loop;
-    wxEntryCleanup();
+    StopBenchWindow();
     return 0;
 }
