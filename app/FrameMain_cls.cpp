@@ -384,7 +384,7 @@ void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
     texturePaths[slot] = m_fileDialog->GetPath();
     glView->ReloadTextures();
     wxImage image;
-    if (image.LoadFile(texturePaths[slot], wxBITMAP_TYPE_ANY, -1) && image.IsOk())
+    if (LoadTextureFile(image, texturePaths[slot]))
         texturePanel->SetThumbnail(slot, image);
 }
 

@@ -2,7 +2,16 @@
 
 #include <utility>
 
+#include "model/ImageHeader.h"
 #include "model/ImagePixels.h"
+
+bool LoadTextureFile(wxImage& image, const wxString& path)
+{
+    image.Destroy();
+    if (!ImageSizeAcceptable(ReadImageHeader(path.fn_str().data())))
+        return false;
+    return image.LoadFile(path, wxBITMAP_TYPE_ANY, -1) && image.IsOk();
+}
 
 TextureImage::TextureImage(GLint wrapMode) : m_wrapMode(wrapMode) {}
 
@@ -50,7 +59,7 @@ bool TextureImage::Load(bool flip, const wxString& path)
         return false;
     }
     wxImage image;
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    if (!LoadTextureFile(image, path))
         return false;
     // GL's first row is the bottom one (t = 0); the file's first row belongs at the top.
     Upload(flip ? image.Mirror(false) : image);

@@ -10,6 +10,11 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+// Reads an image file for a texture or its thumbnail. A file whose header claims an image
+// beyond the texture limits (ImageHeader.h) is refused before it is decoded, as an
+// unreadable one is. False when image is not valid afterwards.
+bool LoadTextureFile(wxImage& image, const wxString& path);
+
 class TextureImage {
 public:
     explicit TextureImage(GLint wrapMode = GL_CLAMP_TO_EDGE);

@@ -1,6 +1,11 @@
 // Textures and models drawn by the real GL view, read back pixel by pixel.
 
+#include <sys/stat.h>
+
+#include <chrono>
+
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -9,6 +14,7 @@
 #include <wx/textctrl.h>
 #include "model/PovObjectMesh_cls.h"
 #include "render/MainGLCanvas_cls.h"
+#include "support/ForgedImages.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 
@@ -82,6 +88,12 @@ protected:
         const double s = (i + 0.5) / w, t = 1.0 - (fileRow + 0.5) / h;
         return frame.AtScene(2 * s - 1, 2 * t - 1);
     }
+    wxString WriteBytes(const wxString& name, const std::string& bytes)
+    {
+        const wxString path = m_dir + "/" + name;
+        wxFFile(path, "wb").Write(bytes.data(), bytes.size());
+        return path;
+    }
     void SetSlot0(const wxString& path)
     {
         m_frame->texturePaths[0] = path;
@@ -141,6 +153,35 @@ TEST_F(ModelView, MissingFileKeepsThePreviousImageAndTheSamePathReadsNothing)
 
     SetSlot0("");
     EXPECT_EQ(m_view->Texture(0).Name(), 0u) << "an empty path deletes the texture";
+}
+
+// Files that claim an image far beyond any texture, or never end, are refused as an unreadable
+// file is: quickly, and the texture keeps the image it had.
+TEST_F(ModelView, HugeOrEndlessImageFilesKeepThePreviousImage)
+{
+    UseTextureShader();
+    const wxString kept = WriteImage("kept.png", 4, 3, false);
+    SetSlot0(kept);
+    ASSERT_EQ(m_view->Texture(0).FileName(), kept);
+    const wxString pipe = m_dir + "/pipe.png";
+    ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        wxString path;
+    };
+    const Case cases[] = {
+        {"PNG of 100000 x 100000", WriteBytes("huge.png", forged::Png(100000, 100000))},
+        {"BMP of 16000 x 16000 in 118 bytes", WriteBytes("huge.bmp", forged::Bmp(16000, 16000, 24, 64))},
+        {"TGA of 65535 x 65535", WriteBytes("huge.tga", forged::Tga(65535, 65535))},
+        {"a pipe with no writer", pipe},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        SetSlot0(c.path);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.name;
+        EXPECT_EQ(m_view->Texture(0).FileName(), kept) << c.name;
+        EXPECT_NEAR(Texel(PixelFrame(m_view), 4, 3, 2, 0).r, 80, 4) << c.name;
+    }
 }
 
 // A tiny model drawn through the real view: positions on the plane z = 0.
