@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/BoundedChild.h"
+
 namespace {
 
 class ModelFiles : public testing::Test {
@@ -123,20 +125,99 @@ TEST_F(ModelFiles, HostileInputsLoadSafely)
          true, 1, 1},
         {"mesh2 with no declaration", "a.pov", "vertex_vectors { 1, <0,0,0> }", false, 0, 0},
     };
+    // Each read runs in a child with 2 GiB of address space (BoundedChild.h), which reports
+    // what it read.
+    struct Outcome {
+        bool read;
+        size_t polygons, dropped;
+        bool drawable;  // nothing left for the draw preparation to drop
+    };
     for (const Case& c : cases) {
-        MeshModel mesh;
-        std::vector<MaterialRecord> materials;
-        const auto start = std::chrono::steady_clock::now();
-        const ModelReadResult r = ReadModelFile(Write(c.file, c.bytes), mesh, materials);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 2.0) << c.name;
-        EXPECT_EQ(r.read, c.read) << c.name;
-        EXPECT_EQ(mesh.PolygonCount(), c.polygons) << c.name;
-        EXPECT_EQ(r.droppedPolygons, c.dropped) << c.name;
-        // Whatever is left must be safe to draw as it stands.
-        MeshModel copy = mesh;
-        PrepareForDraw(copy, materials.size());
-        EXPECT_EQ(copy.commands, mesh.commands) << c.name << ": the reader left something for the draw to drop";
+        const std::string path = Write(c.file, c.bytes);
+        const BoundedRun<Outcome> run = RunBounded<Outcome>([&path] {
+            MeshModel mesh;
+            std::vector<MaterialRecord> materials;
+            const ModelReadResult r = ReadModelFile(path, mesh, materials);
+            MeshModel copy = mesh;
+            PrepareForDraw(copy, materials.size());
+            return Outcome{r.read, mesh.PolygonCount(), r.droppedPolygons, copy.commands == mesh.commands};
+        });
+        ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
+        EXPECT_LT(run.seconds, 2.0) << c.name;
+        EXPECT_LT(run.peakBytes, kTwoGiB) << c.name;
+        EXPECT_EQ(run.result.read, c.read) << c.name;
+        EXPECT_EQ(run.result.polygons, c.polygons) << c.name;
+        EXPECT_EQ(run.result.dropped, c.dropped) << c.name;
+        EXPECT_TRUE(run.result.drawable) << c.name << ": the reader left something for the draw to drop";
+    }
+}
+
+// Libraries and texture maps that name the file that names them, or files that are no files
+// at all. A map that names a text file is kept as written: opening it as a texture refuses
+// it as an unreadable image (image_header_test.cpp).
+TEST_F(ModelFiles, SelfNamingLibrariesAndMapsLoadSafely)
+{
+    const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    struct File {
+        const char* name;
+        std::string bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;  // the first is opened
+        size_t materials;
+        const char* usedMap;  // the resolved map of the material the face uses; "" for none
+    };
+    const Case cases[] = {
+        {"an OBJ naming itself as its library",
+         {{"a.obj", "mtllib a.obj\n" + triangle + "usemtl m\nf 1 2 3\n"}},
+         1,
+         ""},
+        // The OBJ scan takes the "map_Kd" line for a second library statement (a line that
+        // begins with "m" is one), so the file is read as a library twice; libraries name no
+        // libraries, so it stops there.
+        {"an OBJ that is also a library naming itself as a map",
+         {{"a.obj", "mtllib a.obj\nnewmtl m\nmap_Kd a.obj\n" + triangle + "usemtl m\nf 1 2 3\n"}},
+         2,
+         "a.obj"},
+        {"a library naming itself as a map",
+         {{"a.obj", "mtllib a.mtl\n" + triangle + "usemtl m\nf 1 2 3\n"}, {"a.mtl", "newmtl m\nmap_Kd a.mtl\n"}},
+         1,
+         "a.mtl"},
+        {"a library naming its OBJ as a map",
+         {{"a.obj", "mtllib a.mtl\n" + triangle + "usemtl m\nf 1 2 3\n"}, {"a.mtl", "newmtl m\nmap_Ka a.obj\n"}},
+         1,
+         "a.obj"},
+        {"a library that is a folder", {{"a.obj", "mtllib .\n" + triangle + "f 1 2 3\n"}}, 1, ""},
+        {"a library that is a device", {{"a.obj", "mtllib ../../dev/zero\n" + triangle + "f 1 2 3\n"}}, 1, ""},
+    };
+    struct Outcome {
+        bool read;
+        size_t polygons, materials;
+        char usedMap[64];
+    };
+    for (const Case& c : cases) {
+        for (const File& f : c.files)
+            Write(f.name, f.bytes);
+        const std::string path = m_dir + "/" + c.files[0].name;
+        const BoundedRun<Outcome> run = RunBounded<Outcome>([&path] {
+            MeshModel mesh;
+            std::vector<MaterialRecord> materials;
+            const ModelReadResult r = ReadModelFile(path, mesh, materials);
+            Outcome outcome{r.read, mesh.PolygonCount(), materials.size(), {}};
+            const size_t used = mesh.commands.size() > 1 && mesh.commands[0] < 0 ? size_t(mesh.commands[1]) : 0;
+            if (used < materials.size())
+                snprintf(outcome.usedMap, sizeof outcome.usedMap, "%s", materials[used].texturePath.c_str());
+            return outcome;
+        });
+        ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
+        EXPECT_LT(run.seconds, 2.0) << c.name;
+        EXPECT_LT(run.peakBytes, kTwoGiB) << c.name;
+        EXPECT_TRUE(run.result.read) << c.name;
+        EXPECT_EQ(run.result.polygons, 1u) << c.name;
+        EXPECT_EQ(run.result.materials, c.materials) << c.name;
+        EXPECT_EQ(run.result.usedMap, *c.usedMap ? m_dir + "/" + c.usedMap : std::string()) << c.name;
+        std::system(("rm -f '" + m_dir + "'/*").c_str());
     }
 }
 
@@ -149,8 +230,9 @@ TEST(ObjPrefixes, EveryTruncatedPrefixReadsSafely)
         std::vector<char> prefix(text.begin(), text.begin() + n);  // exactly n bytes
         MeshModel mesh;
         std::vector<MaterialRecord> materials;
-        ParseObj(prefix.data(), prefix.data() + n, "./", [](const std::string&, std::vector<char>&) { return false; },
-                 [](const std::string&) { return false; }, mesh, materials);
+        ParseObj(
+            prefix.data(), prefix.data() + n, "./", [](const std::string&, std::vector<char>&) { return false; },
+            [](const std::string&) { return false; }, mesh, materials);
         PrepareForDraw(mesh, 1);
         EXPECT_LE(mesh.positions.size(), 9u);
     }
