@@ -1,13 +1,19 @@
 #include "app/ScriptFiles.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include <dirent.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -159,6 +165,77 @@ TEST_F(AtomicReplace, UnwritableTargetsFailWithoutTouchingAnything)
     ASSERT_TRUE(wxFileName::Mkdir(m_dir + "/a.vert"));
     EXPECT_FALSE(ReplaceFileAtomically(m_dir + "/a.vert", "x")) << "a folder is not replaced by a file";
     EXPECT_TRUE(wxDirExists(m_dir + "/a.vert"));
+    EXPECT_EQ(EntriesInDir(), 1);
+}
+
+// A save killed at any moment leaves the old file or the new one, whole: a child saves two
+// contents in turn 200 times and is killed at a random point of that run, again and again.
+TEST_F(AtomicReplace, SavesKilledAtRandomPointsLeaveAWholeFile)
+{
+    // Large enough that writing one takes many system calls, and of different lengths, so a
+    // partial or mixed file cannot pass for either.
+    const std::string contents[2] = {"first\r\n" + std::string(300000, 'a') + "\r\n",
+                                     "second\r\n" + std::string(200000, 'b') + "\r\n"};
+    const std::string initial = "initial\r\n";
+    Write(initial);
+    const auto saveInChild = [&] {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (int i = 0; i < 200; ++i)
+                if (!ReplaceFileAtomically(m_path, contents[i % 2]))
+                    _exit(1);
+            _exit(0);
+        }
+        return child;
+    };
+
+    // One undisturbed run sets the span over which kills are spread.
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t whole = saveInChild();
+    ASSERT_GT(whole, 0);
+    int status = 0;
+    waitpid(whole, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(Read(m_path), contents[1]) << "the 200th save wrote the second content";
+
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<long> delay(0, span.count());
+    int killedMidRun = 0;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = saveInChild();
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        killedMidRun += WIFSIGNALED(status);
+        const std::string now = Read(m_path);
+        EXPECT_TRUE(now == contents[0] || now == contents[1] || now == initial)
+            << "round " << round << ": " << now.size() << " bytes, starting \"" << now.substr(0, 8) << "\"";
+    }
+    EXPECT_GT(killedMidRun, 10) << "most kills must land while the child is still saving";
+}
+
+// A folder that the user may not write to: the save fails, the old file stays byte-exact and
+// nothing is left beside it. Root may write anywhere, so the save then runs as nobody.
+TEST_F(AtomicReplace, AReadOnlyFolderLeavesTheOldFileByteExact)
+{
+    const std::string old = "old content\r\n";
+    Write(old);
+    ASSERT_EQ(chmod(m_dir.fn_str(), 0555), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        _exit(ReplaceFileAtomically(m_path, "new content\r\n") ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    chmod(m_dir.fn_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "the save claimed success" : "could not drop root");
+    EXPECT_EQ(Read(m_path), old);
     EXPECT_EQ(EntriesInDir(), 1);
 }
 
