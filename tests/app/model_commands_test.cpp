@@ -1,5 +1,9 @@
 // Opening images and models through the main window's commands, end to end.
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -113,6 +117,63 @@ TEST_F(ModelCommands, ARealTexturedObjShowsItsTextures)
     // The same path again reads nothing: the edited materials stay as they are.
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(spider));
     EXPECT_TRUE(model.m_materials[0].texturePath.empty());
+}
+
+// Resident memory of this process, from /proc/self/statm.
+size_t ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Opening a textured model and slot images and dropping them again, many times in a row,
+// through the view: GL buffers, material textures and slot textures must all be given back.
+TEST_F(ModelCommands, OpeningAndDroppingModelsAndTexturesKeepsMemoryFlat)
+{
+    const wxString spider = kModels + "assimp-testmodels/OBJ/spider.obj";
+    const wxString images[2] = {kModels + "assimp-testmodels/OBJ/wal67ar_small.jpg",
+                                kModels + "assimp-testmodels/OBJ/wal69ar_small.jpg"};
+    ViewState far;
+    far.eye = {0, 0, 140};
+    m_view->SetView(far);
+    m_view->SetTextureOn(true);
+    const auto round = [&](int i) {
+        m_view->LoadModel(spider);
+        m_frame->texturePaths[0] = images[i % 2];
+        m_view->ReloadTextures();
+        m_view->MakeCurrent();
+        m_view->DrawFrame();  // material textures load at their first draw
+        glFinish();
+        int textured = 0;
+        for (const Material& material : m_view->Model().m_materials)
+            textured += material.texture.Name() != 0;
+        const bool loaded = textured == 4 && m_view->Texture(0).FileName() == images[i % 2];
+        m_view->SetObjectKind(0);
+        m_frame->texturePaths[0].clear();
+        m_view->ReloadTextures();
+        PumpPending();
+        return loaded && !m_view->Model().HasModel() && m_view->Texture(0).Name() == 0;
+    };
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(round(i));
+    const size_t before = ResidentBytes();
+    int failed = 0;
+    for (int i = 0; i < 1000; ++i)
+        failed += !round(i);
+    const size_t after = ResidentBytes();
+    m_view->SetTextureOn(false);
+    EXPECT_EQ(failed, 0);
+    std::printf("resident %.1f MiB before, %.1f MiB after 1000 rounds\n", before / 1048576.0, after / 1048576.0);
+    // One round holds about 1 MB (the model's arrays and buffers, five textures); the quarantine
+    // of AddressSanitizer keeps freed memory on purpose, and its leak check covers that build.
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(after, before + (size_t(8) << 20));
+#endif
 }
 
 TEST_F(ModelCommands, AMesh2ModelOpensFromATypedPovName)
