@@ -25,6 +25,7 @@ import argparse
 import glob
 import json
 import os
+import select
 import signal
 import statistics
 import subprocess
@@ -43,11 +44,17 @@ def start(command, extra_env):
 def first_frame_time(process, timeout=60.0):
     """The monotonic time the program printed for its first frame."""
     deadline = time.monotonic() + timeout
-    for line in process.stdout:
+    while True:
+        # A program that hangs before its first frame must not hang the driver too.
+        ready, _, _ = select.select([process.stdout], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            process.kill()
+            break
+        line = process.stdout.readline()
+        if not line:
+            break
         if line.startswith("first-frame "):
             return float(line.split()[1])
-        if time.monotonic() > deadline:
-            break
     raise RuntimeError(f"{process.args[0]} reported no first frame")
 
 
