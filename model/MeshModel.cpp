@@ -29,9 +29,9 @@ bool PolygonIsValid(const MeshModel& mesh, const DrawLayout& layout, size_t offs
     for (size_t c = offset; c < offset + k; ++c) {
         if (!InRange(mesh.positionIndices[c], vertices))
             return false;
-        if (layout.normals && !InRange(mesh.normalIndices[c], normals))
+        if (layout.normals && !InRange(mesh.NormalIndex(c), normals))
             return false;
-        if (layout.normals && layout.texCoords && !InRange(mesh.texCoordIndices[c], pairs))
+        if (layout.normals && layout.texCoords && !InRange(mesh.TexCoordIndex(c), pairs))
             return false;
     }
     return true;
@@ -138,16 +138,14 @@ void MeshModel::GenerateNormals()
 
 DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount)
 {
-    DrawLayout layout{!mesh.normals.empty(), !mesh.texCoords.empty()};
-    if (layout.normals && mesh.normalIndices.empty())
-        mesh.normalIndices = mesh.positionIndices;
-    if (layout.normals && layout.texCoords && mesh.texCoordIndices.empty())
-        mesh.texCoordIndices = mesh.positionIndices;
+    const DrawLayout layout{!mesh.normals.empty(), !mesh.texCoords.empty()};
     // Parallel arrays shorter than the positions' cannot back those corners.
+    const bool ownNormals = layout.normals && !mesh.normalIndices.empty();
+    const bool ownTexCoords = layout.normals && layout.texCoords && !mesh.texCoordIndices.empty();
     size_t corners = mesh.positionIndices.size();
-    if (layout.normals)
+    if (ownNormals)
         corners = std::min(corners, mesh.normalIndices.size());
-    if (layout.normals && layout.texCoords)
+    if (ownTexCoords)
         corners = std::min(corners, mesh.texCoordIndices.size());
 
     // Rewrites the command list and the index arrays in place, keeping what is valid.
@@ -170,9 +168,9 @@ DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount)
         if (PolygonIsValid(mesh, layout, read, k)) {
             for (size_t c = 0; c < k; ++c) {
                 mesh.positionIndices[write + c] = mesh.positionIndices[read + c];
-                if (layout.normals)
+                if (ownNormals)
                     mesh.normalIndices[write + c] = mesh.normalIndices[read + c];
-                if (layout.normals && layout.texCoords)
+                if (ownTexCoords)
                     mesh.texCoordIndices[write + c] = mesh.texCoordIndices[read + c];
             }
             write += k;
@@ -181,9 +179,9 @@ DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount)
         read += k;
     }
     mesh.positionIndices.resize(write);
-    if (layout.normals)
+    if (ownNormals)
         mesh.normalIndices.resize(write);
-    if (layout.normals && layout.texCoords)
+    if (ownTexCoords)
         mesh.texCoordIndices.resize(write);
     mesh.commands.swap(commands);
     return layout;

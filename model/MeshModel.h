@@ -33,6 +33,11 @@ struct MeshModel {
     size_t NormalCount() const { return normals.size() / 3; }
     size_t TexCoordCount() const { return texCoords.size() / 2; }
 
+    // The index of corner c into the normals or the texture coordinates: its own, or its
+    // position's where the array is empty.
+    int32_t NormalIndex(size_t c) const { return normalIndices.empty() ? positionIndices[c] : normalIndices[c]; }
+    int32_t TexCoordIndex(size_t c) const { return texCoordIndices.empty() ? positionIndices[c] : texCoordIndices[c]; }
+
     // Polygon entries of the command list (material switches not counted).
     size_t PolygonCount() const;
 
@@ -52,9 +57,10 @@ struct DrawLayout {
     bool texCoords = false;  // texture-coordinate array non-empty
 };
 
-// Makes the model safe to draw as it stands and returns what to send: fills a missing normal
-// index array (and, with normals on, a missing texture-coordinate index array) from the
-// position indices, then removes every polygon that names an index outside the array it
-// reaches and every command the index arrays cannot back (a truncated list). The polygons
-// that remain draw exactly as before.
+// Makes the model safe to draw as it stands and returns what to send: removes every polygon
+// that names an index outside the array it reaches (through the position index where the
+// normal or texture-coordinate index array is empty) and every command the index arrays
+// cannot back (a truncated list). An empty index array stays empty: copying the position
+// indices into it would cost a model of a million triangles another 12 MB. The polygons that
+// remain draw exactly as before.
 DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount);

@@ -85,8 +85,8 @@ void PovObjectMesh_cls::EmitPolygon(GLenum mode, size_t offset, size_t k) const
     for (size_t c = offset; c < offset + k; ++c) {
         if (m_layout.normals) {
             if (m_layout.texCoords)
-                glTexCoord2fv(&mesh.texCoords[2 * size_t(mesh.texCoordIndices[c])]);
-            glNormal3fv(&mesh.normals[3 * size_t(mesh.normalIndices[c])]);
+                glTexCoord2fv(&mesh.texCoords[2 * size_t(mesh.TexCoordIndex(c))]);
+            glNormal3fv(&mesh.normals[3 * size_t(mesh.NormalIndex(c))]);
         }
         glVertex3fv(&mesh.positions[3 * size_t(mesh.positionIndices[c])]);
     }
@@ -175,8 +175,11 @@ void PovObjectMesh_cls::Draw()
     if (!m_prepared) {
         m_layout = PrepareForDraw(m_mesh, m_materials.size());
         const MeshModel& mesh = m_mesh;
-        m_unifiedIndices = (!m_layout.normals || mesh.normalIndices == mesh.positionIndices) &&
-                           (!m_layout.normals || !m_layout.texCoords || mesh.texCoordIndices == mesh.positionIndices);
+        const auto sameAsPositions = [&mesh](const std::vector<int32_t>& indices) {
+            return indices.empty() || indices == mesh.positionIndices;
+        };
+        m_unifiedIndices = (!m_layout.normals || sameAsPositions(mesh.normalIndices)) &&
+                           (!m_layout.normals || !m_layout.texCoords || sameAsPositions(mesh.texCoordIndices));
         m_prepared = true;
         if (m_unifiedIndices)
             UploadBuffers();

@@ -98,24 +98,32 @@ TEST(PrepareForDraw, KeepsValidPolygonsAndDropsWhatWouldReadOutOfBounds)
         EXPECT_EQ(layout.normals, !c.normals.empty()) << c.name;
         EXPECT_EQ(mesh.commands, c.keptCommands) << c.name;
         EXPECT_EQ(mesh.positionIndices, c.keptPositions) << c.name;
-        if (layout.normals) {
+        if (!c.normalIndices.empty()) {
             EXPECT_EQ(mesh.normalIndices.size(), mesh.positionIndices.size()) << c.name;
+        } else {
+            EXPECT_TRUE(mesh.normalIndices.empty()) << c.name << ": the position indices serve";
         }
     }
 }
 
+// Without their own index arrays, normals and texture coordinates are reached through the
+// position indices: those must then be in range of every array they reach.
 TEST(PrepareForDraw, MissingIndexArraysFallBackToThePositionIndices)
 {
     MeshModel mesh;
-    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
-    mesh.texCoords = {0, 0, 1, 0, 0, 1};
-    mesh.positionIndices = {2, 1, 0};
-    mesh.commands = {3};
+    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};  // four vertices
+    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};      // four normals
+    mesh.texCoords = {0, 0, 1, 0, 0, 1};                      // three pairs
+    mesh.positionIndices = {2, 1, 0, 1, 2, 3};
+    mesh.commands = {3, 3};
     const DrawLayout layout = PrepareForDraw(mesh, 0);
     EXPECT_TRUE(layout.normals && layout.texCoords);
-    EXPECT_EQ(mesh.normalIndices, mesh.positionIndices);
-    EXPECT_EQ(mesh.texCoordIndices, mesh.positionIndices);
+    EXPECT_EQ(mesh.commands, (std::vector<int32_t>{3})) << "vertex 3 has no texture coordinate";
+    EXPECT_EQ(mesh.positionIndices, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_TRUE(mesh.normalIndices.empty());
+    EXPECT_TRUE(mesh.texCoordIndices.empty());
+    EXPECT_EQ(mesh.NormalIndex(1), 1);
+    EXPECT_EQ(mesh.TexCoordIndex(2), 0);
 }
 
 TEST(MeshModel, ClearReleasesEveryArray)
