@@ -3,23 +3,28 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-FileDialogEX::FileDialogEX(wxWindow* parent)
-    : m_dialog(new wxFileDialog(parent, "FileDialogEX", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
-                                wxDefaultPosition, wxDefaultSize, "filedlg"))
-{
-}
+FileDialogEX::FileDialogEX(wxWindow* parent) : m_parent(parent) {}
 
 FileDialogEX::~FileDialogEX()
 {
-    m_dialog->Destroy();
+    if (m_dialog)
+        m_dialog->Destroy();
+}
+
+wxFileDialog* FileDialogEX::Dialog()
+{
+    if (!m_dialog)
+        m_dialog = new wxFileDialog(m_parent, "FileDialogEX", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
+                                    wxDefaultPosition, wxDefaultSize, "filedlg");
+    return m_dialog;
 }
 
 void FileDialogEX::SetStartLocation(const wxString& directory, const wxString& fileName)
 {
     if (!directory.empty())
-        m_dialog->SetDirectory(directory);
+        Dialog()->SetDirectory(directory);
     if (!fileName.empty())
-        m_dialog->SetFilename(fileName);
+        Dialog()->SetFilename(fileName);
 }
 
 int FileDialogEX::ShowModal()
@@ -27,7 +32,7 @@ int FileDialogEX::ShowModal()
     if (m_showing)
         return 0;
     m_showing = true;
-    const int result = m_dialog->ShowModal();
+    const int result = Dialog()->ShowModal();
     m_showing = false;
     m_dialog->SetWildcard("*");
     m_dialog->SetWindowStyle(wxFD_OPEN);
@@ -42,7 +47,7 @@ wxString ChosenPath(const wxFileDialog& dialog)
     return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
 }
 
-wxString FileDialogEX::GetPath() const
+wxString FileDialogEX::GetPath()
 {
-    return ChosenPath(*m_dialog);
+    return ChosenPath(*Dialog());
 }

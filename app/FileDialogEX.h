@@ -1,7 +1,9 @@
 #pragma once
 // The main window's one reusable file dialog. It refuses to open while it is already open
 // (posted commands can run inside its modal loop), and after every use it returns to the
-// open style with a plain wildcard, so no command inherits another's save style.
+// open style with a plain wildcard, so no command inherits another's save style. The toolkit's
+// dialog is made at its first use: GTK's chooser costs a tenth of the start-up and keeps a
+// timer waking the idle program.
 
 #include <wx/string.h>
 
@@ -22,10 +24,11 @@ public:
     // 0 without showing anything while the dialog is already showing; otherwise the dialog's
     // result (wxID_OK when a file was chosen).
     int ShowModal();
-    wxString GetPath() const;
-    wxFileDialog* Dialog() const { return m_dialog; }
+    wxString GetPath();
+    wxFileDialog* Dialog();
 
 private:
-    wxFileDialog* m_dialog;
+    wxWindow* m_parent;
+    wxFileDialog* m_dialog = nullptr;
     bool m_showing = false;
 };
