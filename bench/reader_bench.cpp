@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "model/AsciiReader_cls.h"
 #include "model/Mesh2Reader.h"
 #include "model/ModelFile.h"
 #include "model/ObjReader.h"
@@ -71,18 +70,17 @@ void TinyObjBuffer(benchmark::State& state, const char* name)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-// The whole file from disk into the arrays: the same work tinyobjloader's ParseFromFile does.
+// The whole file from disk into the arrays, as a model is opened: the same work
+// tinyobjloader's ParseFromFile does.
 void ObjFile(benchmark::State& state, const char* name)
 {
     const std::string path = Input(name);
     const size_t size = Slurp(path).size();
     for (auto _ : state) {
-        AsciiReader_cls reader;
-        std::vector<char> bytes;
-        reader.ReadWholeFile(path, bytes);
         MeshModel mesh;
         std::vector<MaterialRecord> materials;
-        ParseObj(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials);
+        ObjReadInfo info;
+        benchmark::DoNotOptimize(ReadObjFile(path, "./", NoFile, NoneExists, mesh, materials, info));
         benchmark::DoNotOptimize(mesh.positions.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));

@@ -73,15 +73,17 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
     mesh.Clear();
     materials.clear();
     const ModelKind kind = ModelKindOfPath(path);
-    std::vector<char> bytes;
-    if (kind == ModelKind::None || !ReadBytes(path, bytes))
+    if (kind == ModelKind::None || !IsRegularFile(path))
         return result;
-    result.opened = true;
-    const char* begin = bytes.data();
-    const char* end = begin + bytes.size();
     if (kind == ModelKind::Obj) {
-        const ObjReadInfo info = ParseObj(begin, end, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials);
-        ReleaseBytes(bytes);
+        // Read in blocks, so the file's text never sits in memory beside the whole model.
+        ObjReadInfo info;
+        if (!ReadObjFile(path, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials, info)) {
+            mesh.Clear();
+            materials.clear();
+            return result;
+        }
+        result.opened = true;
         result.libraryStatement = info.libraryStatement;
         AddDefaultMaterial(materials);
         if (mesh.normals.empty()) {
@@ -94,7 +96,11 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
         result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
         result.read = true;
     } else {
-        const Mesh2ReadInfo info = ParseMesh2(begin, end, mesh);
+        std::vector<char> bytes;
+        if (!ReadBytes(path, bytes))
+            return result;
+        result.opened = true;
+        const Mesh2ReadInfo info = ParseMesh2(bytes.data(), bytes.data() + bytes.size(), mesh);
         ReleaseBytes(bytes);
         if (!info.readable) {
             mesh.Clear();

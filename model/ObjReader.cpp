@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -198,6 +201,16 @@ void AppendOptionalIndices(std::vector<int32_t>& to, const std::vector<int32_t>&
     Append(to, from.empty() ? piece.positionIndices : from);
 }
 
+// Reserves from the text's size, as real files run about this many bytes per element.
+void ReserveForBytes(MeshModel& mesh, size_t s)
+{
+    ReserveLarge(mesh.commands, s / 21);
+    ReserveLarge(mesh.positions, 3 * (s / 10));
+    ReserveLarge(mesh.normals, 3 * (s / 10));
+    ReserveLarge(mesh.texCoords, 2 * (s / 10));
+    ReserveLarge(mesh.positionIndices, 4 * (s / 7));
+}
+
 // One run of whole lines and what reading it gave.
 struct ObjPiece {
     const char* begin = nullptr;
@@ -208,12 +221,7 @@ struct ObjPiece {
 
     void Read()
     {
-        const size_t s = static_cast<size_t>(end - begin);
-        ReserveLarge(mesh.commands, s / 21);
-        ReserveLarge(mesh.positions, 3 * (s / 10));
-        ReserveLarge(mesh.normals, 3 * (s / 10));
-        ReserveLarge(mesh.texCoords, 2 * (s / 10));
-        ReserveLarge(mesh.positionIndices, 4 * (s / 7));
+        ReserveForBytes(mesh, static_cast<size_t>(end - begin));
         ObjScanner scanner{end, mesh, statements, false};
         scanner.Scan(begin);
         readAgain = scanner.needsWhatCameBefore;
@@ -260,6 +268,90 @@ std::vector<const char*> LineRunStarts(const char* begin, const char* end, size_
     return starts;
 }
 
+// Reads runs of whole lines into one mesh, each run in pieces side by side. The library and
+// material statements wait for Finish, which acts on them in file order.
+class ObjLines {
+public:
+    explicit ObjLines(MeshModel& mesh) : m_mesh(mesh) {}
+
+    void Read(const char* begin, const char* end, size_t pieceCount);
+    ObjReadInfo Finish(const std::string& directory, const ReadFileFn& readFile, const FileExistsFn& exists,
+                       std::vector<MaterialRecord>& materials);
+
+private:
+    MeshModel& m_mesh;
+    std::vector<ObjStatement> m_statements;
+};
+
+void ObjLines::Read(const char* begin, const char* end, size_t pieceCount)
+{
+    MeshModel& mesh = m_mesh;
+    const std::vector<const char*> starts = LineRunStarts(begin, end, std::max<size_t>(pieceCount, 1));
+    std::vector<ObjPiece> later(starts.size() - 1);
+    std::vector<std::thread> workers;
+    workers.reserve(later.size());
+    {
+        const JoinAll joinAll{workers};
+        for (size_t i = 0; i < later.size(); ++i) {
+            later[i].begin = starts[i + 1];
+            later[i].end = i + 2 < starts.size() ? starts[i + 2] : end;
+            try {
+                workers.emplace_back([&piece = later[i]] { piece.ReadOnWorker(); });
+            } catch (const std::system_error&) {
+                later[i].readAgain = true;  // no thread to be had: read it here, in sequence
+            }
+        }
+        ObjScanner first{later.empty() ? end : later.front().begin, mesh, m_statements, true};
+        first.Scan(begin);
+    }
+
+    for (ObjPiece& piece : later) {
+        if (piece.readAgain) {
+            // Relative indices count back from what the earlier pieces read.
+            ObjScanner again{piece.end, mesh, m_statements, true};
+            again.Scan(piece.begin);
+            continue;
+        }
+        const size_t commandBase = mesh.commands.size();
+        for (ObjStatement& statement : piece.statements) {
+            statement.command += commandBase;
+            m_statements.push_back(std::move(statement));
+        }
+        AppendOptionalIndices(mesh.texCoordIndices, piece.mesh.texCoordIndices, mesh, piece.mesh);
+        AppendOptionalIndices(mesh.normalIndices, piece.mesh.normalIndices, mesh, piece.mesh);
+        Append(mesh.positionIndices, piece.mesh.positionIndices);
+        Append(mesh.positions, piece.mesh.positions);
+        Append(mesh.normals, piece.mesh.normals);
+        Append(mesh.texCoords, piece.mesh.texCoords);
+        Append(mesh.commands, piece.mesh.commands);
+        piece.mesh.Clear();
+    }
+}
+
+ObjReadInfo ObjLines::Finish(const std::string& directory, const ReadFileFn& readFile, const FileExistsFn& exists,
+                             std::vector<MaterialRecord>& materials)
+{
+    ObjReadInfo info;
+    for (const ObjStatement& statement : m_statements) {
+        if (statement.library) {
+            info.libraryStatement = true;
+            ReadLibraries(statement.text, directory, readFile, exists, materials);
+        } else {
+            m_mesh.commands[statement.command] = FindMaterial(materials, statement.text);
+        }
+    }
+    return info;
+}
+
+// Big texts are read in one piece per core; a piece under a megabyte would cost its thread
+// more than it saves.
+size_t PiecesFor(size_t bytes)
+{
+    constexpr size_t kBytesPerPiece = size_t(1) << 20;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min<size_t>({cores, 8, bytes / kBytesPerPiece}));
+}
+
 }  // namespace
 
 void AddDefaultMaterial(std::vector<MaterialRecord>& materials)
@@ -279,76 +371,62 @@ int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::st
 ObjReadInfo ParseObj(const char* begin, const char* end, const std::string& directory, const ReadFileFn& readFile,
                      const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials)
 {
-    // Big files are read in one piece per core; below a few megabytes a thread costs more
-    // than it saves.
-    constexpr size_t kBytesPerPiece = size_t(4) << 20;
-    const size_t size = static_cast<size_t>(end - begin);
-    const size_t pieces = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, size / kBytesPerPiece});
-    return ParseObjInPieces(begin, end, directory, readFile, exists, mesh, materials, std::max<size_t>(pieces, 1));
+    return ParseObjInPieces(begin, end, directory, readFile, exists, mesh, materials,
+                            PiecesFor(static_cast<size_t>(end - begin)));
 }
 
 ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::string& directory,
                              const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
                              std::vector<MaterialRecord>& materials, size_t pieceCount)
 {
-    // Reserve from the file size, as real files run about this many bytes per element.
-    const size_t s = static_cast<size_t>(end - begin);
-    ReserveLarge(mesh.commands, s / 21);
-    ReserveLarge(mesh.positions, 3 * (s / 10));
-    ReserveLarge(mesh.normals, 3 * (s / 10));
-    ReserveLarge(mesh.texCoords, 2 * (s / 10));
-    ReserveLarge(mesh.positionIndices, 4 * (s / 7));
+    ReserveForBytes(mesh, static_cast<size_t>(end - begin));
+    ObjLines lines(mesh);
+    lines.Read(begin, end, pieceCount);
+    return lines.Finish(directory, readFile, exists, materials);
+}
 
-    std::vector<ObjStatement> statements;
-    const std::vector<const char*> starts = LineRunStarts(begin, end, std::max<size_t>(pieceCount, 1));
-    std::vector<ObjPiece> later(starts.size() - 1);
-    std::vector<std::thread> workers;
-    workers.reserve(later.size());
-    {
-        const JoinAll joinAll{workers};
-        for (size_t i = 0; i < later.size(); ++i) {
-            later[i].begin = starts[i + 1];
-            later[i].end = i + 2 < starts.size() ? starts[i + 2] : end;
-            try {
-                workers.emplace_back([&piece = later[i]] { piece.ReadOnWorker(); });
-            } catch (const std::system_error&) {
-                later[i].readAgain = true;  // no thread to be had: read it here, in sequence
-            }
-        }
-        ObjScanner first{later.empty() ? end : later.front().begin, mesh, statements, true};
-        first.Scan(begin);
-    }
+bool ReadObjFile(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
+                 const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials, ObjReadInfo& info,
+                 size_t blockBytes)
+{
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file || fseeko(file.get(), 0, SEEK_END) != 0)
+        return false;
+    const off_t size = ftello(file.get());
+    if (size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0)
+        return false;
+    ReserveForBytes(mesh, static_cast<size_t>(size));
+    blockBytes = std::max<size_t>(blockBytes, 1);
 
-    for (ObjPiece& piece : later) {
-        if (piece.readAgain) {
-            // Relative indices count back from what the earlier pieces read.
-            ObjScanner again{piece.end, mesh, statements, true};
-            again.Scan(piece.begin);
-            continue;
+    // The text is held one block at a time, plus the unfinished line carried into the next.
+    std::unique_ptr<char[]> buffer;
+    size_t capacity = 0, kept = 0;
+    ObjLines lines(mesh);
+    while (true) {
+        if (capacity < kept + blockBytes) {
+            std::unique_ptr<char[]> grown(new char[kept + blockBytes]);
+            if (kept > 0)
+                std::memcpy(grown.get(), buffer.get(), kept);
+            buffer = std::move(grown);
+            capacity = kept + blockBytes;
         }
-        const size_t commandBase = mesh.commands.size();
-        for (ObjStatement& statement : piece.statements) {
-            statement.command += commandBase;
-            statements.push_back(std::move(statement));
+        char* const text = buffer.get();
+        const size_t got = std::fread(text + kept, 1, blockBytes, file.get());
+        if (got < blockBytes && std::ferror(file.get())) {
+            mesh.Clear();
+            return false;
         }
-        AppendOptionalIndices(mesh.texCoordIndices, piece.mesh.texCoordIndices, mesh, piece.mesh);
-        AppendOptionalIndices(mesh.normalIndices, piece.mesh.normalIndices, mesh, piece.mesh);
-        Append(mesh.positionIndices, piece.mesh.positionIndices);
-        Append(mesh.positions, piece.mesh.positions);
-        Append(mesh.normals, piece.mesh.normals);
-        Append(mesh.texCoords, piece.mesh.texCoords);
-        Append(mesh.commands, piece.mesh.commands);
-        piece.mesh.Clear();
+        const size_t filled = kept + got;
+        if (got < blockBytes) {  // the end of the file: its last line needs no line feed
+            lines.Read(text, text + filled, PiecesFor(filled));
+            break;
+        }
+        const char* lastFeed = static_cast<const char*>(memrchr(text, '\n', filled));
+        const size_t whole = lastFeed ? static_cast<size_t>(lastFeed - text) + 1 : 0;
+        lines.Read(text, text + whole, PiecesFor(whole));
+        kept = filled - whole;
+        std::memmove(text, text + whole, kept);
     }
-
-    ObjReadInfo info;
-    for (const ObjStatement& statement : statements) {
-        if (statement.library) {
-            info.libraryStatement = true;
-            ReadLibraries(statement.text, directory, readFile, exists, materials);
-        } else {
-            mesh.commands[statement.command] = FindMaterial(materials, statement.text);
-        }
-    }
-    return info;
+    info = lines.Finish(directory, readFile, exists, materials);
+    return true;
 }

@@ -2,8 +2,13 @@
 
 #include "model/ObjReader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -191,6 +196,59 @@ TEST(ObjReader, PiecesReadSideBySideGiveWhatOnePassGives)
     // The first text's switches: material 0 before any library, then by name.
     EXPECT_EQ(Parse(texts[0], folder).mesh.commands,
               (Ints{kMaterialSwitch, 0, kMaterialSwitch, 1, 3, kMaterialSwitch, 0, 3, kMaterialSwitch, 2, 3}));
+}
+
+// Read from disk in blocks of any size, a file gives what its whole text gives: lines and
+// relative indices that cross a block's end, libraries and maps found beside the file.
+TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
+{
+    char folder[] = "/tmp/lumora-obj-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fixture = std::string(folder) + "/fixture.obj";
+    std::ofstream(fixture, std::ios::binary)
+        << "mtllib lib.mtl\r\nv 0 0 0\r\n  v 1 0 0\r\nv 0 1 0\r\nvt 0 0\r\nusemtl b\r\nf 1 2 3\r\nf -3/-1 -2/-1 -1/-1\r\n"
+           "# the end has no line feed\r\nf 3 2 1";
+    std::ofstream(std::string(folder) + "/lib.mtl") << "newmtl a\nnewmtl b\nKd 1 0 0\n";
+    const ReadFileFn fromDisk = [](const std::string& path, std::vector<char>& bytes) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return bool(in.good() || in.eof()) && in.is_open();
+    };
+    const FileExistsFn exists = [](const std::string& path) { return std::ifstream(path).good(); };
+    const std::string models = LUMORA_MODELS_DIR "/";
+    for (const std::string& path : {fixture, models + "assimp-testmodels/OBJ/spider.obj",
+                                    models + "tinyobjloader/models/cornell_box.obj"}) {
+        const std::string directory = path.substr(0, path.find_last_of('/') + 1);
+        std::vector<char> text;
+        ASSERT_TRUE(fromDisk(path, text)) << path;
+        Parsed whole;
+        whole.info = ParseObj(text.data(), text.data() + text.size(), directory, fromDisk, exists, whole.mesh,
+                              whole.materials);
+        for (const size_t block : {size_t(1), size_t(2), size_t(7), size_t(64), size_t(4096), kObjBlockBytes}) {
+            Parsed read;
+            ASSERT_TRUE(ReadObjFile(path, directory, fromDisk, exists, read.mesh, read.materials, read.info, block));
+            const std::string what = path + " in blocks of " + std::to_string(block);
+            EXPECT_EQ(read.mesh.positions, whole.mesh.positions) << what;
+            EXPECT_EQ(read.mesh.texCoords, whole.mesh.texCoords) << what;
+            EXPECT_EQ(read.mesh.normals, whole.mesh.normals) << what;
+            EXPECT_EQ(read.mesh.positionIndices, whole.mesh.positionIndices) << what;
+            EXPECT_EQ(read.mesh.texCoordIndices, whole.mesh.texCoordIndices) << what;
+            EXPECT_EQ(read.mesh.normalIndices, whole.mesh.normalIndices) << what;
+            EXPECT_EQ(read.mesh.commands, whole.mesh.commands) << what;
+            ASSERT_EQ(read.materials.size(), whole.materials.size()) << what;
+            for (size_t m = 0; m < read.materials.size(); ++m)
+                EXPECT_EQ(read.materials[m].texturePath, whole.materials[m].texturePath) << what;
+        }
+    }
+    Parsed fixtureRead;
+    ASSERT_TRUE(ReadObjFile(fixture, std::string(folder) + "/", fromDisk, exists, fixtureRead.mesh,
+                            fixtureRead.materials, fixtureRead.info, 5));
+    EXPECT_EQ(fixtureRead.mesh.positionIndices, (Ints{0, 1, 2, 0, 1, 2, 2, 1, 0}));
+    EXPECT_EQ(fixtureRead.mesh.commands, (Ints{kMaterialSwitch, 1, 3, 3, 3}));
+    Parsed missing;
+    EXPECT_FALSE(ReadObjFile(std::string(folder) + "/none.obj", "./", fromDisk, exists, missing.mesh,
+                             missing.materials, missing.info));
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 TEST(FindMaterial, FirstExactMatchOrZero)
