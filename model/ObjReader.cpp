@@ -398,34 +398,63 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
     ReserveForBytes(mesh, static_cast<size_t>(size));
     blockBytes = std::max<size_t>(blockBytes, 1);
 
-    // The text is held one block at a time, plus the unfinished line carried into the next.
-    std::unique_ptr<char[]> buffer;
-    size_t capacity = 0, kept = 0;
+    // The text is held one block at a time, plus the unfinished line carried into the next;
+    // the next block is read from the disk while the current one is parsed.
+    struct Block {
+        std::unique_ptr<char[]> text;
+        size_t capacity = 0, filled = 0;
+        bool atEnd = false, failed = false;
+
+        // Reads a block after the kept bytes already at the front.
+        void Fill(FILE* from, size_t kept, size_t bytes)
+        {
+            const size_t got = std::fread(text.get() + kept, 1, bytes, from);
+            filled = kept + got;
+            atEnd = got < bytes;
+            failed = atEnd && std::ferror(from);
+        }
+    };
+    const auto makeRoom = [](Block& block, size_t bytes) {
+        if (block.capacity < bytes) {
+            block.text.reset(new char[bytes]);
+            block.capacity = bytes;
+        }
+    };
+    Block current, next;
+    makeRoom(current, blockBytes);
+    current.Fill(file.get(), 0, blockBytes);
     ObjLines lines(mesh);
-    while (true) {
-        if (capacity < kept + blockBytes) {
-            std::unique_ptr<char[]> grown(new char[kept + blockBytes]);
-            if (kept > 0)
-                std::memcpy(grown.get(), buffer.get(), kept);
-            buffer = std::move(grown);
-            capacity = kept + blockBytes;
-        }
-        char* const text = buffer.get();
-        const size_t got = std::fread(text + kept, 1, blockBytes, file.get());
-        if (got < blockBytes && std::ferror(file.get())) {
-            mesh.Clear();
-            return false;
-        }
-        const size_t filled = kept + got;
-        if (got < blockBytes) {  // the end of the file: its last line needs no line feed
-            lines.Read(text, text + filled, PiecesFor(filled));
+    while (!current.failed) {
+        const char* text = current.text.get();
+        if (current.atEnd) {  // the end of the file: its last line needs no line feed
+            lines.Read(text, text + current.filled, PiecesFor(current.filled));
             break;
         }
-        const char* lastFeed = static_cast<const char*>(memrchr(text, '\n', filled));
+        const char* lastFeed = static_cast<const char*>(memrchr(text, '\n', current.filled));
         const size_t whole = lastFeed ? static_cast<size_t>(lastFeed - text) + 1 : 0;
-        lines.Read(text, text + whole, PiecesFor(whole));
-        kept = filled - whole;
-        std::memmove(text, text + whole, kept);
+        const size_t kept = current.filled - whole;
+        makeRoom(next, kept + blockBytes);
+        std::memcpy(next.text.get(), text + whole, kept);
+        std::thread reader;
+        try {
+            reader = std::thread([&] { next.Fill(file.get(), kept, blockBytes); });
+        } catch (const std::system_error&) {
+            next.Fill(file.get(), kept, blockBytes);  // no thread to be had: read it first
+        }
+        try {
+            lines.Read(text, text + whole, PiecesFor(whole));
+        } catch (...) {
+            if (reader.joinable())
+                reader.join();
+            throw;
+        }
+        if (reader.joinable())
+            reader.join();
+        std::swap(current, next);
+    }
+    if (current.failed) {
+        mesh.Clear();
+        return false;
     }
     info = lines.Finish(directory, readFile, exists, materials);
     return true;

@@ -33,7 +33,7 @@ ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::stri
 // What ParseObj gives for the file at path, read from disk in blocks of whole lines: only a
 // block of the text is in memory at a time, not the whole file beside the arrays it fills.
 // False when the file cannot be opened or read (mesh then holds nothing worth keeping).
-constexpr size_t kObjBlockBytes = size_t(8) << 20;
+constexpr size_t kObjBlockBytes = size_t(4) << 20;
 bool ReadObjFile(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
                  const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials, ObjReadInfo& info,
                  size_t blockBytes = kObjBlockBytes);
