@@ -25,24 +25,26 @@ std::string Input(const char* name)
     return std::string(dir ? dir : "bench-inputs") + "/" + name;
 }
 
-MainGLCanvas_cls* ViewWithModel()
+// The tiled bunny in the view, filling it or, far away, covering a few pixels: with little
+// to rasterise, a frame shows what sending the triangles costs.
+MainGLCanvas_cls* ViewWithModel(bool far = false)
 {
     MainGLCanvas_cls* view = g_frame->glView;
-    if (!view->Model().HasModel()) {
+    if (!view->Model().HasModel())
         view->LoadModel(Input("bunny-4x3.obj"));
-        ViewState v;
-        v.eye = {1.0, 0.6, 3.0};
-        v.forward = Normalise(Vec3d{0.45, 0.1, 0} - v.eye);
-        v.side = Normalise(Cross(v.forward, v.up));
-        v.target = {0.45, 0.1, 0};
-        view->SetView(v);
-    }
+    const Vec3d target{0.45, 0.1, 0};
+    ViewState v;
+    v.eye = far ? Vec3d{20.0, 12.0, 60.0} : Vec3d{1.0, 0.6, 3.0};
+    v.forward = Normalise(target - v.eye);
+    v.side = Normalise(Cross(v.forward, v.up));
+    v.target = target;
+    view->SetView(v);
     return view;
 }
 
-void ModelFrame(benchmark::State& state, bool batched)
+void ModelFrame(benchmark::State& state, bool batched, bool far)
 {
-    MainGLCanvas_cls* view = ViewWithModel();
+    MainGLCanvas_cls* view = ViewWithModel(far);
     if (!view->Model().HasModel())
         return state.SkipWithError("missing input; run scripts/bench");
     view->Model().SetBatchedDraw(batched);
@@ -57,9 +59,9 @@ void ModelFrame(benchmark::State& state, bool batched)
 }
 
 // The same triangles as one buffer-object draw, inside the view's own frame set-up.
-void BareReference(benchmark::State& state)
+void BareReference(benchmark::State& state, bool far)
 {
-    MainGLCanvas_cls* view = ViewWithModel();
+    MainGLCanvas_cls* view = ViewWithModel(far);
     const MeshModel& mesh = view->Model().m_mesh;
     if (mesh.positions.empty() || !g_gl.glGenBuffersARB)
         return state.SkipWithError("missing input or buffer objects");
@@ -117,9 +119,12 @@ void BareReference(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BareReference)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ModelFrame, batched, true)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(ModelFrame, per_corner, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BareReference, near, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFrame, batched, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFrame, per_corner, false, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(BareReference, far, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFrame, batched_far, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFrame, per_corner_far, false, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {

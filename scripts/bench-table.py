@@ -16,8 +16,11 @@ REFERENCES = {
     "Mesh2Buffer/bunny_4x3_offsets": "ObjBuffer/bunny_4x3",
     "Mesh2Buffer/bunny_4x3_poseray": "Mesh2Buffer/bunny_4x3_offsets",
     "Mesh2Buffer/bunny_4x3_wings": "Mesh2Buffer/bunny_4x3_offsets",
-    "ModelFrame/batched": "BareReference",
+    "ModelFile/bunny_4x3": "ObjFile/bunny_4x3",
+    "ModelFrame/batched": "BareReference/near",
     "ModelFrame/per_corner": "ModelFrame/batched",
+    "ModelFrame/batched_far": "BareReference/far",
+    "ModelFrame/per_corner_far": "ModelFrame/batched_far",
     "Rebuild/lumora": "Rebuild/bare",
     "Rebuild/lumora_shader_cache": "Rebuild/bare_shader_cache",
 }
