@@ -74,13 +74,19 @@ struct ObjScanner {
     // without its own index uses its position's, as whole faces without do.
     void AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count)
     {
+        if (array.empty() || array.size() + 1 != mesh.positionIndices.size()) [[unlikely]]
+            BeginOrAlign(array);
+        array.push_back(has ? Resolve(value, count) : mesh.positionIndices.back());
+    }
+
+    // Gives an array its room when it begins and the earlier corners' position indices.
+    [[gnu::noinline]] void BeginOrAlign(std::vector<int32_t>& array)
+    {
         if (array.empty())
             ReserveLarge(array, mesh.positionIndices.capacity());  // the file's faces carry this index
-        if (array.size() + 1 < mesh.positionIndices.size()) {
-            const size_t from = array.size();
-            array.insert(array.end(), mesh.positionIndices.begin() + from, mesh.positionIndices.end() - 1);
-        }
-        array.push_back(has ? Resolve(value, count) : mesh.positionIndices.back());
+        const size_t from = array.size();
+        array.insert(array.end(), mesh.positionIndices.begin() + static_cast<std::ptrdiff_t>(from),
+                     mesh.positionIndices.end() - 1);
     }
 
     const char* ReadFace(const char* p);
