@@ -216,15 +216,18 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
     };
     const FileExistsFn exists = [](const std::string& path) { return std::ifstream(path).good(); };
     const std::string models = LUMORA_MODELS_DIR "/";
-    for (const std::string& path : {fixture, models + "assimp-testmodels/OBJ/spider.obj",
-                                    models + "tinyobjloader/models/cornell_box.obj"}) {
+    // Every block starts a thread that reads the next: tiny blocks only on small files.
+    const std::vector<size_t> tiny = {1, 2, 7, 64, 4096, kObjBlockBytes}, small = {61, 4096, kObjBlockBytes};
+    for (const auto& [path, blocks] :
+         {std::pair{fixture, tiny}, std::pair{models + "tinyobjloader/models/cornell_box.obj", tiny},
+          std::pair{models + "assimp-testmodels/OBJ/spider.obj", small}}) {
         const std::string directory = path.substr(0, path.find_last_of('/') + 1);
         std::vector<char> text;
         ASSERT_TRUE(fromDisk(path, text)) << path;
         Parsed whole;
         whole.info = ParseObj(text.data(), text.data() + text.size(), directory, fromDisk, exists, whole.mesh,
                               whole.materials);
-        for (const size_t block : {size_t(1), size_t(2), size_t(7), size_t(64), size_t(4096), kObjBlockBytes}) {
+        for (const size_t block : blocks) {
             Parsed read;
             ASSERT_TRUE(ReadObjFile(path, directory, fromDisk, exists, read.mesh, read.materials, read.info, block));
             const std::string what = path + " in blocks of " + std::to_string(block);
