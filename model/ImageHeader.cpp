@@ -163,41 +163,41 @@ ImageHeader ReadTga(FILE* file)
     return Sized(Le16(b + 12), Le16(b + 14));
 }
 
-// Only ever called on a regular file: opening a pipe could block, and a device never ends.
-ImageHeader ReadRegularFile(const std::string& path)
+}  // namespace
+
+ImageHeader ReadImageHeader(FILE* stream)
 {
-    File file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return {};
     unsigned char magic[8];
-    if (fseeko(file.get(), 0, SEEK_END) != 0)
+    if (fseeko(stream, 0, SEEK_END) != 0)
         return {};
-    const off_t size = ftello(file.get());
-    if (size < 0 || !ReadAt(file.get(), 0, magic, std::min<uint64_t>(sizeof magic, uint64_t(size))))
+    const off_t size = ftello(stream);
+    if (size < 0 || !ReadAt(stream, 0, magic, std::min<uint64_t>(sizeof magic, uint64_t(size))))
         return {};
     if (size >= 8 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0)
-        return ReadPng(file.get());
+        return ReadPng(stream);
     if (size >= 2 && magic[0] == 'B' && magic[1] == 'M')
-        return ReadBmp(file.get(), uint64_t(size));
+        return ReadBmp(stream, uint64_t(size));
     if (size >= 3 && magic[0] == 0xff && magic[1] == 0xd8 && magic[2] == 0xff)
-        return ReadJpeg(file.get());
+        return ReadJpeg(stream);
     if (size >= 4 && (std::memcmp(magic, "II*\0", 4) == 0 || std::memcmp(magic, "MM\0*", 4) == 0))
-        return ReadTiff(file.get(), magic[0] == 'I');
+        return ReadTiff(stream, magic[0] == 'I');
     if (size >= 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0)) {
         unsigned char b[4];
-        return ReadAt(file.get(), 6, b, sizeof b) ? Sized(Le16(b), Le16(b + 2)) : ImageHeader{};
+        return ReadAt(stream, 6, b, sizeof b) ? Sized(Le16(b), Le16(b + 2)) : ImageHeader{};
     }
-    return ReadTga(file.get());
+    return ReadTga(stream);
 }
-
-}  // namespace
 
 ImageHeader ReadImageHeader(const std::string& path)
 {
+    // Only a regular file is opened: opening a pipe could block, and a device never ends.
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
-    ImageHeader header = ReadRegularFile(path);
+    const File file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file)
+        return {};
+    ImageHeader header = ReadImageHeader(file.get());
     header.regularFile = true;
     return header;
 }

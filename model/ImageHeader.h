@@ -3,6 +3,7 @@
 // file claiming a huge image is refused before a decoder allocates for it. No GL, no window.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 struct ImageHeader {
@@ -16,6 +17,9 @@ struct ImageHeader {
 // Reads the header of a PNG, BMP, JPEG, TIFF, GIF or TGA file. Unknown formats, unreadable
 // files and headers cut short give known = false; anything but a regular file is not opened.
 ImageHeader ReadImageHeader(const std::string& path);
+// The same from an open stream, from its start (regularFile stays false: that is the
+// caller's to know).
+ImageHeader ReadImageHeader(FILE* stream);
 
 // The largest texture accepted: 16384 pixels a side, as much as common GL drivers take, and
 // 64 Mi pixels in all. Loading holds an image several times over (decoded RGB and alpha, the

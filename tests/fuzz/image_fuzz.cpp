@@ -1,16 +1,28 @@
 // The image-to-texture preparation on decoded images of any size: the RGBA packing of an
 // upload and the thumbnail sampling. The first four bytes choose the image and thumbnail
-// sizes; the rest are the pixels (repeated to fill the image).
+// sizes; the rest are the pixels (repeated to fill the image). The whole input is also read as
+// an image file's header, the check a texture file passes before it is decoded.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
+#include "model/ImageHeader.h"
 #include "model/ImagePixels.h"
 #include "model/Thumbnail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > 0) {
+        FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+        const ImageHeader header = ReadImageHeader(stream);
+        std::fclose(stream);
+        // A claimed size comes from at most 32 bits a side; an unknown header claims nothing.
+        if (header.width > UINT32_MAX || header.height > UINT32_MAX ||
+            (!header.known && (header.width || header.height || header.truncated)))
+            __builtin_trap();
+    }
     if (size < 5)
         return 0;
     const int iw = 1 + data[0] % 97, ih = 1 + data[1] % 89;  // decoded images of any shape

@@ -1,0 +1,1 @@
+#declare M = mesh2 { vertex_vectors { 4000000000, <0,0,0>, <1,0,0>, <0,1,0> } face_indices { 4000000000, <0,1,2> } }

@@ -1,0 +1,1 @@
+#declare M = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0

@@ -1,0 +1,1 @@
+vertex_vectors { 1, <0,0,0> }

@@ -1,0 +1,3 @@
+//normal_start_at 999999999
+//index_start_at -5
+#declare M = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>, <0,1,0> } face_indices { 1, <0,1,2> } }
