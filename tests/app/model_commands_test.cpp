@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "model/TexturePanel_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
+#include "support/ForgedImages.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 
@@ -82,6 +84,37 @@ TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
     EXPECT_EQ(m_frame->texturePaths[1], "");
     EXPECT_EQ(m_view->Texture(1).Name(), 0u);
     EXPECT_FALSE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
+}
+
+// Files that claim images far beyond any texture, opened for a slot: the slot takes the path,
+// while the texture and the thumbnail keep the image they had, and neither reads for long.
+TEST_F(ModelCommands, HugeImageClaimsLeaveTextureAndThumbnailAsTheyWere)
+{
+    const wxString spot = kModels + "common-3d-test-models/spot/spot_texture.png";
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), AnswerFileDialog(spot));
+    ASSERT_EQ(m_view->Texture(0).FileName(), spot);
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"PNG of 100000 x 100000", "huge.png", forged::Png(100000, 100000)},
+        {"BMP of 16000 x 16000 in 118 bytes", "huge.bmp", forged::Bmp(16000, 16000, 24, 64)},
+        {"TIFF of 100000 x 100000", "huge.tif", forged::Tiff(true, 100000, 100000)},
+    };
+    for (const Case& c : cases) {
+        const wxString path = m_dir + "/" + c.file;
+        wxFFile(path, "wb").Write(c.bytes.data(), c.bytes.size());
+        const wxBitmap& thumbnail = m_frame->texturePanel->Thumbnail(0)->m_bitmaps[0];
+        const wxBitmap before = thumbnail;
+        const auto start = std::chrono::steady_clock::now();
+        wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), AnswerFileDialog(path));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.name;
+        EXPECT_EQ(m_frame->texturePaths[0], path) << c.name;
+        EXPECT_EQ(m_view->Texture(0).FileName(), spot) << c.name;
+        EXPECT_TRUE(thumbnail.IsSameAs(before)) << c.name << ": the thumbnail was replaced";
+    }
 }
 
 TEST_F(ModelCommands, ARealTexturedObjShowsItsTextures)
