@@ -407,14 +407,14 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
     // The text is held one block at a time, plus the unfinished line carried into the next;
     // the next block is read from the disk while the current one is parsed.
     struct Block {
-        std::unique_ptr<char[]> text;
+        std::unique_ptr<BigPageBuffer> buffer;
         size_t capacity = 0, filled = 0;
         bool atEnd = false, failed = false;
 
         // Reads a block after the kept bytes already at the front.
         void Fill(FILE* from, size_t kept, size_t bytes)
         {
-            const size_t got = std::fread(text.get() + kept, 1, bytes, from);
+            const size_t got = std::fread(buffer->data() + kept, 1, bytes, from);
             filled = kept + got;
             atEnd = got < bytes;
             failed = atEnd && std::ferror(from);
@@ -422,8 +422,8 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
     };
     const auto makeRoom = [](Block& block, size_t bytes) {
         if (block.capacity < bytes) {
-            block.text.reset(new char[bytes]);
-            block.capacity = bytes;
+            block.buffer = std::make_unique<BigPageBuffer>(bytes);
+            block.capacity = block.buffer->size();
         }
     };
     Block current, next;
@@ -431,7 +431,7 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
     current.Fill(file.get(), 0, blockBytes);
     ObjLines lines(mesh);
     while (!current.failed) {
-        const char* text = current.text.get();
+        const char* text = current.buffer->data();
         if (current.atEnd) {  // the end of the file: its last line needs no line feed
             lines.Read(text, text + current.filled, PiecesFor(current.filled));
             break;
@@ -440,7 +440,7 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
         const size_t whole = lastFeed ? static_cast<size_t>(lastFeed - text) + 1 : 0;
         const size_t kept = current.filled - whole;
         makeRoom(next, kept + blockBytes);
-        std::memcpy(next.text.get(), text + whole, kept);
+        std::memcpy(next.buffer->data(), text + whole, kept);
         std::thread reader;
         try {
             reader = std::thread([&] { next.Fill(file.get(), kept, blockBytes); });
