@@ -32,7 +32,7 @@ struct ObjScanner {
     const char* end;
     MeshModel& mesh;
     std::vector<ObjStatement>& statements;
-    bool startsFile;
+    bool holdsWhatCameBefore;  // the mesh has every element read before this run
     bool needsWhatCameBefore = false;
 
     // Appends count floats read from p; values past count on the line are passed over.
@@ -53,7 +53,7 @@ struct ObjScanner {
     {
         if (index > 0 && index <= INT32_MAX)
             return static_cast<int32_t>(index - 1);
-        if (index < 0 && !startsFile)
+        if (index < 0 && !holdsWhatCameBefore)
             needsWhatCameBefore = true;
         else if (index < 0 && static_cast<uint64_t>(-index) <= countSoFar)
             return static_cast<int32_t>(static_cast<int64_t>(countSoFar) + index);
