@@ -25,9 +25,9 @@ struct ObjStatement {
     std::string text;    // the library names or the material name
 };
 
-// Reads the statements of one run of whole lines into a mesh. A run that does not start the
-// file cannot resolve a relative index (it does not know how many elements came before it):
-// it stops and asks to be read again in sequence.
+// Reads the statements of one run of whole lines into a mesh. A run read apart from the runs
+// before it cannot resolve a relative index (it does not know how many elements came before
+// it): it stops and asks to be read again in sequence.
 struct ObjScanner {
     const char* end;
     MeshModel& mesh;
