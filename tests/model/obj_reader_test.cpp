@@ -157,6 +157,25 @@ TEST(ObjReader, MapPathsWithBackslashesAndNoFile)
     EXPECT_EQ(p.materials[1].texturePath, "absent.png") << "kept as written";
 }
 
+// Every array, the materials and what the read reported, as one pass over the whole text
+// gives them.
+void ExpectSameRead(const Parsed& read, const Parsed& whole, const std::string& what)
+{
+    EXPECT_EQ(read.mesh.positions, whole.mesh.positions) << what;
+    EXPECT_EQ(read.mesh.texCoords, whole.mesh.texCoords) << what;
+    EXPECT_EQ(read.mesh.normals, whole.mesh.normals) << what;
+    EXPECT_EQ(read.mesh.positionIndices, whole.mesh.positionIndices) << what;
+    EXPECT_EQ(read.mesh.texCoordIndices, whole.mesh.texCoordIndices) << what;
+    EXPECT_EQ(read.mesh.normalIndices, whole.mesh.normalIndices) << what;
+    EXPECT_EQ(read.mesh.commands, whole.mesh.commands) << what;
+    EXPECT_EQ(read.info.libraryStatement, whole.info.libraryStatement) << what;
+    ASSERT_EQ(read.materials.size(), whole.materials.size()) << what;
+    for (size_t m = 0; m < read.materials.size(); ++m) {
+        EXPECT_EQ(read.materials[m].name, whole.materials[m].name) << what;
+        EXPECT_EQ(read.materials[m].texturePath, whole.materials[m].texturePath) << what;
+    }
+}
+
 // A file read in pieces side by side must give exactly what one pass gives, wherever the
 // pieces begin: material switches resolved against the libraries before them, relative
 // indices counting back across a piece's start, index arrays begun in one piece and not in
@@ -182,15 +201,7 @@ TEST(ObjReader, PiecesReadSideBySideGiveWhatOnePassGives)
             split.info = ParseObjInPieces(text.data(), text.data() + text.size(), "dir/", folder.Reader(),
                                           folder.Exists(), split.mesh, split.materials, pieces);
             const std::string what = text + " in " + std::to_string(pieces) + " pieces";
-            EXPECT_EQ(split.mesh.positions, whole.mesh.positions) << what;
-            EXPECT_EQ(split.mesh.texCoords, whole.mesh.texCoords) << what;
-            EXPECT_EQ(split.mesh.normals, whole.mesh.normals) << what;
-            EXPECT_EQ(split.mesh.positionIndices, whole.mesh.positionIndices) << what;
-            EXPECT_EQ(split.mesh.texCoordIndices, whole.mesh.texCoordIndices) << what;
-            EXPECT_EQ(split.mesh.normalIndices, whole.mesh.normalIndices) << what;
-            EXPECT_EQ(split.mesh.commands, whole.mesh.commands) << what;
-            EXPECT_EQ(split.materials.size(), whole.materials.size()) << what;
-            EXPECT_EQ(split.info.libraryStatement, whole.info.libraryStatement) << what;
+            ExpectSameRead(split, whole, what);
         }
     }
     // The first text's switches: material 0 before any library, then by name.
@@ -231,16 +242,7 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
             Parsed read;
             ASSERT_TRUE(ReadObjFile(path, directory, fromDisk, exists, read.mesh, read.materials, read.info, block));
             const std::string what = path + " in blocks of " + std::to_string(block);
-            EXPECT_EQ(read.mesh.positions, whole.mesh.positions) << what;
-            EXPECT_EQ(read.mesh.texCoords, whole.mesh.texCoords) << what;
-            EXPECT_EQ(read.mesh.normals, whole.mesh.normals) << what;
-            EXPECT_EQ(read.mesh.positionIndices, whole.mesh.positionIndices) << what;
-            EXPECT_EQ(read.mesh.texCoordIndices, whole.mesh.texCoordIndices) << what;
-            EXPECT_EQ(read.mesh.normalIndices, whole.mesh.normalIndices) << what;
-            EXPECT_EQ(read.mesh.commands, whole.mesh.commands) << what;
-            ASSERT_EQ(read.materials.size(), whole.materials.size()) << what;
-            for (size_t m = 0; m < read.materials.size(); ++m)
-                EXPECT_EQ(read.materials[m].texturePath, whole.materials[m].texturePath) << what;
+            ExpectSameRead(read, whole, what);
         }
     }
     Parsed fixtureRead;
