@@ -1,5 +1,8 @@
 #include "bench/BenchWindow.h"
 
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <clocale>
 #include <thread>
 
@@ -11,6 +14,8 @@
 #include "app/FrameMain_cls.h"
 #include "app/MyArtProvider.h"
 #include "editor/FontTable.h"
+#include "model/MeshModel.h"
+#include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
 
 namespace {
@@ -64,4 +69,39 @@ void StopBenchWindow()
     wxEventLoopBase::SetActive(nullptr);
     delete g_loop;
     wxEntryCleanup();
+}
+
+BareBuffers::BareBuffers(const MeshModel& mesh) : m_count(int(mesh.positionIndices.size()))
+{
+    g_gl.glGenBuffersARB(3, m_ids);
+    const auto upload = [](GLuint buffer, GLenum target, const auto& array) {
+        g_gl.glBindBufferARB(target, buffer);
+        g_gl.glBufferDataARB(target, GLsizeiptr(array.size() * sizeof(array[0])), array.data(), GL_STATIC_DRAW);
+        g_gl.glBindBufferARB(target, 0);
+    };
+    upload(m_ids[0], GL_ARRAY_BUFFER, mesh.positions);
+    upload(m_ids[1], GL_ARRAY_BUFFER, mesh.normals);
+    upload(m_ids[2], GL_ELEMENT_ARRAY_BUFFER, mesh.positionIndices);
+}
+
+void BareBuffers::Draw() const
+{
+    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, m_ids[0]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, m_ids[1]);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, nullptr);
+    g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, m_ids[2]);
+    glDrawElements(GL_TRIANGLES, GLsizei(m_count), GL_UNSIGNED_INT, nullptr);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, 0);
+    g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void BareBuffers::Delete()
+{
+    g_gl.glDeleteBuffersARB(3, m_ids);
+    m_count = 0;
 }

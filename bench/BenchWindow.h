@@ -6,6 +6,7 @@
 #include <functional>
 
 class FrameMain_cls;
+struct MeshModel;
 
 // Starts the toolkit and shows the main window; null when there is no display. Returns once
 // the GL view has shown its first frame (or after ten seconds without one).
@@ -16,3 +17,17 @@ void PumpOnce();
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Closes the window and ends the toolkit.
 void StopBenchWindow();
+
+// The reference draws' model as a bare program keeps it: positions, normals and position
+// indices in three buffer objects, made in the current context and drawn with one
+// glDrawElements call under whatever state the caller has set.
+class BareBuffers {
+public:
+    explicit BareBuffers(const MeshModel& mesh);
+    void Draw() const;
+    void Delete();  // not on destruction: the memory benchmark measures them still in place
+
+private:
+    unsigned m_ids[3] = {};
+    int m_count = 0;
+};

@@ -66,15 +66,7 @@ void BareReference(benchmark::State& state, bool far)
     if (mesh.positions.empty() || !g_gl.glGenBuffersARB)
         return state.SkipWithError("missing input or buffer objects");
     view->MakeCurrent();
-    GLuint buffers[3];
-    g_gl.glGenBuffersARB(3, buffers);
-    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[0]);
-    g_gl.glBufferDataARB(GL_ARRAY_BUFFER, GLsizeiptr(mesh.positions.size() * 4), mesh.positions.data(), GL_STATIC_DRAW);
-    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[1]);
-    g_gl.glBufferDataARB(GL_ARRAY_BUFFER, GLsizeiptr(mesh.normals.size() * 4), mesh.normals.data(), GL_STATIC_DRAW);
-    g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
-    g_gl.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.positionIndices.size() * 4),
-                         mesh.positionIndices.data(), GL_STATIC_DRAW);
+    BareBuffers buffers(mesh);
     // Draw nothing of the model through the view itself: only its frame set-up and clear.
     const wxString file = view->Model().m_fileName;
     for (auto _ : state) {
@@ -98,23 +90,13 @@ void BareReference(benchmark::State& state, bool far)
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
         glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
-        g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[0]);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, nullptr);
-        g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[1]);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, nullptr);
-        glDrawElements(GL_TRIANGLES, GLsizei(mesh.positionIndices.size()), GL_UNSIGNED_INT, nullptr);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
+        buffers.Draw();
         glPopAttrib();
         glPopMatrix();
         glFinish();
         view->Model().m_fileName = file;
     }
-    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, 0);
-    g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
-    g_gl.glDeleteBuffersARB(3, buffers);
+    buffers.Delete();
 }
 
 }  // namespace

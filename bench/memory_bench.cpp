@@ -72,15 +72,7 @@ double Megabytes(const std::vector<T>& array)
 void DrawBare(MainGLCanvas_cls* view, const MeshModel& mesh)
 {
     view->MakeCurrent();
-    GLuint buffers[3];
-    g_gl.glGenBuffersARB(3, buffers);
-    const auto upload = [](GLuint buffer, GLenum target, const auto& array) {
-        g_gl.glBindBufferARB(target, buffer);
-        g_gl.glBufferDataARB(target, GLsizeiptr(array.size() * sizeof(array[0])), array.data(), GL_STATIC_DRAW);
-    };
-    upload(buffers[0], GL_ARRAY_BUFFER, mesh.positions);
-    upload(buffers[1], GL_ARRAY_BUFFER, mesh.normals);
-    upload(buffers[2], GL_ELEMENT_ARRAY_BUFFER, mesh.positionIndices);
+    const BareBuffers buffers(mesh);
 
     const wxSize size = view->GetClientSize();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -101,17 +93,7 @@ void DrawBare(MainGLCanvas_cls* view, const MeshModel& mesh)
     glEnable(GL_LIGHT0);
     glLightfv(GL_LIGHT0, GL_POSITION, kLight);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
-    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[0]);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, buffers[1]);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, 0, nullptr);
-    glDrawElements(GL_TRIANGLES, GLsizei(mesh.positionIndices.size()), GL_UNSIGNED_INT, nullptr);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    g_gl.glBindBufferARB(GL_ARRAY_BUFFER, 0);
-    g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
+    buffers.Draw();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
