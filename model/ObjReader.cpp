@@ -408,7 +408,7 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
     // the next block is read from the disk while the current one is parsed.
     struct Block {
         std::unique_ptr<BigPageBuffer> buffer;
-        size_t capacity = 0, filled = 0;
+        size_t filled = 0;
         bool atEnd = false, failed = false;
 
         // Reads a block after the kept bytes already at the front.
@@ -421,10 +421,8 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
         }
     };
     const auto makeRoom = [](Block& block, size_t bytes) {
-        if (block.capacity < bytes) {
+        if (!block.buffer || block.buffer->size() < bytes)
             block.buffer = std::make_unique<BigPageBuffer>(bytes);
-            block.capacity = block.buffer->size();
-        }
     };
     Block current, next;
     makeRoom(current, blockBytes);
