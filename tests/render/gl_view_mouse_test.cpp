@@ -1,6 +1,8 @@
 // Mouse events through the view's real handler, and the spin driven by the main window's
 // idle turns.
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -102,13 +104,22 @@ TEST_F(ViewMouse, SpinKeepsGoingInTheRealEventLoop)
     const Vec3d start = Eye();
 
     // The toolkit's own loop, as the program runs it, with nothing else to wake it: the main
-    // window's idle handling alone must keep the turns coming, frame after frame.
+    // window's idle handling alone must keep the turns coming, frame after frame. A stopped
+    // spin never gets there; a slow build (sanitizers, a busy machine) only takes longer.
     wxGUIEventLoop loop;
+    const auto enough = [&](wxIdleEvent& event) {
+        event.Skip();  // looks, and asks for no more idle time of its own
+        if (Moved(Eye(), start) > 0.1)
+            loop.Exit();
+    };
+    wxTheApp->Bind(wxEVT_IDLE, enough);
     wxTimer stop;
     stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    stop.StartOnce(500);
+    stop.StartOnce(20000);
     loop.Run();
-    EXPECT_GT(Moved(Eye(), start), 0.1) << "fewer than about a dozen idle turns in half a second";
+    stop.Stop();
+    EXPECT_TRUE(wxTheApp->Unbind(wxEVT_IDLE, enough)) << "the check must not outlive the test";
+    EXPECT_GT(Moved(Eye(), start), 0.1) << "fewer than about a dozen idle turns in 20 s";
 }
 
 TEST_F(ViewMouse, HeldCtrlDragFollowsThePointerWithoutRunningAway)
