@@ -54,6 +54,21 @@ void ObjBuffer(benchmark::State& state, const char* name)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// The same read on one thread: what the parser does per byte, apart from the second core.
+void ObjBufferOneThread(benchmark::State& state, const char* name)
+{
+    const std::vector<char> bytes = Slurp(Input(name));
+    if (bytes.empty())
+        return state.SkipWithError("missing input; run scripts/bench");
+    for (auto _ : state) {
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        ParseObjInPieces(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials, 1);
+        benchmark::DoNotOptimize(mesh.positions.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
 void TinyObjBuffer(benchmark::State& state, const char* name)
 {
     const std::vector<char> bytes = Slurp(Input(name));
@@ -128,8 +143,10 @@ void Mesh2Buffer(benchmark::State& state, const char* name)
 }  // namespace
 
 BENCHMARK_CAPTURE(ObjBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ObjBufferOneThread, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TinyObjBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ObjBuffer, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ObjBufferOneThread, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TinyObjBuffer, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TinyObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,6 +1,7 @@
 #include "model/Mesh2Reader.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -109,12 +110,18 @@ struct Words {
     // the word that follows the list, else element by element. True when it jumped.
     bool SkipListTo(int64_t offset, std::string_view nextWord, size_t count)
     {
-        if (WordAt(offset, nextWord) && begin + offset >= p) {
-            p = begin + offset;
+        if (JumpTo(offset, nextWord))
             return true;
-        }
         SkipList(count);
         return false;
+    }
+    // Moves to offset when the word there is word and lies ahead; true when it moved.
+    bool JumpTo(int64_t offset, std::string_view word)
+    {
+        if (!WordAt(offset, word) || begin + offset < p)
+            return false;
+        p = begin + offset;
+        return true;
     }
     // Steps over a list of count elements by their closing ">", or to the "}" that closes
     // a list holding fewer.
@@ -167,6 +174,26 @@ struct VectorList {
 // How a run of face triples ended.
 enum class FacesEnd { Count, Text, Unreadable, Handover };
 
+// Reads "a,b,c>" from p, as exporters mostly write it (no blanks, numbers of fewer than eight
+// digits), into out, a number a word of text at a time; null when the triple is written any
+// other way. The caller has checked there are 31 bytes from p.
+const char* CompactTriple(const char* p, std::vector<int32_t>& out)
+{
+    int32_t corner[3];
+    for (int k = 0; k < 3; ++k) {
+        const uint64_t word = LoadWord(p);
+        const int digits = LeadingDigits(word);
+        if (digits == 0 || digits == 8 || p[digits] != (k < 2 ? ',' : '>'))
+            return nullptr;
+        corner[k] = static_cast<int32_t>(DigitsValue(word, digits));
+        p += digits + 1;
+    }
+    out.push_back(corner[0]);
+    out.push_back(corner[1]);
+    out.push_back(corner[2]);
+    return p;
+}
+
 // Reads up to count triples "<a, b, c>" from p into out, stopping early at the end of the
 // list or of the text, at an element that is not three plain integers, or where the next
 // triple starts at handover.
@@ -178,9 +205,16 @@ FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* 
             ++q;
         return q;
     };
+    // What may stand between triples: separators, and the plain texture indices a face may
+    // carry. One look-up a byte instead of six comparisons.
+    static constexpr std::array<bool, 256> kBetween = [] {
+        std::array<bool, 256> between{};
+        for (const char c : std::string_view(",\n\r \t0123456789"))
+            between[static_cast<unsigned char>(c)] = true;
+        return between;
+    }();
     for (read = 0; read < count; ++read) {
-        // Between triples: separators, and the plain texture indices a face may carry.
-        while (p < end && (*p == ',' || *p == '\n' || *p == '\r' || IsBlank(*p) || (*p >= '0' && *p <= '9')))
+        while (p < end && kBetween[static_cast<unsigned char>(*p)])
             ++p;
         if (p == handover)
             return FacesEnd::Handover;
@@ -188,6 +222,10 @@ FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* 
             return FacesEnd::Text;  // fewer triples than counted: keep those read
         if (*p != '<')
             return FacesEnd::Unreadable;  // not a plain triple: an expression, a loop, an identifier
+        if (const char* after = end - p >= 32 ? CompactTriple(p + 1, out) : nullptr) {
+            p = after;
+            continue;
+        }
         ++p;
         int32_t corner[3];
         for (int k = 0; k < 3; ++k) {
@@ -302,7 +340,12 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, si
 
     VectorList vertices, normals;
     vertices.Start(words.p, end, vertexCount, mesh.positions);
-    info.offsetsUsed = words.SkipListTo(normalOffset, "normal_vectors", vertexCount);
+    // A header that places the faces but no normal list lets the reader jump past the vertex
+    // list to the faces; whether it passed over a normal list after all is checked once the
+    // vertex worker knows where its list ends.
+    const char* const vertexListStart = words.p;
+    const bool jumpedToFaces = normalOffset < 0 && words.JumpTo(faceOffset, "face_indices");
+    info.offsetsUsed = jumpedToFaces || words.SkipListTo(normalOffset, "normal_vectors", vertexCount);
     std::string_view w = words.FindEither("normal_vectors", "face_indices");
     bool ok = true;
     if (w == "normal_vectors") {
@@ -326,6 +369,12 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, si
     }
     // Both workers finish before the buffer may go, whatever happened here.
     const bool verticesOk = vertices.Finish();
+    if (jumpedToFaces && verticesOk) {
+        Words passed{begin, std::max(vertices.result.stop, vertexListStart), begin + faceOffset, true};
+        size_t normalCount = 0;
+        if (passed.Find("normal_vectors") && passed.Count(normalCount))
+            normals.Start(passed.p, end, normalCount, mesh.normals);
+    }
     const bool normalsOk = normals.Finish();
     info.readable = ok && verticesOk && normalsOk;
     return info;

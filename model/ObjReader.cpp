@@ -93,6 +93,39 @@ struct ObjScanner {
     void Scan(const char* begin);
 };
 
+// Reads a corner "v", "v/t", "v//n" or "v/t/n" of plain positive numbers under eight digits
+// each, as exporters write nearly every corner, a word of text at a time; false, with p left
+// where it was, for any other form. The caller has checked there are 32 bytes from p.
+bool ReadCompactCorner(const char*& p, int64_t& v, int64_t& t, int64_t& n, bool& hasT, bool& hasN)
+{
+    const char* q = p;
+    const auto number = [&q](int64_t& value) {
+        const uint64_t word = LoadWord(q);
+        const int digits = LeadingDigits(word);
+        if (digits == 0 || digits == 8)
+            return false;
+        value = static_cast<int64_t>(DigitsValue(word, digits));
+        q += digits;
+        return true;
+    };
+    bool withT = false, withN = false;
+    if (!number(v))
+        return false;
+    if (*q == '/') {
+        ++q;
+        if (*q != '/' && !(withT = number(t)))
+            return false;
+        if (*q == '/' && (++q, !(withN = number(n))))
+            return false;
+    }
+    if (!IsBlank(*q) && *q != '\n' && *q != '\r')
+        return false;
+    p = q;
+    hasT = withT;
+    hasN = withN;
+    return true;
+}
+
 const char* ObjScanner::ReadFace(const char* p)
 {
     const size_t vertices = mesh.VertexCount(), pairs = mesh.TexCoordCount(), normals = mesh.NormalCount();
@@ -105,21 +138,23 @@ const char* ObjScanner::ReadFace(const char* p)
         int64_t v = 0, t = 0, n = 0;
         bool hasT = false, hasN = false;
         const char* token = p;
-        p = ParseInt(p, end, v);
-        if (p < end && *p == '/') {
-            ++p;
-            if (p < end && *p != '/' && !IsBlank(*p) && *p != '\n' && *p != '\r') {
-                p = ParseInt(p, end, t);
-                hasT = true;
-            }
+        if (end - p < 32 || !ReadCompactCorner(p, v, t, n, hasT, hasN)) {
+            p = ParseInt(p, end, v);
             if (p < end && *p == '/') {
                 ++p;
-                p = ParseInt(p, end, n);
-                hasN = true;
+                if (p < end && *p != '/' && !IsBlank(*p) && *p != '\n' && *p != '\r') {
+                    p = ParseInt(p, end, t);
+                    hasT = true;
+                }
+                if (p < end && *p == '/') {
+                    ++p;
+                    p = ParseInt(p, end, n);
+                    hasN = true;
+                }
             }
+            while (p < end && !IsBlank(*p) && *p != '\n' && *p != '\r')
+                ++p;  // anything else in the token
         }
-        while (p < end && !IsBlank(*p) && *p != '\n' && *p != '\r')
-            ++p;  // anything else in the token
         if (p == token)
             break;
         mesh.positionIndices.push_back(Resolve(v, vertices));
@@ -140,7 +175,16 @@ void ObjScanner::Scan(const char* begin)
     for (const char* p = begin; p < end; ++p) {
         const char c = *p;
         const char next = p + 1 < end ? p[1] : '\0';
-        if (c == '#' || c == 'g' || c == 'o') {
+        // Vertex and face lines make up nearly all of a big file: they are told apart first.
+        if (c == 'v' && IsBlank(next)) {
+            p = ReadFloats(p + 1, mesh.positions, 3);
+        } else if (c == 'f' && (IsBlank(next) || next == '\n' || next == '\r' || p + 1 == end)) {
+            p = ReadFace(p);
+        } else if (c == 'v' && next == 'n') {
+            p = ReadFloats(p + 2, mesh.normals, 3);
+        } else if (c == 'v' && next == 't') {
+            p = ReadFloats(p + 2, mesh.texCoords, 2);
+        } else if (c == '#' || c == 'g' || c == 'o' || c == 's') {
             p = ToLineFeed(p, end);
         } else if (c == 'm') {
             statements.push_back({true, 0, LineAfterKeyword(p)});
@@ -148,16 +192,6 @@ void ObjScanner::Scan(const char* begin)
             mesh.commands.push_back(kMaterialSwitch);
             statements.push_back({false, mesh.commands.size(), LineAfterKeyword(p)});
             mesh.commands.push_back(0);
-        } else if (c == 'v' && next == 'n') {
-            p = ReadFloats(p + 2, mesh.normals, 3);
-        } else if (c == 'v' && next == 't') {
-            p = ReadFloats(p + 2, mesh.texCoords, 2);
-        } else if (c == 'v' && IsBlank(next)) {
-            p = ReadFloats(p + 1, mesh.positions, 3);
-        } else if (c == 's') {
-            p = ToLineFeed(p, end);
-        } else if (c == 'f' && (IsBlank(next) || next == '\n' || next == '\r' || p + 1 == end)) {
-            p = ReadFace(p);
         }
         if (p >= end)
             break;

@@ -29,7 +29,7 @@ const char* Component(const char* p, const char* end, float& value, char separat
 
 }  // namespace
 
-size_t ParseVectorList(const char* p, const char* end, size_t count, float* out, bool& ok)
+size_t ParseVectorList(const char* p, const char* end, size_t count, float* out, bool& ok, const char*& stop)
 {
     ok = true;
     size_t parsed = 0;
@@ -54,6 +54,7 @@ size_t ParseVectorList(const char* p, const char* end, size_t count, float* out,
         }
         p = q;
     }
+    stop = p;
     return parsed;
 }
 
@@ -79,7 +80,9 @@ bool ThreadReadMesh2Sub::Run()
 void ThreadReadMesh2Sub::Entry()
 {
     bool ok = true;
-    m_result->parsed = ParseVectorList(m_start, m_end, m_count, m_out, ok);
+    const char* stop = m_start;
+    m_result->parsed = ParseVectorList(m_start, m_end, m_count, m_out, ok, stop);
+    m_result->stop = stop;
     m_result->ok = ok;
     m_result->done.store(true, std::memory_order_release);
 }

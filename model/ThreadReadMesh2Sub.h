@@ -9,13 +9,15 @@
 
 // Parses up to count vectors "<x, y, z>" from [start, end) into out (room for 3 * count
 // floats); only blanks and commas may stand between them. Returns how many were read; false
-// in ok when the list holds anything else, such as expressions or identifiers.
-size_t ParseVectorList(const char* start, const char* end, size_t count, float* out, bool& ok);
+// in ok when the list holds anything else, such as expressions or identifiers. stop is where
+// the reading ended: after the last vector read, or at what it could not read.
+size_t ParseVectorList(const char* start, const char* end, size_t count, float* out, bool& ok, const char*& stop);
 
 struct VectorListResult {
     std::atomic<bool> done{false};
-    size_t parsed = 0;  // written before done is set
+    size_t parsed = 0;  // written before done is set, as are the two below
     bool ok = true;
+    const char* stop = nullptr;
 };
 
 class ThreadReadMesh2Sub {

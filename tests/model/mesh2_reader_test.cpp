@@ -23,8 +23,9 @@ Parsed Parse(const std::string& text)
 }
 
 // One vector or triple per line after the count, as line-stepping exporters write them;
-// with offsets, the header comments point at the words normal_vectors and face_indices.
-std::string Tetrahedron(bool offsets, bool withNormals = true)
+// with offsets, the header comments point at the words normal_vectors and face_indices, the
+// first being -1 when there is no normal list (or when the header claims there is none).
+std::string Tetrahedron(bool offsets, bool withNormals = true, bool headerHidesNormals = false)
 {
     std::string body =
         "#declare Tetra = mesh2 {\n"
@@ -37,7 +38,8 @@ std::string Tetrahedron(bool offsets, bool withNormals = true)
     // The header's own length depends on the numbers in it: settle it by repeating.
     std::string header;
     for (int i = 0; i < 3; ++i) {
-        const size_t normals = header.size() + body.find("normal_vectors");
+        const bool normalList = withNormals && !headerHidesNormals;
+        const int64_t normals = normalList ? int64_t(header.size() + body.find("normal_vectors")) : -1;
         const size_t faces = header.size() + body.find("face_indices");
         header = "//normal_start_at " + std::to_string(normals) + "\n//index_start_at " + std::to_string(faces) + "\n";
     }
@@ -47,20 +49,33 @@ std::string Tetrahedron(bool offsets, bool withNormals = true)
 TEST(Mesh2Reader, WithAndWithoutHeaderOffsetsTheSameModel)
 {
     const Parsed plain = Parse(Tetrahedron(false));
-    const Parsed jumped = Parse(Tetrahedron(true));
     ASSERT_TRUE(plain.info.readable);
-    ASSERT_TRUE(jumped.info.readable);
     EXPECT_FALSE(plain.info.offsetsUsed);
-    EXPECT_TRUE(jumped.info.offsetsUsed);
     EXPECT_EQ(plain.info.declaredName, "Tetra");
     EXPECT_EQ(plain.mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}));
     EXPECT_EQ(plain.mesh.normals.size(), 12u);
     EXPECT_EQ(plain.mesh.positionIndices, (std::vector<int32_t>{0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3}));
     EXPECT_EQ(plain.mesh.commands, (std::vector<int32_t>(4, 3)));
     EXPECT_TRUE(plain.mesh.normalIndices.empty());
-    EXPECT_EQ(jumped.mesh.positions, plain.mesh.positions);
-    EXPECT_EQ(jumped.mesh.normals, plain.mesh.normals);
-    EXPECT_EQ(jumped.mesh.positionIndices, plain.mesh.positionIndices);
+
+    // Without normals the face offset alone lets the reader jump past the vertex list; a
+    // header that says there are no normals when there are must not cost them.
+    struct Case {
+        const char* name;
+        bool withNormals, headerHidesNormals;
+    };
+    for (const Case c : {Case{"normals", true, false}, Case{"no normals", false, false},
+                         Case{"normals the header denies", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const Parsed expected = Parse(Tetrahedron(false, c.withNormals));
+        const Parsed jumped = Parse(Tetrahedron(true, c.withNormals, c.headerHidesNormals));
+        ASSERT_TRUE(jumped.info.readable);
+        EXPECT_TRUE(jumped.info.offsetsUsed);
+        EXPECT_EQ(jumped.mesh.positions, expected.mesh.positions);
+        EXPECT_EQ(jumped.mesh.normals, expected.mesh.normals);
+        EXPECT_EQ(jumped.mesh.positionIndices, expected.mesh.positionIndices);
+        EXPECT_EQ(jumped.mesh.commands, expected.mesh.commands);
+    }
 }
 
 TEST(Mesh2Reader, LayoutsAndOutcomes)
@@ -108,6 +123,38 @@ TEST(Mesh2Reader, LayoutsAndOutcomes)
         EXPECT_EQ(p.mesh.VertexCount(), c.positions) << c.name;
         EXPECT_EQ(p.mesh.NormalCount(), c.normals) << c.name;
         EXPECT_EQ(p.mesh.commands.size(), c.faces) << c.name;
+    }
+}
+
+TEST(Mesh2Reader, TripleForms)
+{
+    struct Case {
+        const char* triple;
+        bool readable;
+        std::vector<int32_t> indices;
+    };
+    const Case cases[] = {
+        {"<0,1,2>", true, {0, 1, 2}},
+        {"< 0 , 1 ,\t2 >", true, {0, 1, 2}},
+        {"<12345678,1,123456789>", true, {12345678, 1, 123456789}},
+        {"<1,2,3> 5", true, {1, 2, 3}},  // a texture index after the triple
+        {"<-1,2,3>", true, {-1, 2, 3}},  // kept for the draw preparation to drop
+        {"<0,1,2,3>", false, {}},
+        {"<1,2>", false, {}},
+        {"<1;2;3>", false, {}},
+        {"<1,2,x>", false, {}},
+    };
+    // Triples with room after them are read a word of text at a time; near the end of the
+    // text, byte by byte. A comment after the mesh gives the room.
+    for (const std::string after : {"", "\n// a comment long enough to leave room after the triple\n"}) {
+        for (const Case& c : cases) {
+            const Parsed p = Parse("#declare M = mesh2 { vertex_vectors { 1, <0,0,0> } face_indices { 1, " +
+                                   std::string(c.triple) + " } }" + after);
+            EXPECT_EQ(p.info.readable, c.readable) << c.triple << after;
+            if (c.readable) {
+                EXPECT_EQ(p.mesh.positionIndices, c.indices) << c.triple << after;
+            }
+        }
     }
 }
 

@@ -70,13 +70,22 @@ TEST(ObjReader, FaceForms)
         {"f -4 -3 -2\n", {0, 1, 2}, {}, {}, {3}},             // relative to the four read so far
         {"f\n", {}, {}, {}, {0}},                             // an empty polygon
         {"f 1 2 3\nf 4/4 1/1 2/2\n", {0, 1, 2, 3, 0, 1}, {0, 1, 2, 3, 0, 1}, {}, {3, 3}},  // a late t array starts aligned
+        {"f 1//4 2//5 3//\n", {0, 1, 2}, {}, {3, 4, INT32_MIN}, {3}},   // a slash with no number after it
+        {"f 1/1x 2/2 3/3\n", {0, 1, 2}, {0, 1, 2}, {}, {3}},             // rubbish after a corner
+        {"f 1/1/1/1 2/2/2 3/3/3\n", {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {3}},
+        {"f 007 12345678 123456789\n", {6, 12345677, 123456788}, {}, {}, {3}},
+        {"f 1/-1/2 2/-2/2 3/-3/2\n", {0, 1, 2}, {3, 2, 1}, {1, 1, 1}, {3}},
     };
-    for (const Case& c : cases) {
-        const Parsed p = Parse(vertices + c.face);
-        EXPECT_EQ(p.mesh.positionIndices, c.positions) << c.face;
-        EXPECT_EQ(p.mesh.texCoordIndices, c.texCoords) << c.face;
-        EXPECT_EQ(p.mesh.normalIndices, c.normals) << c.face;
-        EXPECT_EQ(p.mesh.commands, c.commands) << c.face;
+    // Corners with room after them are read a word of text at a time; near the end of the
+    // text, byte by byte. A comment line after the face gives the room.
+    for (const std::string after : {"", "\n# a comment long enough to leave room after every corner\n"}) {
+        for (const Case& c : cases) {
+            const Parsed p = Parse(vertices + c.face + after);
+            EXPECT_EQ(p.mesh.positionIndices, c.positions) << c.face << after;
+            EXPECT_EQ(p.mesh.texCoordIndices, c.texCoords) << c.face << after;
+            EXPECT_EQ(p.mesh.normalIndices, c.normals) << c.face << after;
+            EXPECT_EQ(p.mesh.commands, c.commands) << c.face << after;
+        }
     }
 }
 
