@@ -174,16 +174,19 @@ struct VectorList {
 // How a run of face triples ended.
 enum class FacesEnd { Count, Text, Unreadable, Handover };
 
-// Reads "a,b,c>" from p, as exporters mostly write it (no blanks, numbers of fewer than eight
-// digits), into out, a number a word of text at a time; null when the triple is written any
-// other way. The caller has checked there are 31 bytes from p.
+// Reads "a,b,c>" from p, as exporters mostly write it (numbers of fewer than eight digits, at
+// most one blank before each), into out, a number a word of text at a time; null when the
+// triple is written any other way. The caller has checked there are 31 bytes from p.
 const char* CompactTriple(const char* p, std::vector<int32_t>& out)
 {
     int32_t corner[3];
     for (int k = 0; k < 3; ++k) {
-        const uint64_t word = LoadWord(p);
+        uint64_t word = LoadWord(p);
+        if (static_cast<char>(word) == ' ')  // a branch, well predicted, keeps the loads apart
+            word = LoadWord(++p);
         const int digits = LeadingDigits(word);
-        if (digits == 0 || digits == 8 || p[digits] != (k < 2 ? ',' : '>'))
+        // The byte after the digits is in the word already: no second load to wait for.
+        if (digits == 0 || digits == 8 || static_cast<char>(word >> (8 * digits)) != (k < 2 ? ',' : '>'))
             return nullptr;
         corner[k] = static_cast<int32_t>(DigitsValue(word, digits));
         p += digits + 1;
