@@ -11,6 +11,8 @@ import sys
 REFERENCES = {
     "ObjBuffer/bunny_4x3": "TinyObjBuffer/bunny_4x3",
     "ObjBuffer/teapot_6x5": "TinyObjBuffer/teapot_6x5",
+    "ObjBufferOneThread/bunny_4x3": "TinyObjBuffer/bunny_4x3",
+    "ObjBufferOneThread/teapot_6x5": "TinyObjBuffer/teapot_6x5",
     "ObjFile/bunny_4x3": "TinyObjFile/bunny_4x3",
     "ObjFile/teapot_6x5": "TinyObjFile/teapot_6x5",
     "Mesh2Buffer/bunny_4x3_offsets": "ObjBuffer/bunny_4x3",
@@ -32,9 +34,10 @@ for path in sys.argv[1:]:
         data = json.load(f)
     for fig in data.get("figures", []):
         rows[fig["name"]] = (fig["median"], fig["unit"], None, fig.get("reference", ""))
-    for b in data.get("benchmarks", []):
-        if b.get("aggregate_name") != "median":
-            continue
+    # Benchmarks run interleaved report in a shuffled order: back to the order they are declared.
+    medians = [b for b in data.get("benchmarks", []) if b.get("aggregate_name") == "median"]
+    medians.sort(key=lambda b: (b.get("family_index", 0), b.get("per_family_instance_index", 0)))
+    for b in medians:
         name = b["run_name"]
         for suffix in ("/real_time", "/manual_time", "/iterations:3"):
             name = name.replace(suffix, "")
