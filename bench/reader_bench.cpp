@@ -40,7 +40,9 @@ std::vector<char> Slurp(const std::string& path)
 bool NoFile(const std::string&, std::vector<char>&) { return false; }
 bool NoneExists(const std::string&) { return false; }
 
-void ObjBuffer(benchmark::State& state, const char* name)
+// The OBJ reader on a buffer in memory: in as many pieces side by side as ParseObj picks for
+// the size and the cores (pieces 0), or in the given number.
+void ReadObjBuffer(benchmark::State& state, const char* name, size_t pieces)
 {
     const std::vector<char> bytes = Slurp(Input(name));
     if (bytes.empty())
@@ -48,26 +50,20 @@ void ObjBuffer(benchmark::State& state, const char* name)
     for (auto _ : state) {
         MeshModel mesh;
         std::vector<MaterialRecord> materials;
-        ParseObj(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials);
+        if (pieces == 0)
+            ParseObj(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials);
+        else
+            ParseObjInPieces(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials,
+                             pieces);
         benchmark::DoNotOptimize(mesh.positions.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+void ObjBuffer(benchmark::State& state, const char* name) { ReadObjBuffer(state, name, 0); }
+
 // The same read on one thread: what the parser does per byte, apart from the second core.
-void ObjBufferOneThread(benchmark::State& state, const char* name)
-{
-    const std::vector<char> bytes = Slurp(Input(name));
-    if (bytes.empty())
-        return state.SkipWithError("missing input; run scripts/bench");
-    for (auto _ : state) {
-        MeshModel mesh;
-        std::vector<MaterialRecord> materials;
-        ParseObjInPieces(bytes.data(), bytes.data() + bytes.size(), "./", NoFile, NoneExists, mesh, materials, 1);
-        benchmark::DoNotOptimize(mesh.positions.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
-}
+void ObjBufferOneThread(benchmark::State& state, const char* name) { ReadObjBuffer(state, name, 1); }
 
 void TinyObjBuffer(benchmark::State& state, const char* name)
 {
