@@ -3,9 +3,11 @@
 // both at the very end of a buffer and with more of a line after it.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
