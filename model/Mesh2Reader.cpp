@@ -184,11 +184,12 @@ const char* CompactTriple(const char* p, std::vector<int32_t>& out)
         uint64_t word = LoadWord(p);
         if (static_cast<char>(word) == ' ')  // a branch, well predicted, keeps the loads apart
             word = LoadWord(++p);
-        const int digits = LeadingDigits(word);
+        uint64_t value = 0;
+        const int digits = ShortNumber(word, value);
         // The byte after the digits is in the word already: no second load to wait for.
-        if (digits == 0 || digits == 8 || static_cast<char>(word >> (8 * digits)) != (k < 2 ? ',' : '>'))
+        if (digits == 0 || static_cast<char>(word >> (8 * digits)) != (k < 2 ? ',' : '>'))
             return nullptr;
-        corner[k] = static_cast<int32_t>(DigitsValue(word, digits));
+        corner[k] = static_cast<int32_t>(value);
         p += digits + 1;
     }
     out.push_back(corner[0]);

@@ -100,13 +100,11 @@ bool ReadCompactCorner(const char*& p, int64_t& v, int64_t& t, int64_t& n, bool&
 {
     const char* q = p;
     const auto number = [&q](int64_t& value) {
-        const uint64_t word = LoadWord(q);
-        const int digits = LeadingDigits(word);
-        if (digits == 0 || digits == 8)
-            return false;
-        value = static_cast<int64_t>(DigitsValue(word, digits));
+        uint64_t digitsValue = 0;
+        const int digits = ShortNumber(LoadWord(q), digitsValue);
+        value = static_cast<int64_t>(digitsValue);
         q += digits;
-        return true;
+        return digits > 0;
     };
     bool withT = false, withN = false;
     if (!number(v))

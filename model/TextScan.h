@@ -55,6 +55,17 @@ inline uint64_t DigitsValue(uint64_t word, int count)
     return (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
 }
 
+// How many digits a plain number of one to seven digits at the front of a word has, with its
+// value; 0 when the word starts otherwise or holds eight digits (the number may run on).
+inline int ShortNumber(uint64_t word, uint64_t& value)
+{
+    const int digits = LeadingDigits(word);
+    if (digits == 0 || digits == 8)
+        return 0;
+    value = DigitsValue(word, digits);
+    return digits;
+}
+
 // The general case of ScanFloat, for everything its inline fast path leaves.
 const char* ScanFloatSlow(const char* p, const char* end, float& value);
 

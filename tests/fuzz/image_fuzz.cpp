@@ -14,8 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 0) {
-        FILE* stream = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (FILE* stream = size > 0 ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : nullptr) {
         const ImageHeader header = ReadImageHeader(stream);
         std::fclose(stream);
         // A claimed size comes from at most 32 bits a side; an unknown header claims nothing.
