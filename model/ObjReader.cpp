@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "model/MappedFile.h"
 #include "model/TextScan.h"
 
 namespace {
@@ -249,6 +250,31 @@ void ReserveForBytes(MeshModel& mesh, size_t s)
     ReserveLarge(mesh.positionIndices, 4 * (s / 7));
 }
 
+// Scans a run of whole lines. From a mapped file, it goes in stretches of whole lines of
+// about stretchBytes and gives back the pages of each stretch once read, so the text never
+// sits in memory beside the whole model. True when the run asks to be read again in
+// sequence, after the runs before it.
+bool ScanRun(const char* begin, const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements,
+             bool holdsWhatCameBefore, const MappedFile* mapped, size_t stretchBytes)
+{
+    const char* const runBegin = begin;
+    while (begin < end) {
+        const char* stop = end;
+        if (mapped && static_cast<size_t>(end - begin) > stretchBytes) {
+            stop = ToLineFeed(begin + stretchBytes, end);
+            stop += stop < end;
+        }
+        ObjScanner scanner{stop, mesh, statements, holdsWhatCameBefore};
+        scanner.Scan(begin);
+        if (scanner.needsWhatCameBefore)
+            return true;
+        if (mapped)
+            mapped->Release(runBegin, stop);
+        begin = stop;
+    }
+    return false;
+}
+
 // One run of whole lines and what reading it gave.
 struct ObjPiece {
     const char* begin = nullptr;
@@ -257,18 +283,16 @@ struct ObjPiece {
     std::vector<ObjStatement> statements;
     bool readAgain = false;  // in sequence, after the pieces before it
 
-    void Read()
+    void Read(const MappedFile* mapped, size_t stretchBytes)
     {
         ReserveForBytes(mesh, static_cast<size_t>(end - begin));
-        ObjScanner scanner{end, mesh, statements, false};
-        scanner.Scan(begin);
-        readAgain = scanner.needsWhatCameBefore;
+        readAgain = ScanRun(begin, end, mesh, statements, false, mapped, stretchBytes);
     }
 
-    void ReadOnWorker()
+    void ReadOnWorker(const MappedFile* mapped, size_t stretchBytes)
     {
         try {
-            Read();
+            Read(mapped, stretchBytes);
         } catch (const std::bad_alloc&) {
             // Read again on the calling thread, where running out of memory is reported as
             // it would be for a file read in one piece.
@@ -312,7 +336,10 @@ class ObjLines {
 public:
     explicit ObjLines(MeshModel& mesh) : m_mesh(mesh) {}
 
-    void Read(const char* begin, const char* end, size_t pieceCount);
+    // From a mapped file, the pages read are given back as the pieces go, stretchBytes at a
+    // time.
+    void Read(const char* begin, const char* end, size_t pieceCount, const MappedFile* mapped = nullptr,
+              size_t stretchBytes = 0);
     ObjReadInfo Finish(const std::string& directory, const ReadFileFn& readFile, const FileExistsFn& exists,
                        std::vector<MaterialRecord>& materials);
 
@@ -321,7 +348,8 @@ private:
     std::vector<ObjStatement> m_statements;
 };
 
-void ObjLines::Read(const char* begin, const char* end, size_t pieceCount)
+void ObjLines::Read(const char* begin, const char* end, size_t pieceCount, const MappedFile* mapped,
+                    size_t stretchBytes)
 {
     MeshModel& mesh = m_mesh;
     const std::vector<const char*> starts = LineRunStarts(begin, end, std::max<size_t>(pieceCount, 1));
@@ -334,20 +362,20 @@ void ObjLines::Read(const char* begin, const char* end, size_t pieceCount)
             later[i].begin = starts[i + 1];
             later[i].end = i + 2 < starts.size() ? starts[i + 2] : end;
             try {
-                workers.emplace_back([&piece = later[i]] { piece.ReadOnWorker(); });
+                workers.emplace_back([&piece = later[i], mapped, stretchBytes] {
+                    piece.ReadOnWorker(mapped, stretchBytes);
+                });
             } catch (const std::system_error&) {
                 later[i].readAgain = true;  // no thread to be had: read it here, in sequence
             }
         }
-        ObjScanner first{later.empty() ? end : later.front().begin, mesh, m_statements, true};
-        first.Scan(begin);
+        ScanRun(begin, later.empty() ? end : later.front().begin, mesh, m_statements, true, mapped, stretchBytes);
     }
 
     for (ObjPiece& piece : later) {
         if (piece.readAgain) {
             // Relative indices count back from what the earlier pieces read.
-            ObjScanner again{piece.end, mesh, m_statements, true};
-            again.Scan(piece.begin);
+            ScanRun(piece.begin, piece.end, mesh, m_statements, true, mapped, stretchBytes);
             continue;
         }
         const size_t commandBase = mesh.commands.size();
@@ -423,9 +451,12 @@ ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::stri
     return lines.Finish(directory, readFile, exists, materials);
 }
 
-bool ReadObjFile(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
-                 const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials, ObjReadInfo& info,
-                 size_t blockBytes)
+namespace {
+
+// The file read into memory block by block, for what cannot be mapped.
+bool ReadObjBlocks(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
+                   const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials,
+                   ObjReadInfo& info, size_t blockBytes)
 {
     const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file || fseeko(file.get(), 0, SEEK_END) != 0)
@@ -434,7 +465,6 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
     if (size < 0 || fseeko(file.get(), 0, SEEK_SET) != 0)
         return false;
     ReserveForBytes(mesh, static_cast<size_t>(size));
-    blockBytes = std::max<size_t>(blockBytes, 1);
 
     // The text is held one block at a time, plus the unfinished line carried into the next;
     // the next block is read from the disk while the current one is parsed.
@@ -489,6 +519,28 @@ bool ReadObjFile(const std::string& path, const std::string& directory, const Re
         std::swap(current, next);
     }
     if (current.failed) {
+        mesh.Clear();
+        return false;
+    }
+    info = lines.Finish(directory, readFile, exists, materials);
+    return true;
+}
+
+}  // namespace
+
+bool ReadObjFile(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
+                 const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials, ObjReadInfo& info,
+                 size_t blockBytes, ObjFileAccess access)
+{
+    blockBytes = std::max<size_t>(blockBytes, 1);
+    MappedFile mapped;
+    if (access == ObjFileAccess::Blocks || !mapped.Open(path))
+        return ReadObjBlocks(path, directory, readFile, exists, mesh, materials, info, blockBytes);
+    // Parsed where the page cache holds it: copying the text out first costs a third of the read.
+    ReserveForBytes(mesh, mapped.size());
+    ObjLines lines(mesh);
+    lines.Read(mapped.begin(), mapped.end(), PiecesFor(mapped.size()), &mapped, blockBytes);
+    if (mapped.Changed()) {  // shortened under the reader: what it read is not the file
         mesh.Clear();
         return false;
     }

@@ -30,13 +30,17 @@ ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::stri
                              const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
                              std::vector<MaterialRecord>& materials, size_t pieceCount);
 
-// What ParseObj gives for the file at path, read from disk in blocks of whole lines: only a
-// block of the text is in memory at a time, not the whole file beside the arrays it fills.
-// False when the file cannot be opened or read (mesh then holds nothing worth keeping).
+// What ParseObj gives for the file at path. A regular file is mapped and read in place, its
+// pages given back blockBytes at a time as they are read; anything else (or with Blocks) is
+// read into memory in blocks of whole lines of blockBytes. Either way only a block of the text
+// is held at a time, not the whole file beside the arrays it fills. False when the file
+// cannot be opened or read, or shrinks while it is read (mesh then holds nothing worth
+// keeping).
 constexpr size_t kObjBlockBytes = size_t(4) << 20;
+enum class ObjFileAccess { Mapped, Blocks };
 bool ReadObjFile(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
                  const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials, ObjReadInfo& info,
-                 size_t blockBytes = kObjBlockBytes);
+                 size_t blockBytes = kObjBlockBytes, ObjFileAccess access = ObjFileAccess::Mapped);
 
 // Appends one unnamed material (no map: it shows "Resource/White.png") when the list is
 // empty, so every material switch has a material to name.

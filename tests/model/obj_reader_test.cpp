@@ -218,8 +218,9 @@ TEST(ObjReader, PiecesReadSideBySideGiveWhatOnePassGives)
               (Ints{kMaterialSwitch, 0, kMaterialSwitch, 1, 3, kMaterialSwitch, 0, 3, kMaterialSwitch, 2, 3}));
 }
 
-// Read from disk in blocks of any size, a file gives what its whole text gives: lines and
-// relative indices that cross a block's end, libraries and maps found beside the file.
+// Read from disk in blocks of any size, mapped or copied, a file gives what its whole text
+// gives: lines and relative indices that cross a block's end, libraries and maps found beside
+// the file.
 TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
 {
     char folder[] = "/tmp/lumora-obj-XXXXXX";
@@ -248,17 +249,44 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
         whole.info = ParseObj(text.data(), text.data() + text.size(), directory, fromDisk, exists, whole.mesh,
                               whole.materials);
         for (const size_t block : blocks) {
-            Parsed read;
-            ASSERT_TRUE(ReadObjFile(path, directory, fromDisk, exists, read.mesh, read.materials, read.info, block));
-            const std::string what = path + " in blocks of " + std::to_string(block);
-            ExpectSameRead(read, whole, what);
+            for (const ObjFileAccess access : {ObjFileAccess::Mapped, ObjFileAccess::Blocks}) {
+                Parsed read;
+                ASSERT_TRUE(
+                    ReadObjFile(path, directory, fromDisk, exists, read.mesh, read.materials, read.info, block, access));
+                const std::string what = path + " in blocks of " + std::to_string(block) +
+                                         (access == ObjFileAccess::Mapped ? ", mapped" : ", copied");
+                ExpectSameRead(read, whole, what);
+            }
         }
     }
-    Parsed fixtureRead;
-    ASSERT_TRUE(ReadObjFile(fixture, std::string(folder) + "/", fromDisk, exists, fixtureRead.mesh,
-                            fixtureRead.materials, fixtureRead.info, 5));
-    EXPECT_EQ(fixtureRead.mesh.positionIndices, (Ints{0, 1, 2, 0, 1, 2, 2, 1, 0}));
-    EXPECT_EQ(fixtureRead.mesh.commands, (Ints{kMaterialSwitch, 1, 3, 3, 3}));
+    for (const ObjFileAccess access : {ObjFileAccess::Mapped, ObjFileAccess::Blocks}) {
+        Parsed fixtureRead;
+        ASSERT_TRUE(ReadObjFile(fixture, std::string(folder) + "/", fromDisk, exists, fixtureRead.mesh,
+                                fixtureRead.materials, fixtureRead.info, 5, access));
+        EXPECT_EQ(fixtureRead.mesh.positionIndices, (Ints{0, 1, 2, 0, 1, 2, 2, 1, 0}));
+        EXPECT_EQ(fixtureRead.mesh.commands, (Ints{kMaterialSwitch, 1, 3, 3, 3}));
+    }
+
+    // Big enough to be read in pieces side by side, with relative indices only near the end:
+    // the later piece gives back the pages of the first megabyte it reads, meets a relative
+    // index, and is read again in sequence.
+    std::string relative;
+    for (int i = 0; relative.size() < (size_t(3) << 20); ++i) {
+        const bool late = relative.size() > (size_t(5) << 19);
+        relative += "v " + std::to_string(i) + " 0 0\nv 0 " + std::to_string(i) + " 0\nv 0 0 1\n" +
+                    (late ? "f -3 -2 -1\n"
+                          : "f " + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " +
+                                std::to_string(3 * i + 3) + "\n");
+    }
+    const std::string relativePath = std::string(folder) + "/relative.obj";
+    std::ofstream(relativePath, std::ios::binary) << relative;
+    Parsed inOnePiece;
+    inOnePiece.info = ParseObjInPieces(relative.data(), relative.data() + relative.size(), "./", fromDisk, exists,
+                                       inOnePiece.mesh, inOnePiece.materials, 1);
+    Parsed mapped;
+    ASSERT_TRUE(ReadObjFile(relativePath, "./", fromDisk, exists, mapped.mesh, mapped.materials, mapped.info, 4096));
+    ExpectSameRead(mapped, inOnePiece, "relative indices, mapped");
+    EXPECT_EQ(mapped.mesh.positionIndices.back(), static_cast<int32_t>(mapped.mesh.VertexCount()) - 1);
     Parsed missing;
     EXPECT_FALSE(ReadObjFile(std::string(folder) + "/none.obj", "./", fromDisk, exists, missing.mesh,
                              missing.materials, missing.info));
