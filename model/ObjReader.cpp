@@ -1,6 +1,7 @@
 #include "model/ObjReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -344,6 +345,8 @@ public:
                        std::vector<MaterialRecord>& materials);
 
 private:
+    void AppendRun(ObjPiece& piece, const MappedFile* mapped, size_t stretchBytes);
+
     MeshModel& m_mesh;
     std::vector<ObjStatement> m_statements;
 };
@@ -351,47 +354,94 @@ private:
 void ObjLines::Read(const char* begin, const char* end, size_t pieceCount, const MappedFile* mapped,
                     size_t stretchBytes)
 {
-    MeshModel& mesh = m_mesh;
-    const std::vector<const char*> starts = LineRunStarts(begin, end, std::max<size_t>(pieceCount, 1));
-    std::vector<ObjPiece> later(starts.size() - 1);
+    // Several runs per thread, taken in turn: the calling thread appends each finished run to
+    // the mesh while the workers read on, so only the last run's copy is left when they stop,
+    // and a run whose turn comes before anyone took it is read straight into the mesh.
+    constexpr size_t kRunsPerThread = 8;
+    pieceCount = std::max<size_t>(pieceCount, 1);
+    const std::vector<const char*> starts = LineRunStarts(begin, end, pieceCount == 1 ? 1 : pieceCount * kRunsPerThread);
+    const size_t runCount = starts.size();
+    std::vector<ObjPiece> runs(runCount);
+    for (size_t i = 0; i < runCount; ++i) {
+        runs[i].begin = starts[i];
+        runs[i].end = i + 1 < runCount ? starts[i + 1] : end;
+    }
+    const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[runCount]);
+    for (size_t i = 0; i < runCount; ++i)
+        done[i].store(false, std::memory_order_relaxed);
+    std::atomic<size_t> next{1};  // the first run not yet taken; run 0 is this thread's
+    const auto readTaken = [&](size_t i) {
+        runs[i].ReadOnWorker(mapped, stretchBytes);
+        done[i].store(true, std::memory_order_release);
+        done[i].notify_one();
+    };
+
     std::vector<std::thread> workers;
-    workers.reserve(later.size());
-    {
-        const JoinAll joinAll{workers};
-        for (size_t i = 0; i < later.size(); ++i) {
-            later[i].begin = starts[i + 1];
-            later[i].end = i + 2 < starts.size() ? starts[i + 2] : end;
-            try {
-                workers.emplace_back([&piece = later[i], mapped, stretchBytes] {
-                    piece.ReadOnWorker(mapped, stretchBytes);
-                });
-            } catch (const std::system_error&) {
-                later[i].readAgain = true;  // no thread to be had: read it here, in sequence
-            }
+    workers.reserve(pieceCount - 1);
+    // Stops the workers taking more runs if this thread leaves early, then joins them.
+    struct StopAndJoin {
+        std::atomic<size_t>& next;
+        size_t runCount;
+        std::vector<std::thread>& workers;
+        ~StopAndJoin()
+        {
+            next.store(runCount);
+            const JoinAll joinAll{workers};
         }
-        ScanRun(begin, later.empty() ? end : later.front().begin, mesh, m_statements, true, mapped, stretchBytes);
+    } stopAndJoin{next, runCount, workers};
+    for (size_t w = 1; w < pieceCount && w < runCount; ++w) {
+        try {
+            workers.emplace_back([&] {
+                for (size_t i; (i = next.fetch_add(1)) < runCount;)
+                    readTaken(i);
+            });
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: this thread reads what the workers do not
+        }
     }
 
-    for (ObjPiece& piece : later) {
-        if (piece.readAgain) {
-            // Relative indices count back from what the earlier pieces read.
-            ScanRun(piece.begin, piece.end, mesh, m_statements, true, mapped, stretchBytes);
+    MeshModel& mesh = m_mesh;
+    ScanRun(runs[0].begin, runs[0].end, mesh, m_statements, true, mapped, stretchBytes);
+    for (size_t appended = 1; appended < runCount;) {
+        ObjPiece& piece = runs[appended];
+        if (done[appended].load(std::memory_order_acquire)) {
+            AppendRun(piece, mapped, stretchBytes);
+            ++appended;
             continue;
         }
-        const size_t commandBase = mesh.commands.size();
-        for (ObjStatement& statement : piece.statements) {
-            statement.command += commandBase;
-            m_statements.push_back(std::move(statement));
+        size_t untaken = next.load();
+        if (untaken == appended && next.compare_exchange_strong(untaken, untaken + 1)) {
+            ScanRun(piece.begin, piece.end, mesh, m_statements, true, mapped, stretchBytes);  // its turn: in place
+            ++appended;
+        } else if (untaken < runCount && next.compare_exchange_strong(untaken, untaken + 1)) {
+            readTaken(untaken);  // rather than wait for the run being read
+        } else if (untaken >= runCount) {
+            done[appended].wait(false, std::memory_order_acquire);
         }
-        AppendOptionalIndices(mesh.texCoordIndices, piece.mesh.texCoordIndices, mesh, piece.mesh);
-        AppendOptionalIndices(mesh.normalIndices, piece.mesh.normalIndices, mesh, piece.mesh);
-        Append(mesh.positionIndices, piece.mesh.positionIndices);
-        Append(mesh.positions, piece.mesh.positions);
-        Append(mesh.normals, piece.mesh.normals);
-        Append(mesh.texCoords, piece.mesh.texCoords);
-        Append(mesh.commands, piece.mesh.commands);
-        piece.mesh.Clear();
     }
+}
+
+void ObjLines::AppendRun(ObjPiece& piece, const MappedFile* mapped, size_t stretchBytes)
+{
+    MeshModel& mesh = m_mesh;
+    if (piece.readAgain) {
+        // Relative indices count back from what the earlier runs read.
+        ScanRun(piece.begin, piece.end, mesh, m_statements, true, mapped, stretchBytes);
+        return;
+    }
+    const size_t commandBase = mesh.commands.size();
+    for (ObjStatement& statement : piece.statements) {
+        statement.command += commandBase;
+        m_statements.push_back(std::move(statement));
+    }
+    AppendOptionalIndices(mesh.texCoordIndices, piece.mesh.texCoordIndices, mesh, piece.mesh);
+    AppendOptionalIndices(mesh.normalIndices, piece.mesh.normalIndices, mesh, piece.mesh);
+    Append(mesh.positionIndices, piece.mesh.positionIndices);
+    Append(mesh.positions, piece.mesh.positions);
+    Append(mesh.normals, piece.mesh.normals);
+    Append(mesh.texCoords, piece.mesh.texCoords);
+    Append(mesh.commands, piece.mesh.commands);
+    piece.mesh.Clear();
 }
 
 ObjReadInfo ObjLines::Finish(const std::string& directory, const ReadFileFn& readFile, const FileExistsFn& exists,

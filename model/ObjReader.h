@@ -23,9 +23,9 @@ struct ObjReadInfo {
 ObjReadInfo ParseObj(const char* begin, const char* end, const std::string& directory, const ReadFileFn& readFile,
                      const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials);
 
-// ParseObj with the file read in pieceCount runs of whole lines side by side, one thread each
-// after the first (ParseObj picks the count from the size and the cores). The result is the
-// same for every count.
+// ParseObj with the file read in runs of whole lines side by side on pieceCount threads, the
+// calling one included (ParseObj picks the count from the size and the cores). The result is
+// the same for every count.
 ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::string& directory,
                              const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
                              std::vector<MaterialRecord>& materials, size_t pieceCount);
