@@ -24,10 +24,12 @@ constexpr int kSlots = 16;
 Slot g_slots[kSlots];
 struct sigaction g_previous;
 
+// Set before the handler is installed, so that the handler only reads it.
+std::atomic<uintptr_t> g_pageSize{4096};
+
 uintptr_t PageSize()
 {
-    static const uintptr_t size = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    return size;
+    return g_pageSize.load(std::memory_order_relaxed);
 }
 
 void OnBusError(int signal, siginfo_t* info, void* context)
@@ -59,6 +61,8 @@ void OnBusError(int signal, siginfo_t* info, void* context)
         g_previous.sa_handler(signal);
         return;
     }
+    if (g_previous.sa_handler == SIG_IGN && !fault)
+        return;  // ignored before, ignored still
     // Default action: a fault strikes again when the instruction runs again; a signal sent
     // by another process is sent once more.
     sigaction(SIGBUS, &g_previous, nullptr);
@@ -71,9 +75,10 @@ bool InstallHandler()
     static std::once_flag once;
     static bool installed = false;
     std::call_once(once, [] {
+        g_pageSize.store(static_cast<uintptr_t>(sysconf(_SC_PAGESIZE)), std::memory_order_relaxed);
         struct sigaction action {};
         action.sa_sigaction = OnBusError;
-        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         installed = sigaction(SIGBUS, &action, &g_previous) == 0;
     });

@@ -359,7 +359,8 @@ void ObjLines::Read(const char* begin, const char* end, size_t pieceCount, const
     // and a run whose turn comes before anyone took it is read straight into the mesh.
     constexpr size_t kRunsPerThread = 8;
     pieceCount = std::max<size_t>(pieceCount, 1);
-    const std::vector<const char*> starts = LineRunStarts(begin, end, pieceCount == 1 ? 1 : pieceCount * kRunsPerThread);
+    const std::vector<const char*> starts =
+        LineRunStarts(begin, end, pieceCount == 1 ? 1 : pieceCount * kRunsPerThread);
     const size_t runCount = starts.size();
     std::vector<ObjPiece> runs(runCount);
     for (size_t i = 0; i < runCount; ++i) {

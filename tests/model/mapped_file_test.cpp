@@ -50,9 +50,9 @@ TEST(MappedFile, OpensRegularFilesOnly)
         bool opens;
         std::string bytes;
     };
-    for (const Case& c : {Case{folder.Write("text.obj", text), true, text}, Case{folder.Write("empty.obj", ""), true, ""},
-                          Case{folder.path, false, ""}, Case{folder.path + "/none.obj", false, ""},
-                          Case{pipe, false, ""}}) {
+    for (const Case& c :
+         {Case{folder.Write("text.obj", text), true, text}, Case{folder.Write("empty.obj", ""), true, ""},
+          Case{folder.path, false, ""}, Case{folder.path + "/none.obj", false, ""}, Case{pipe, false, ""}}) {
         MappedFile mapped;
         EXPECT_EQ(mapped.Open(c.path), c.opens) << c.path;
         EXPECT_EQ(Read(mapped), c.bytes) << c.path;
