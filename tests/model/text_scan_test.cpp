@@ -15,8 +15,9 @@
 
 namespace {
 
-// A number followed by the rest of a vertex line, long enough for the word-at-a-time path.
-const std::string kRestOfLine = " 0.5 0.25 0.125\n";
+// A number followed by the rest of a vertex line, long enough for the word-at-a-time path
+// (25 bytes from the number's first).
+const std::string kRestOfLine = " 0.5 0.25 0.125 0.0625 0.03125\n";
 
 struct Placed {
     std::string text;
