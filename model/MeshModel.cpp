@@ -17,6 +17,8 @@ void Shrink(std::vector<T>& v)
     v.shrink_to_fit();
 }
 
+using Float4 = float __attribute__((vector_size(16)));
+
 bool InRange(int32_t index, size_t count)
 {
     return index >= 0 && static_cast<size_t>(index) < count;
@@ -108,6 +110,9 @@ void MeshModel::GenerateNormals()
                 n[1] = 0;
                 n[2] = 1;
             }
+            // The three axes in one vector operation: one division a corner instead of
+            // three, each lane rounded exactly as the single float would be.
+            const Float4 face = {n[0], n[1], n[2], 0.0f};
             for (size_t corner = offset; corner < offset + k; ++corner) {
                 const int32_t p = positionIndices[corner];
                 if (!InRange(p, vertices))
@@ -116,8 +121,10 @@ void MeshModel::GenerateNormals()
                     ++touched[p];
                 float* out = &normals[3 * size_t(p)];
                 const float count = static_cast<float>(touched[p]);
-                for (int axis = 0; axis < 3; ++axis)
-                    out[axis] = (out[axis] * (count - 1) + n[axis]) / count;
+                const Float4 mean = (Float4{out[0], out[1], out[2], 0.0f} * (count - 1) + face) / count;
+                out[0] = mean[0];
+                out[1] = mean[1];
+                out[2] = mean[2];
             }
         }
         offset += k;
