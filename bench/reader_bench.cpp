@@ -97,8 +97,8 @@ void ObjFile(benchmark::State& state, const char* name)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 
-// What opening a model costs in all: the read, generated normals, the checks that make it
-// safe to draw, and trimming the arrays.
+// What opening a model costs in all: the read, generated normals (an OBJ file without
+// normals), the checks that make it safe to draw, and trimming the arrays.
 void ModelFile(benchmark::State& state, const char* name)
 {
     const std::string path = Input(name);
@@ -149,6 +149,7 @@ BENCHMARK_CAPTURE(TinyObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(ObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TinyObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ModelFile, bunny_4x3_offsets, "bunny-4x3-offsets.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_offsets, "bunny-4x3-offsets.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_poseray, "bunny-4x3-poseray.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_wings, "bunny-4x3-wings.pov")->Unit(benchmark::kMillisecond)->UseRealTime();

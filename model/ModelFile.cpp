@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "model/AsciiReader_cls.h"
+#include "model/MappedFile.h"
 #include "model/Mesh2Reader.h"
 #include "model/ObjReader.h"
 
@@ -76,7 +77,7 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
     if (kind == ModelKind::None || !IsRegularFile(path))
         return result;
     if (kind == ModelKind::Obj) {
-        // Read in blocks, so the file's text never sits in memory beside the whole model.
+        // Read a block at a time, so the file's text never sits in memory beside the whole model.
         ObjReadInfo info;
         if (!ReadObjFile(path, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials, info)) {
             mesh.Clear();
@@ -96,11 +97,17 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
         result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
         result.read = true;
     } else {
+        // Parsed where the page cache holds it when the file can be mapped, else copied in.
+        MappedFile mapped;
         std::vector<char> bytes;
-        if (!ReadBytes(path, bytes))
+        const bool inPlace = mapped.Open(path);
+        if (!inPlace && !ReadBytes(path, bytes))
             return result;
         result.opened = true;
-        const Mesh2ReadInfo info = ParseMesh2(bytes.data(), bytes.data() + bytes.size(), mesh);
+        const char* text = inPlace ? mapped.begin() : bytes.data();
+        const char* textEnd = inPlace ? mapped.end() : bytes.data() + bytes.size();
+        Mesh2ReadInfo info = ParseMesh2(text, textEnd, mesh);
+        info.readable = info.readable && !mapped.Changed();  // shortened under the reader: not the file
         ReleaseBytes(bytes);
         if (!info.readable) {
             mesh.Clear();
