@@ -267,9 +267,9 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
         EXPECT_EQ(fixtureRead.mesh.commands, (Ints{kMaterialSwitch, 1, 3, 3, 3}));
     }
 
-    // Big enough to be read in pieces side by side, with relative indices only near the end:
-    // the later piece gives back the pages of the first megabyte it reads, meets a relative
-    // index, and is read again in sequence.
+    // Big enough to be read in runs side by side, with relative indices only in the last
+    // sixth: a run read apart gives back the pages it has read, meets a relative index, and is
+    // read again in sequence.
     std::string relative;
     for (int i = 0; relative.size() < (size_t(3) << 20); ++i) {
         const bool late = relative.size() > (size_t(5) << 19);
