@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -252,67 +254,139 @@ FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* 
     return FacesEnd::Count;
 }
 
-// The triples from a second starting point, read on a thread of their own.
-struct LaterTriples {
-    const char* from;
-    const char* end;
-    size_t count;
+// One run of the face list, read on a helper thread into an array of its own.
+struct FaceRun {
+    const char* from = nullptr;
+    const char* to = nullptr;  // where the next run starts; null for the last
     std::vector<int32_t> indices;
     size_t read = 0;
     FacesEnd how = FacesEnd::Text;
-    bool usable = true;
+    bool usable = false;  // false when memory ran out: the calling thread reads it again
 
-    void Read()
+    void Read(const char* end, size_t count)
     {
         try {
-            ReserveLarge(indices, 3 * std::min(count, size_t(end - from) / kSmallestElement));
+            const size_t room = size_t((to ? to : end) - from) / kSmallestElement + 1;
+            ReserveLarge(indices, 3 * std::min(count, room));
             const char* p = from;
-            how = ReadTriples(p, end, count, nullptr, indices, read);
+            how = ReadTriples(p, end, count, to, indices, read);
+            usable = true;
         } catch (const std::bad_alloc&) {
-            usable = false;  // the calling thread reads on instead
+            indices = {};
         }
     }
 };
 
+// Where the runs after the first start: at the first "<" past every runBytes of the list,
+// no more than kMaxFaceRuns runs in all.
+std::vector<const char*> FaceRunStarts(const char* p, const char* end, size_t runBytes)
+{
+    constexpr size_t kMaxFaceRuns = 64;
+    const size_t size = size_t(end - p);
+    const size_t runs = std::min(kMaxFaceRuns, size / std::max<size_t>(runBytes, 1));
+    std::vector<const char*> starts;
+    for (size_t i = 1; i < runs; ++i) {
+        const char* from = std::max(p + size / runs * i, starts.empty() ? p + 1 : starts.back() + 1);
+        const void* open = from < end ? std::memchr(from, '<', size_t(end - from)) : nullptr;
+        if (!open)
+            break;
+        starts.push_back(static_cast<const char*>(open));
+    }
+    return starts;
+}
+
 }  // namespace
 
-bool ReadMesh2Faces(const char* p, const char* end, size_t count, const char* half, MeshModel& mesh)
+bool ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vector<const char*>& runStarts,
+                    const FaceHelpers& helpers, MeshModel& mesh)
 {
     count = std::min(count, size_t(end - p) / kSmallestElement);
     ReserveLarge(mesh.positionIndices, 3 * count);
-    LaterTriples later{half, end, count, {}};
-    std::thread worker;
-    if (half) {
-        try {
-            worker = std::thread([&later] { later.Read(); });
-        } catch (const std::system_error&) {
-            half = nullptr;  // no thread to be had: read them all here
+    const size_t runCount = runStarts.size() + 1;
+    std::vector<FaceRun> runs(runCount);
+    for (size_t i = 0; i < runCount; ++i) {
+        runs[i].from = i == 0 ? p : runStarts[i - 1];
+        runs[i].to = i < runStarts.size() ? runStarts[i] : nullptr;
+    }
+    // Runs are taken in turn: this thread reads each run whose turn comes before a helper
+    // took it straight into the mesh, and appends the runs the helpers read.
+    const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[runCount]);
+    for (size_t i = 0; i < runCount; ++i)
+        done[i].store(false, std::memory_order_relaxed);
+    std::atomic<size_t> next{1};  // the first run not yet taken; run 0 is this thread's
+    const auto readTaken = [&](size_t i) {
+        runs[i].Read(end, count);
+        done[i].store(true, std::memory_order_release);
+        done[i].notify_one();
+    };
+    std::vector<std::thread> threads;
+    // Stops the helpers taking more runs however this thread leaves, then joins them: they
+    // read the caller's buffer.
+    struct StopAndJoin {
+        std::atomic<size_t>& next;
+        size_t runCount;
+        std::vector<std::thread>& threads;
+        ~StopAndJoin()
+        {
+            next.store(runCount);
+            for (std::thread& t : threads)
+                t.join();
         }
-    }
+    } stopAndJoin{next, runCount, threads};
+    bool threadsToBeHad = true;
+    const auto startHelpers = [&] {
+        const size_t wanted = std::min(helpers(), runCount - 1);
+        while (threadsToBeHad && threads.size() < wanted && next.load() < runCount) {
+            try {
+                threads.emplace_back([&] {
+                    for (size_t i; (i = next.fetch_add(1)) < runCount;)
+                        readTaken(i);
+                });
+            } catch (const std::system_error&) {
+                threadsToBeHad = false;  // this thread reads what no helper takes
+            }
+        }
+    };
+
     size_t read = 0;
-    FacesEnd how = FacesEnd::Count;
-    try {
-        how = ReadTriples(p, end, count, half, mesh.positionIndices, read);
-    } catch (...) {
-        if (worker.joinable())
-            worker.join();  // the thread reads the caller's buffer
-        throw;
-    }
-    if (worker.joinable())
-        worker.join();
-    if (how == FacesEnd::Handover && later.usable) {
-        // The second run began exactly where this one stopped: it read what this thread would
-        // have read next, up to the count.
-        if (later.how == FacesEnd::Unreadable && later.read < count - read)
-            return false;
-        const size_t take = std::min(later.read, count - read);
-        mesh.positionIndices.insert(mesh.positionIndices.end(), later.indices.begin(),
-                                    later.indices.begin() + static_cast<std::ptrdiff_t>(3 * take));
-        read += take;
-    } else if (how == FacesEnd::Handover) {
+    FacesEnd how = FacesEnd::Handover;
+    const auto readHere = [&](const FaceRun& run) {
+        const char* q = run.from;
         size_t more = 0;
-        how = ReadTriples(p, end, count - read, nullptr, mesh.positionIndices, more);
+        how = ReadTriples(q, end, count - read, run.to, mesh.positionIndices, more);
         read += more;
+    };
+    startHelpers();
+    readHere(runs[0]);
+    // A run that began exactly where the one before stopped read what one pass would read
+    // next, up to the count.
+    for (size_t i = 1; i < runCount && how == FacesEnd::Handover;) {
+        if (runCount - i > 1)
+            startHelpers();
+        FaceRun& run = runs[i];
+        if (done[i].load(std::memory_order_acquire)) {
+            if (!run.usable) {
+                readHere(run);
+            } else {
+                const size_t take = std::min(run.read, count - read);
+                mesh.positionIndices.insert(mesh.positionIndices.end(), run.indices.begin(),
+                                            run.indices.begin() + static_cast<std::ptrdiff_t>(3 * take));
+                how = take < count - read ? run.how : FacesEnd::Count;
+                read += take;
+                run.indices = {};
+            }
+            ++i;
+            continue;
+        }
+        size_t untaken = next.load();
+        if (untaken == i && next.compare_exchange_strong(untaken, i + 1)) {
+            readHere(run);  // its turn came first: straight into the mesh
+            ++i;
+        } else if (untaken < runCount && next.compare_exchange_strong(untaken, untaken + 1)) {
+            readTaken(untaken);  // rather than wait for the run a helper is reading
+        } else if (untaken >= runCount) {
+            done[i].wait(false, std::memory_order_acquire);
+        }
     }
     if (how == FacesEnd::Unreadable)
         return false;
@@ -321,7 +395,7 @@ bool ReadMesh2Faces(const char* p, const char* end, size_t count, const char* ha
     return true;
 }
 
-Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, size_t splitFacesAbove)
+Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, size_t faceRunBytes)
 {
     Mesh2ReadInfo info;
     Words words{begin, begin, end};
@@ -364,12 +438,18 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, si
     }
     if (ok && w == "face_indices") {
         size_t faceCount = 0;
-        // A second thread may take the later half of the faces while no normal list needs it.
-        const bool split = !normals.started && size_t(end - words.p) >= splitFacesAbove;
-        const char* half = split ? static_cast<const char*>(std::memchr(words.p + (end - words.p) / 2, '<',
-                                                                        size_t(end - words.p) - (end - words.p) / 2))
-                                 : nullptr;
-        ok = words.Count(faceCount) && ReadMesh2Faces(words.p, end, faceCount, half, mesh);
+        // Helpers read runs of faces on the cores the vector workers leave free, so they
+        // join in as the workers finish instead of slowing them down.
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const auto busy = [](const VectorList& list) {
+            return list.started && !list.result.done.load(std::memory_order_acquire);
+        };
+        const FaceHelpers helpers = [&] {
+            const size_t working = 1 + size_t(busy(vertices)) + size_t(busy(normals));
+            return cores > working ? cores - working : size_t(0);
+        };
+        ok = words.Count(faceCount) &&
+             ReadMesh2Faces(words.p, end, faceCount, FaceRunStarts(words.p, end, faceRunBytes), helpers, mesh);
     }
     // Both workers finish before the buffer may go, whatever happened here.
     const bool verticesOk = vertices.Finish();

@@ -1,5 +1,5 @@
-// The mesh2 reader, worker threads included, on any bytes; with its faces split between two
-// threads it must read what one thread reads.
+// The mesh2 reader, worker threads included, on any bytes; with its faces read in runs of a
+// byte, shared with helper threads, it must read what one run reads.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* begin = reinterpret_cast<const char*>(data);
     MeshModel mesh, split;
     const bool readable = ParseMesh2(begin, begin + size, mesh, SIZE_MAX).readable;
-    if (ParseMesh2(begin, begin + size, split, 0).readable != readable ||
+    if (ParseMesh2(begin, begin + size, split, 1).readable != readable ||
         (readable && (split.positionIndices != mesh.positionIndices || split.commands != mesh.commands)))
         std::abort();
     if (readable)

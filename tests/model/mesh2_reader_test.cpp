@@ -2,9 +2,11 @@
 
 #include "model/Mesh2Reader.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -189,10 +191,10 @@ TEST(Mesh2Reader, RealExports)
         EXPECT_FALSE(Parse(ReadText(dir + rejected)).info.readable) << rejected;
 }
 
-// Faces read by two threads, the second starting anywhere in the text, must come out as one
-// thread reads them: within the count, up to the list's end, failing only on a bad triple
-// that the count reaches.
-TEST(Mesh2Reader, FacesSplitAnywhereReadAsInOnePass)
+// Faces read in runs, each starting anywhere in the text and read by whichever thread takes
+// it, must come out as one pass reads them: within the count, up to the list's end, failing
+// only on a bad triple that the count reaches.
+TEST(Mesh2Reader, FacesInRunsReadAsInOnePass)
 {
     struct Case {
         const char* faces;
@@ -207,31 +209,54 @@ TEST(Mesh2Reader, FacesSplitAnywhereReadAsInOnePass)
         {"<0,1,2>,<1,2,3>,<2,3,x>,<3,0,1>", 2},                   // ... and one beyond it
         {"<0,1,2>,<1,2,3>,<2,3,4>,<3,0,1>,<5,6,7>", 4},           // counted ones followed by more
     };
+    // No helper (this thread reads every run), helpers from the start, and one that may join
+    // only after the first run, as when a vector worker finishes. Asked after the first run,
+    // the test gives the helpers time to take the later runs before this thread's turn comes.
+    struct Helpers {
+        const char* name;
+        size_t atFirst, later;
+    };
+    const Helpers helperCases[] = {{"no helper", 0, 0}, {"two helpers", 2, 2}, {"a helper later", 0, 1}};
+    const auto helpersFor = [](const Helpers& h) {
+        return [h, asked = 0]() mutable {
+            if (++asked == 2 && h.later > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return asked == 1 ? h.atFirst : h.later;
+        };
+    };
     for (const Case& c : cases) {
         const std::string text = c.faces;
         const char* p = text.data();
         const char* end = p + text.size();
         MeshModel alone;
-        const bool readAlone = ReadMesh2Faces(p, end, c.count, nullptr, alone);
-        for (size_t half = 0; half <= text.size(); ++half) {
-            MeshModel split;
-            const bool readSplit = ReadMesh2Faces(p, end, c.count, p + half, split);
-            EXPECT_EQ(readSplit, readAlone) << text << " split at " << half;
-            if (readAlone) {
-                EXPECT_EQ(split.positionIndices, alone.positionIndices) << text << " split at " << half;
-                EXPECT_EQ(split.commands, alone.commands) << text << " split at " << half;
+        const bool readAlone = ReadMesh2Faces(p, end, c.count, {}, [] { return size_t(0); }, alone);
+        for (const Helpers& h : helperCases) {
+            // Two later runs starting at every pair of places (the same place twice included).
+            for (size_t first = 1; first <= text.size(); ++first) {
+                for (size_t second = first; second <= text.size(); ++second) {
+                    MeshModel runs;
+                    const bool readRuns =
+                        ReadMesh2Faces(p, end, c.count, {p + first, p + second}, helpersFor(h), runs);
+                    const std::string where = text + " runs from " + std::to_string(first) + " and " +
+                                              std::to_string(second) + ", " + h.name;
+                    ASSERT_EQ(readRuns, readAlone) << where;
+                    if (readAlone) {
+                        ASSERT_EQ(runs.positionIndices, alone.positionIndices) << where;
+                        ASSERT_EQ(runs.commands, alone.commands) << where;
+                    }
+                }
             }
         }
     }
     MeshModel last;
-    ASSERT_TRUE(ReadMesh2Faces(cases[6].faces, cases[6].faces + 39, 4, nullptr, last));
+    ASSERT_TRUE(ReadMesh2Faces(cases[6].faces, cases[6].faces + 39, 4, {}, [] { return size_t(0); }, last));
     EXPECT_EQ(last.positionIndices, (std::vector<int32_t>{0, 1, 2, 1, 2, 3, 2, 3, 4, 3, 0, 1}));
     EXPECT_EQ(last.commands, (std::vector<int32_t>(4, 3)));
-    // A whole file with the face split on reads the same model.
+    // A whole file read with runs of a byte or two reads the same model as in one run.
     for (const std::string& text : {Tetrahedron(true, false), Tetrahedron(false, false)}) {
         MeshModel whole, split;
         ParseMesh2(text.data(), text.data() + text.size(), whole, SIZE_MAX);
-        EXPECT_TRUE(ParseMesh2(text.data(), text.data() + text.size(), split, 0).readable);
+        EXPECT_TRUE(ParseMesh2(text.data(), text.data() + text.size(), split, 1).readable);
         EXPECT_EQ(split.positionIndices, whole.positionIndices);
         EXPECT_EQ(split.positions, whole.positions);
     }
