@@ -68,10 +68,13 @@ wxString ShaderTextCtrl_cls::GetText() const
 
 void ShaderTextCtrl_cls::SetText(const wxString& text)
 {
+    // Frozen, the control lays the text out once, on thawing, instead of after each step.
+    m_textCtrl->Freeze();
     m_textCtrl->SetValue(wxEmptyString);
     m_textCtrl->SetDefaultStyle(m_editorStyle);
     m_textCtrl->SetValue(text);
     RestoreEditorStyle();
+    m_textCtrl->Thaw();
 }
 
 void ShaderTextCtrl_cls::RestoreEditorStyle()
