@@ -160,14 +160,19 @@ struct VectorList {
             delete worker;
         }
     }
+    // Waits for the worker, which writes the array and reads the text.
+    void Wait() const
+    {
+        while (started && !result.done.load(std::memory_order_acquire))
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
     // Waits for the worker and trims the array to what it read; false when it met text it
     // cannot read.
     bool Finish()
     {
         if (!started)
             return true;
-        while (!result.done.load(std::memory_order_acquire))
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        Wait();
         out->resize(3 * result.parsed);
         return result.ok;
     }
@@ -417,6 +422,17 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, si
         return info;
 
     VectorList vertices, normals;
+    // However the read ends, running out of memory included, the workers finish before the
+    // text and the arrays they use may go.
+    struct WaitForWorkers {
+        const VectorList& vertices;
+        const VectorList& normals;
+        ~WaitForWorkers()
+        {
+            vertices.Wait();
+            normals.Wait();
+        }
+    } waitForWorkers{vertices, normals};
     vertices.Start(words.p, end, vertexCount, mesh.positions);
     // A header that places the faces but no normal list lets the reader jump past the vertex
     // list to the faces; whether it passed over a normal list after all is checked once the
@@ -448,8 +464,13 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, si
             const size_t working = 1 + size_t(busy(vertices)) + size_t(busy(normals));
             return cores > working ? cores - working : size_t(0);
         };
-        ok = words.Count(faceCount) &&
-             ReadMesh2Faces(words.p, end, faceCount, FaceRunStarts(words.p, end, faceRunBytes), helpers, mesh);
+        ok = words.Count(faceCount);
+        if (ok) {
+            // The array before the runs are planned: where memory runs out, it runs out here,
+            // before a scan of the text.
+            ReserveLarge(mesh.positionIndices, 3 * std::min(faceCount, size_t(end - words.p) / kSmallestElement));
+            ok = ReadMesh2Faces(words.p, end, faceCount, FaceRunStarts(words.p, end, faceRunBytes), helpers, mesh);
+        }
     }
     // Both workers finish before the buffer may go, whatever happened here.
     const bool verticesOk = vertices.Finish();

@@ -20,6 +20,7 @@ void PrintModel(const char* path)
     if (!result.read) {
         std::printf("%s: unreadable (%s)\n", path,
                     ModelKindOfPath(path) == ModelKind::None ? "not an obj or pov file"
+                    : result.outOfMemory                      ? "too big for the memory left"
                     : result.opened                           ? "not a model Lumora can read"
                                                               : "cannot be opened");
         return;

@@ -1,6 +1,7 @@
 #include "model/ModelFile.h"
 
 #include <cstdio>
+#include <new>
 
 #include <sys/stat.h>
 
@@ -68,7 +69,9 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
-ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials)
+namespace {
+
+ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials)
 {
     ModelReadResult result;
     mesh.Clear();
@@ -120,4 +123,22 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
     }
     mesh.ShrinkToFit();
     return result;
+}
+
+}  // namespace
+
+ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials)
+{
+    try {
+        return ReadModel(path, mesh, materials);
+    } catch (const std::bad_alloc&) {
+        // A model too big for the memory left is a file that cannot be read, not the end of
+        // the session and the shader texts in it.
+        mesh.Clear();
+        materials.clear();
+        ModelReadResult result;
+        result.opened = true;
+        result.outOfMemory = true;
+        return result;
+    }
 }

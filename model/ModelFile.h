@@ -21,11 +21,12 @@ struct ModelReadResult {
     std::string declaredName;   // mesh2
     size_t droppedPolygons = 0; // left out for naming indices outside their arrays
     bool normalsGenerated = false;
+    bool outOfMemory = false;   // too big for the memory left: not read, and nothing kept
 };
 
 // Reads the file at path. An OBJ gets generated normals when it has none, and at least one
 // material; a mesh2 file exactly one. Polygons that name indices outside their arrays are
-// dropped. On failure the mesh and materials are left empty.
+// dropped. On failure, running out of memory included, the mesh and materials are left empty.
 ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials);
 
 // The folder of path, ending in "/" ("./" for a bare file name).

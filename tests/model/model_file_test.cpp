@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,69 @@ TEST_F(ModelFiles, SelfNamingLibrariesAndMapsLoadSafely)
         EXPECT_EQ(run.result.materials, c.materials) << c.name;
         EXPECT_EQ(run.result.usedMap, *c.usedMap ? m_dir + "/" + c.usedMap : std::string()) << c.name;
         std::system(("rm -f '" + m_dir + "'/*").c_str());
+    }
+}
+
+// The address space this process holds now, which a forked child starts with.
+uint64_t AddressSpaceBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    uint64_t pages = 0;
+    statm >> pages;
+    return pages * uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+// A model that needs more memory than is left is a file that cannot be read: the session,
+// and the shader texts in it, go on. Each file ends in a gigabyte of zeros that takes no
+// disk (a hole), so the arrays its size calls for cannot fit under a ceiling that leaves
+// room for mapping the file and a little more.
+TEST_F(ModelFiles, ModelsTooBigForTheMemoryLeftAreNotRead)
+{
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for a ceiling on the address space";
+    constexpr off_t kHole = off_t(1) << 30;
+    // In the mesh2 file the header sends the reader straight to the faces, whose array is
+    // what runs out, while the vertex worker is still filling its own (24 MB).
+    std::string mesh2Vectors;
+    for (int i = 0; i < 2000000; ++i)
+        mesh2Vectors += "    <0.5,1.25,2>,\n";
+    const std::string mesh2Body = "#declare M = mesh2 {\n  vertex_vectors {\n    2000000,\n" + mesh2Vectors +
+                                  "  }\n  face_indices {\n    1000000000,\n    <0,1,2>,\n";
+    std::string header;
+    for (int i = 0; i < 3; ++i)  // the header's length moves the offset it gives
+        header = "//normal_start_at -1\n//index_start_at " +
+                 std::to_string(header.size() + mesh2Body.find("face_indices")) + "\n";
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"an OBJ", "big.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"},
+        {"a mesh2 file", "big.pov", header + mesh2Body},
+    };
+    struct Outcome {
+        bool read, outOfMemory;
+        size_t vertices;
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(c.file, c.text);
+        ASSERT_EQ(truncate(path.c_str(), off_t(c.text.size()) + kHole), 0);
+        const uint64_t ceiling = AddressSpaceBytes() + uint64_t(kHole) + c.text.size() + (uint64_t(128) << 20);
+        const BoundedRun<Outcome> run = RunBounded<Outcome>(
+            [&path] {
+                MeshModel mesh;
+                std::vector<MaterialRecord> materials;
+                const ModelReadResult r = ReadModelFile(path, mesh, materials);
+                // A worker still running would now touch the unmapped text and freed arrays.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                return Outcome{r.read, r.outOfMemory, mesh.VertexCount()};
+            },
+            ceiling);
+        ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
+        EXPECT_FALSE(run.result.read) << c.name;
+        EXPECT_TRUE(run.result.outOfMemory) << c.name;
+        EXPECT_EQ(run.result.vertices, 0u) << c.name << ": nothing of the model is kept";
     }
 }
 

@@ -76,7 +76,12 @@ BoundedRun<Result> RunBounded(const std::function<Result()>& work, uint64_t ceil
         const rlimit limit{ceiling, ceiling};
         if (setrlimit(RLIMIT_AS, &limit) != 0)
             _exit(3);
-        const Result result = work();
+        Result result{};
+        try {
+            result = work();
+        } catch (...) {
+            _exit(5);  // not back into the test framework, which would run on in the child
+        }
         const bool sent = write(fds[1], &result, sizeof result) == ssize_t(sizeof result);
         _exit(sent ? 0 : 4);
     }
@@ -101,6 +106,8 @@ BoundedRun<Result> RunBounded(const std::function<Result()>& work, uint64_t ceil
         run.failure = "killed after the timeout";
     else if (WIFSIGNALED(status))
         run.failure = "died of signal " + std::to_string(WTERMSIG(status));
+    else if (WIFEXITED(status) && WEXITSTATUS(status) == 5)
+        run.failure = "the work threw an exception";
     else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !got)
         run.failure = "exited with " + std::to_string(WEXITSTATUS(status));
     else
