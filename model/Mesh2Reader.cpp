@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,10 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/TextScan.h"
 #include "model/ThreadReadMesh2Sub.h"
@@ -129,6 +134,29 @@ struct Words {
     // a list holding fewer.
     void SkipList(size_t count)
     {
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: the ">"s are counted, not found one after the other.
+        while (count > 0 && end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            auto closes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
+            const auto braces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))));
+            if (braces)
+                closes &= (braces & (0u - braces)) - 1;  // only the ">"s before the first "}"
+            const auto found = static_cast<size_t>(std::popcount(closes));
+            if (found >= count) {
+                for (size_t i = 1; i < count; ++i)
+                    closes &= closes - 1;
+                p += std::countr_zero(closes) + 1;
+                return;
+            }
+            if (braces) {
+                p += std::countr_zero(braces);
+                return;
+            }
+            count -= found;
+            p += 16;
+        }
+#endif
         for (size_t i = 0; i < count && p < end; ++i) {
             p = ToElementEnd(p, end);
             if (p < end && *p == '}')
