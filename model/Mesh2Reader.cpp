@@ -287,7 +287,8 @@ FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* 
     return FacesEnd::Count;
 }
 
-// One run of the face list, read on a helper thread into an array of its own.
+// One run of the face list read ahead of its turn, by a helper or by the calling thread,
+// into an array of its own.
 struct FaceRun {
     const char* from = nullptr;
     const char* to = nullptr;  // where the next run starts; null for the last
