@@ -6,16 +6,15 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string_view>
-#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "model/RunsInTurn.h"
 #include "model/TextScan.h"
 #include "model/ThreadReadMesh2Sub.h"
 
@@ -342,46 +341,7 @@ bool ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vec
         runs[i].from = i == 0 ? p : runStarts[i - 1];
         runs[i].to = i < runStarts.size() ? runStarts[i] : nullptr;
     }
-    // Runs are taken in turn: this thread reads each run whose turn comes before a helper
-    // took it straight into the mesh, and appends the runs the helpers read.
-    const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[runCount]);
-    for (size_t i = 0; i < runCount; ++i)
-        done[i].store(false, std::memory_order_relaxed);
-    std::atomic<size_t> next{1};  // the first run not yet taken; run 0 is this thread's
-    const auto readTaken = [&](size_t i) {
-        runs[i].Read(end, count);
-        done[i].store(true, std::memory_order_release);
-        done[i].notify_one();
-    };
-    std::vector<std::thread> threads;
-    // Stops the helpers taking more runs however this thread leaves, then joins them: they
-    // read the caller's buffer.
-    struct StopAndJoin {
-        std::atomic<size_t>& next;
-        size_t runCount;
-        std::vector<std::thread>& threads;
-        ~StopAndJoin()
-        {
-            next.store(runCount);
-            for (std::thread& t : threads)
-                t.join();
-        }
-    } stopAndJoin{next, runCount, threads};
-    bool threadsToBeHad = true;
-    const auto startHelpers = [&] {
-        const size_t wanted = std::min(helpers(), runCount - 1);
-        while (threadsToBeHad && threads.size() < wanted && next.load() < runCount) {
-            try {
-                threads.emplace_back([&] {
-                    for (size_t i; (i = next.fetch_add(1)) < runCount;)
-                        readTaken(i);
-                });
-            } catch (const std::system_error&) {
-                threadsToBeHad = false;  // this thread reads what no helper takes
-            }
-        }
-    };
-
+    RunsInTurn turns(runCount, [&](size_t i) { runs[i].Read(end, count); });
     size_t read = 0;
     FacesEnd how = FacesEnd::Handover;
     const auto readHere = [&](const FaceRun& run) {
@@ -390,37 +350,24 @@ bool ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vec
         how = ReadTriples(q, end, count - read, run.to, mesh.positionIndices, more);
         read += more;
     };
-    startHelpers();
+    turns.StartHelpers(helpers());
     readHere(runs[0]);
     // A run that began exactly where the one before stopped read what one pass would read
     // next, up to the count.
-    for (size_t i = 1; i < runCount && how == FacesEnd::Handover;) {
+    for (size_t i = 1; i < runCount && how == FacesEnd::Handover; ++i) {
         if (runCount - i > 1)
-            startHelpers();
+            turns.StartHelpers(helpers());
         FaceRun& run = runs[i];
-        if (done[i].load(std::memory_order_acquire)) {
-            if (!run.usable) {
-                readHere(run);
-            } else {
-                const size_t take = std::min(run.read, count - read);
-                mesh.positionIndices.insert(mesh.positionIndices.end(), run.indices.begin(),
-                                            run.indices.begin() + static_cast<std::ptrdiff_t>(3 * take));
-                how = take < count - read ? run.how : FacesEnd::Count;
-                read += take;
-                run.indices = {};
-            }
-            ++i;
+        if (turns.Take(i) == RunsInTurn::Turn::InPlace || !run.usable) {
+            readHere(run);
             continue;
         }
-        size_t untaken = next.load();
-        if (untaken == i && next.compare_exchange_strong(untaken, i + 1)) {
-            readHere(run);  // its turn came first: straight into the mesh
-            ++i;
-        } else if (untaken < runCount && next.compare_exchange_strong(untaken, untaken + 1)) {
-            readTaken(untaken);  // rather than wait for the run a helper is reading
-        } else if (untaken >= runCount) {
-            done[i].wait(false, std::memory_order_acquire);
-        }
+        const size_t take = std::min(run.read, count - read);
+        mesh.positionIndices.insert(mesh.positionIndices.end(), run.indices.begin(),
+                                    run.indices.begin() + static_cast<std::ptrdiff_t>(3 * take));
+        how = take < count - read ? run.how : FacesEnd::Count;
+        read += take;
+        run.indices = {};
     }
     if (how == FacesEnd::Unreadable)
         return false;

@@ -1,7 +1,6 @@
 #include "model/ObjReader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <thread>
 
 #include "model/MappedFile.h"
+#include "model/RunsInTurn.h"
 #include "model/TextScan.h"
 
 namespace {
@@ -303,17 +303,6 @@ struct ObjPiece {
     }
 };
 
-// Joins the workers however the reading thread leaves.
-struct JoinAll {
-    std::vector<std::thread>& threads;
-    ~JoinAll()
-    {
-        for (std::thread& t : threads)
-            if (t.joinable())
-                t.join();
-    }
-};
-
 // Splits [begin, end) into up to count runs of whole lines, each starting after a line feed.
 // Every statement ends at the line feed of the line it starts on, so the scan of a run
 // meets the same statements as the scan of the whole file.
@@ -354,9 +343,9 @@ private:
 void ObjLines::Read(const char* begin, const char* end, size_t pieceCount, const MappedFile* mapped,
                     size_t stretchBytes)
 {
-    // Several runs per thread, taken in turn: the calling thread appends each finished run to
-    // the mesh while the workers read on, so only the last run's copy is left when they stop,
-    // and a run whose turn comes before anyone took it is read straight into the mesh.
+    // Several runs per thread, taken in turn (RunsInTurn): the calling thread appends each
+    // run read ahead to the mesh while the workers read on, so only the last run's copy is
+    // left when they stop.
     constexpr size_t kRunsPerThread = 8;
     pieceCount = std::max<size_t>(pieceCount, 1);
     const std::vector<const char*> starts =
@@ -367,58 +356,13 @@ void ObjLines::Read(const char* begin, const char* end, size_t pieceCount, const
         runs[i].begin = starts[i];
         runs[i].end = i + 1 < runCount ? starts[i + 1] : end;
     }
-    const std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[runCount]);
-    for (size_t i = 0; i < runCount; ++i)
-        done[i].store(false, std::memory_order_relaxed);
-    std::atomic<size_t> next{1};  // the first run not yet taken; run 0 is this thread's
-    const auto readTaken = [&](size_t i) {
-        runs[i].ReadOnWorker(mapped, stretchBytes);
-        done[i].store(true, std::memory_order_release);
-        done[i].notify_one();
-    };
-
-    std::vector<std::thread> workers;
-    workers.reserve(pieceCount - 1);
-    // Stops the workers taking more runs if this thread leaves early, then joins them.
-    struct StopAndJoin {
-        std::atomic<size_t>& next;
-        size_t runCount;
-        std::vector<std::thread>& workers;
-        ~StopAndJoin()
-        {
-            next.store(runCount);
-            const JoinAll joinAll{workers};
-        }
-    } stopAndJoin{next, runCount, workers};
-    for (size_t w = 1; w < pieceCount && w < runCount; ++w) {
-        try {
-            workers.emplace_back([&] {
-                for (size_t i; (i = next.fetch_add(1)) < runCount;)
-                    readTaken(i);
-            });
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: this thread reads what the workers do not
-        }
-    }
-
-    MeshModel& mesh = m_mesh;
-    ScanRun(runs[0].begin, runs[0].end, mesh, m_statements, true, mapped, stretchBytes);
-    for (size_t appended = 1; appended < runCount;) {
-        ObjPiece& piece = runs[appended];
-        if (done[appended].load(std::memory_order_acquire)) {
-            AppendRun(piece, mapped, stretchBytes);
-            ++appended;
-            continue;
-        }
-        size_t untaken = next.load();
-        if (untaken == appended && next.compare_exchange_strong(untaken, untaken + 1)) {
-            ScanRun(piece.begin, piece.end, mesh, m_statements, true, mapped, stretchBytes);  // its turn: in place
-            ++appended;
-        } else if (untaken < runCount && next.compare_exchange_strong(untaken, untaken + 1)) {
-            readTaken(untaken);  // rather than wait for the run being read
-        } else if (untaken >= runCount) {
-            done[appended].wait(false, std::memory_order_acquire);
-        }
+    RunsInTurn turns(runCount, [&](size_t i) { runs[i].ReadOnWorker(mapped, stretchBytes); });
+    turns.StartHelpers(pieceCount - 1);
+    for (size_t i = 0; i < runCount; ++i) {
+        if (i == 0 || turns.Take(i) == RunsInTurn::Turn::InPlace)
+            ScanRun(runs[i].begin, runs[i].end, m_mesh, m_statements, true, mapped, stretchBytes);
+        else
+            AppendRun(runs[i], mapped, stretchBytes);
     }
 }
 
