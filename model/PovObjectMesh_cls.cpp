@@ -102,11 +102,25 @@ void PovObjectMesh_cls::UploadBuffers()
         g_gl.glBufferDataARB(target, GLsizeiptrARB(array.size() * sizeof(array[0])), array.data(), GL_STATIC_DRAW_ARB);
         g_gl.glBindBufferARB(target, 0);
     };
+    // Errors from before are not the upload's; a bound, as a lost context reports one for ever.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     g_gl.glGenBuffersARB(4, m_buffers);
     upload(m_buffers[0], GL_ARRAY_BUFFER_ARB, m_mesh.positions);
     upload(m_buffers[1], GL_ARRAY_BUFFER_ARB, m_mesh.normals);
     upload(m_buffers[2], GL_ARRAY_BUFFER_ARB, m_mesh.texCoords);
     upload(m_buffers[3], GL_ELEMENT_ARRAY_BUFFER_ARB, m_mesh.positionIndices);
+    // A buffer the driver had no memory for holds nothing to draw: a model that big is drawn
+    // from the arrays here instead.
+    bool outOfMemory = false;
+    for (int i = 0; i < 16; ++i) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            break;
+        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+    }
+    if (outOfMemory)
+        DeleteBuffers();
 }
 
 void PovObjectMesh_cls::DeleteBuffers()

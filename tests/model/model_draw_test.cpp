@@ -13,7 +13,9 @@
 #include "editor/LeftPanel_cls.h"
 #include <wx/textctrl.h>
 #include "model/PovObjectMesh_cls.h"
+#include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
+#include "support/BoundedChild.h"
 #include "support/ForgedImages.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
@@ -311,6 +313,48 @@ TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
         EXPECT_EQ(differing, 0) << c.name;
         model.Clear();
     }
+}
+
+// Asks the driver for far more memory than any machine has, whatever the size given.
+PFNGLBUFFERDATAARBPROC g_realBufferData = nullptr;
+void APIENTRY BufferDataBeyondMemory(GLenum target, GLsizeiptrARB, const void*, GLenum usage)
+{
+    g_realBufferData(target, GLsizeiptrARB(1) << 60, nullptr, usage);
+}
+
+// A model too big for the driver's memory still draws, from the arrays, what the per-corner
+// path draws: buffer objects the driver could not fill are not drawn from.
+TEST_F(ModelView, ModelTooBigForTheDriversBuffersStillDraws)
+{
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizers stop the process on an allocation this big instead of failing it";
+    PovObjectMesh_cls& model = m_view->Model();
+    ViewState view;
+    view.eye = {-0.02, 0.11, 0.45};
+    view.target = {-0.02, 0.11, 0};
+    view.forward = Normalise(view.target - view.eye);
+    view.side = Normalise(Cross(view.forward, view.up));
+    m_view->SetView(view);
+    m_view->LoadModel(LUMORA_MODELS_DIR "/common-3d-test-models/stanford-bunny.obj");
+    ASSERT_TRUE(model.HasModel());
+    model.SetBatchedDraw(false);
+    const PixelFrame perCorner(m_view);
+
+    model.SetBatchedDraw(true);
+    model.GeometryChanged();  // the buffers are made again at the next draw
+    g_realBufferData = g_gl.glBufferDataARB;
+    g_gl.glBufferDataARB = BufferDataBeyondMemory;
+    const PixelFrame batched(m_view);
+    g_gl.glBufferDataARB = g_realBufferData;
+    int drawn = 0, differing = 0;
+    for (int y = 0; y < batched.height(); ++y)
+        for (int x = 0; x < batched.width(); ++x) {
+            drawn += perCorner.At(x, y) != kBackground;
+            differing += batched.At(x, y) != perCorner.At(x, y);
+        }
+    EXPECT_GT(drawn, 1000) << "the model is in view";
+    EXPECT_EQ(differing, 0);
+    model.Clear();
 }
 
 }  // namespace
