@@ -23,6 +23,12 @@ namespace {
 // The smallest text one list element can take: "<0,0,0>".
 constexpr size_t kSmallestElement = 7;
 
+// How many list elements [from, end) can hold at most: counts are trusted only this far.
+size_t ElementsThatFit(const char* from, const char* end)
+{
+    return size_t(end - from) / kSmallestElement;
+}
+
 bool IsSeparator(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '=' || c == ',' || c == '{' || c == '}';
@@ -177,7 +183,7 @@ struct VectorList {
     void Start(const char* from, const char* end, size_t count, std::vector<float>& array)
     {
         out = &array;
-        count = std::min(count, size_t(end - from) / kSmallestElement);
+        count = std::min(count, ElementsThatFit(from, end));
         ReserveLarge(array, 3 * count);
         array.resize(3 * count);
         auto* worker = new ThreadReadMesh2Sub(from, end, count, array.data(), &result);
@@ -299,7 +305,7 @@ struct FaceRun {
     void Read(const char* end, size_t count)
     {
         try {
-            const size_t room = size_t((to ? to : end) - from) / kSmallestElement + 1;
+            const size_t room = ElementsThatFit(from, to ? to : end) + 1;
             ReserveLarge(indices, 3 * std::min(count, room));
             const char* p = from;
             how = ReadTriples(p, end, count, to, indices, read);
@@ -333,7 +339,7 @@ std::vector<const char*> FaceRunStarts(const char* p, const char* end, size_t ru
 bool ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vector<const char*>& runStarts,
                     const FaceHelpers& helpers, MeshModel& mesh)
 {
-    count = std::min(count, size_t(end - p) / kSmallestElement);
+    count = std::min(count, ElementsThatFit(p, end));
     ReserveLarge(mesh.positionIndices, 3 * count);
     const size_t runCount = runStarts.size() + 1;
     std::vector<FaceRun> runs(runCount);
@@ -444,7 +450,7 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, si
         if (ok) {
             // The array before the runs are planned: where memory runs out, it runs out here,
             // before a scan of the text.
-            ReserveLarge(mesh.positionIndices, 3 * std::min(faceCount, size_t(end - words.p) / kSmallestElement));
+            ReserveLarge(mesh.positionIndices, 3 * std::min(faceCount, ElementsThatFit(words.p, end)));
             ok = ReadMesh2Faces(words.p, end, faceCount, FaceRunStarts(words.p, end, faceRunBytes), helpers, mesh);
         }
     }
