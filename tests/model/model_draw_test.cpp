@@ -101,6 +101,29 @@ protected:
         m_frame->texturePaths[0] = path;
         m_view->ReloadTextures();
     }
+    void LookAt(const Vec3d& eye, const Vec3d& target)
+    {
+        ViewState view;
+        view.eye = eye;
+        view.forward = Normalise(target - eye);
+        view.side = Normalise(Cross(view.forward, view.up));
+        view.target = target;
+        m_view->SetView(view);
+    }
+    // Pixels of a not in the background, and pixels where a and b differ.
+    struct FrameDifference {
+        int drawn = 0, differing = 0;
+    };
+    static FrameDifference Compare(const PixelFrame& a, const PixelFrame& b)
+    {
+        FrameDifference d;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                d.drawn += a.At(x, y) != kBackground;
+                d.differing += a.At(x, y) != b.At(x, y);
+            }
+        return d;
+    }
 
     FrameMain_cls* m_frame = nullptr;
     MainGLCanvas_cls* m_view = nullptr;
@@ -292,25 +315,15 @@ TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
             m_view->LoadModel(c.file);
             ASSERT_TRUE(model.HasModel()) << c.name;
         }
-        ViewState view;
-        view.eye = c.eye;
-        view.forward = Normalise(c.target - c.eye);
-        view.side = Normalise(Cross(view.forward, view.up));
-        view.target = c.target;
-        m_view->SetView(view);
+        LookAt(c.eye, c.target);
         model.SetBatchedDraw(true);
         const PixelFrame batched(m_view);
         model.SetBatchedDraw(false);
         const PixelFrame perCorner(m_view);
         model.SetBatchedDraw(true);
-        int drawn = 0, differing = 0;
-        for (int y = 0; y < batched.height(); ++y)
-            for (int x = 0; x < batched.width(); ++x) {
-                drawn += batched.At(x, y) != kBackground;
-                differing += batched.At(x, y) != perCorner.At(x, y);
-            }
-        EXPECT_GT(drawn, 1000) << c.name << ": the model is in view";
-        EXPECT_EQ(differing, 0) << c.name;
+        const FrameDifference d = Compare(batched, perCorner);
+        EXPECT_GT(d.drawn, 1000) << c.name << ": the model is in view";
+        EXPECT_EQ(d.differing, 0) << c.name;
         model.Clear();
     }
 }
@@ -329,12 +342,7 @@ TEST_F(ModelView, ModelTooBigForTheDriversBuffersStillDraws)
     if (kUnderSanitizer)
         GTEST_SKIP() << "the sanitizers stop the process on an allocation this big instead of failing it";
     PovObjectMesh_cls& model = m_view->Model();
-    ViewState view;
-    view.eye = {-0.02, 0.11, 0.45};
-    view.target = {-0.02, 0.11, 0};
-    view.forward = Normalise(view.target - view.eye);
-    view.side = Normalise(Cross(view.forward, view.up));
-    m_view->SetView(view);
+    LookAt({-0.02, 0.11, 0.45}, {-0.02, 0.11, 0});
     m_view->LoadModel(LUMORA_MODELS_DIR "/common-3d-test-models/stanford-bunny.obj");
     ASSERT_TRUE(model.HasModel());
     model.SetBatchedDraw(false);
@@ -346,14 +354,9 @@ TEST_F(ModelView, ModelTooBigForTheDriversBuffersStillDraws)
     g_gl.glBufferDataARB = BufferDataBeyondMemory;
     const PixelFrame batched(m_view);
     g_gl.glBufferDataARB = g_realBufferData;
-    int drawn = 0, differing = 0;
-    for (int y = 0; y < batched.height(); ++y)
-        for (int x = 0; x < batched.width(); ++x) {
-            drawn += perCorner.At(x, y) != kBackground;
-            differing += batched.At(x, y) != perCorner.At(x, y);
-        }
-    EXPECT_GT(drawn, 1000) << "the model is in view";
-    EXPECT_EQ(differing, 0);
+    const FrameDifference d = Compare(perCorner, batched);
+    EXPECT_GT(d.drawn, 1000) << "the model is in view";
+    EXPECT_EQ(d.differing, 0);
     model.Clear();
 }
 
