@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
@@ -21,9 +22,11 @@
 #include "app/FileDialogEX.h"
 #include "app/MyArtProvider.h"
 #include "app/ScriptFiles.h"
+#include "app/WindowLayout.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "model/TexturePanel_cls.h"
+#include "render/BuildReport.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 
@@ -57,6 +60,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_CULLING_DISABLE, FrameMain_cls::OnCullingItem)
     EVT_MENU(ID_CULLING_BACK, FrameMain_cls::OnCullingItem)
     EVT_MENU(ID_CULLING_FRONT, FrameMain_cls::OnCullingItem)
+    EVT_SIZE(FrameMain_cls::OnSize)
+    EVT_SPLITTER_SASH_POS_CHANGING(wxID_ANY, FrameMain_cls::OnSashDragged)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -104,7 +109,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
     static const int kAttributes[] = {WX_GL_DOUBLEBUFFER, WX_GL_RGBA, WX_GL_STENCIL_SIZE, 1, WX_GL_DEPTH_SIZE, 16, 0};
     glView = new MainGLCanvas_cls(viewSplitter, this, kAttributes);
     texturePanel = new TexturePanel_cls(viewSplitter, this);
-    errorWindow = new wxTextCtrl(lowerSplitter, wxID_ANY, "Error Window", wxDefaultPosition, wxDefaultSize,
+    errorWindow = new wxTextCtrl(lowerSplitter, wxID_ANY, m_buildText, wxDefaultPosition, wxDefaultSize,
                                  wxTE_MULTILINE | wxTE_READONLY, wxDefaultValidator, "text");
     lowerSplitter->SplitVertically(viewSplitter, errorWindow, 1280);
     viewSplitter->SplitVertically(glView, texturePanel, 640);
@@ -121,11 +126,74 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
     m_fileDialog = new FileDialogEX(this);
     CopyProgramSourcesToEditors();
     UpdateTitle();
+    PlaceOnScreen();
 }
 
 FrameMain_cls::~FrameMain_cls()
 {
     delete m_fileDialog;
+}
+
+namespace {
+
+ScreenRect WorkAreaOf(const wxWindow* window)
+{
+    const int index = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
+    return {area.x, area.y, area.width, area.height};
+}
+
+}  // namespace
+
+void FrameMain_cls::PlaceOnScreen()
+{
+    const ScreenRect rect = FrameRectFor(WorkAreaOf(this));
+    SetSize(rect.x, rect.y, rect.width, rect.height);
+    // Setting the client size explicitly stops wxGTK from holding the window back until the
+    // window manager reports its decorations; while held back it is realised at 2 x 1 pixels
+    // and the whole window tree laid out at that size (GTK warnings, squeezed panes). The
+    // decorations are then added around this client area; OnSize takes the window back into
+    // the work area if they make it too large.
+    SetClientSize(GetClientSize());
+}
+
+void FrameMain_cls::OnSize(wxSizeEvent& event)
+{
+    event.Skip();  // the sizer still lays out the children
+    if (IsShownOnScreen() && !IsMaximized() && !IsFullScreen()) {
+        const ScreenRect area = WorkAreaOf(this);
+        const wxSize size = event.GetSize();
+        if (size.x > area.width || size.y > area.height) {
+            const ScreenRect fit = FrameRectFor(area);
+            SetSize(fit.x, fit.y, fit.width, fit.height);
+            return;  // the new size brings its own event
+        }
+    }
+    if (m_sashesFollowSize) {
+        Layout();
+        ApplySashLayout();
+    }
+}
+
+void FrameMain_cls::ApplySashLayout()
+{
+    const wxSize frame = GetSize();
+    const wxSize splitter = outerSplitter->GetSize();
+    if (splitter.x < 2 * kMinimumPane || splitter.y < 2 * kMinimumPane)
+        return;  // not laid out for real yet: nothing to take proportions from
+    const SashLayout layout = SashLayoutFor(frame.x, frame.y, splitter.x, splitter.y);
+    // A position the splitter cannot take yet is kept and applied once it is large enough.
+    outerSplitter->SetSashPosition(layout.editorHeight);
+    lowerSplitter->SetSashPosition(layout.viewRowWidth);
+    viewSplitter->SetSashPosition(layout.viewWidth);
+    editorPanel->SetEditorWidths(layout.vertexWidth, layout.geometryWidth);
+}
+
+// Only a drag by the user sends this; the splitters' own adjustments to a resize do not.
+void FrameMain_cls::OnSashDragged(wxSplitterEvent& event)
+{
+    m_sashesFollowSize = false;
+    event.Skip();
 }
 
 void FrameMain_cls::BuildRibbon()
@@ -437,5 +505,12 @@ void FrameMain_cls::OnGotoLine(wxCommandEvent&)
 
 void FrameMain_cls::OnErrorText(wxCommandEvent& event)
 {
-    errorWindow->SetValue(event.GetString());
+    m_buildText = event.GetString();
+    errorWindow->SetValue(ErrorWindowText(m_buildText, m_fileMessage));
+}
+
+void FrameMain_cls::ShowFileMessage(const wxString& message)
+{
+    m_fileMessage = message;
+    errorWindow->SetValue(ErrorWindowText(m_buildText, m_fileMessage));
 }

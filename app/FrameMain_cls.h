@@ -14,6 +14,7 @@ class MaterialSource;
 class TexturePanel_cls;
 class wxRibbonBar;
 class wxRibbonToolBarEvent;
+class wxSplitterEvent;
 class wxSplitterWindow;
 class wxTextCtrl;
 
@@ -40,6 +41,10 @@ public:
     // until the new one is completely on disk.
     void SaveStageFile(const wxString& path);
 
+    // The error window shows the latest build report (ID_ERROR_TEXT) and, below it after a
+    // blank line, the latest message about opening or saving a file, which this replaces.
+    void ShowFileMessage(const wxString& message);
+
     FileDialogEX* FileDialog() const { return m_fileDialog; }
 
     wxRibbonBar* ribbonBar = nullptr;
@@ -57,6 +62,10 @@ public:
 
 private:
     void BuildRibbon();
+    void PlaceOnScreen();
+    void ApplySashLayout();
+    void OnSize(wxSizeEvent& event);
+    void OnSashDragged(wxSplitterEvent& event);
     void BuildMenuBar();
     void PostRibbonCommand(int id, const wxString& text);
     void PostMenuCommand(int id, const wxString& text);
@@ -96,6 +105,12 @@ private:
     void OnErrorText(wxCommandEvent& event);
 
     FileDialogEX* m_fileDialog = nullptr;
+    wxString m_buildText = "Error Window";
+    wxString m_fileMessage;
+    // The sashes follow the window's size until the user drags one: the window manager may
+    // size the window several times before it settles, and a splitter squeezed on the way
+    // would otherwise keep its squeezed pane for good.
+    bool m_sashesFollowSize = true;
 
     wxDECLARE_EVENT_TABLE();
 };

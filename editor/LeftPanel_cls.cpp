@@ -86,6 +86,12 @@ wxSizer* LeftPanel_cls::BuildTopRow()
     return row;
 }
 
+void LeftPanel_cls::SetEditorWidths(int vertexWidth, int geometryWidth)
+{
+    m_outerSplitter->SetSashPosition(vertexWidth);
+    m_innerSplitter->SetSashPosition(geometryWidth);
+}
+
 ShaderTextCtrl_cls* LeftPanel_cls::Editor(int stage) const
 {
     return stage >= 0 && stage < 3 ? m_editors[stage] : nullptr;

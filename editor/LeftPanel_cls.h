@@ -33,6 +33,9 @@ public:
     // start counts), and puts the caret back when that fails too.
     bool FindNext(bool wrapped);
 
+    // Widths of the vertex and the geometry editor (the fragment editor takes the rest).
+    void SetEditorWidths(int vertexWidth, int geometryWidth);
+
     ShaderTextCtrl_cls* Editor(int stage) const;
     wxRichTextCtrl* CurrentEditor() const { return m_currentEditor; }
 

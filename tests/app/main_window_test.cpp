@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/clrpicker.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
@@ -105,7 +106,11 @@ TEST_F(MainWindow, FreshStart)
 {
     EXPECT_EQ(FirstPaintOutcome().title, "Lumora - GouraudBasic.vert - GouraudBasic.geom - GouraudBasic.frag");
     EXPECT_EQ(FirstPaintOutcome().caretStatus, "");
-    EXPECT_EQ(m_frame->GetSize(), wxSize(1920, 1030));
+    // The design size; a window manager adds its title bar and borders around it, within the
+    // screen (tests/app/window_on_desktop_test.cpp checks the layout on smaller screens).
+    EXPECT_EQ(m_frame->GetSize().x, 1920);
+    EXPECT_GE(m_frame->GetSize().y, 1030);
+    EXPECT_TRUE(wxDisplay(wxDisplay::GetFromWindow(m_frame)).GetClientArea().Contains(m_frame->GetScreenRect()));
     EXPECT_EQ(m_frame->GetStatusBar()->GetFieldsCount(), 2);
     EXPECT_EQ(m_frame->lowerSplitter->GetSashPosition(), 1280);
     EXPECT_EQ(m_frame->viewSplitter->GetSashPosition(), 640);
