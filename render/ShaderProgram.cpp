@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "app/PostCommand.h"
+#include "render/BuildReport.h"
 #include "render/GLEntryPoints.h"
 #include "render/ShaderText.h"
 
@@ -62,30 +63,32 @@ void ShaderProgram::SetSource(int stage, const wxString& text)
     }
 }
 
-void ShaderProgram::ReportCompileError(int stage, GLuint shader) const
+namespace {
+
+// A shader's or a program's info log as text; empty when the driver has none.
+template <typename GetLength, typename GetLog>
+wxString InfoLog(GLuint object, GetLength getLength, GetLog getLog)
 {
     GLint length = 0;
-    g_gl.glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    wxString log;
-    if (length > 0) {
-        std::vector<char> bytes(length);
-        g_gl.glGetShaderInfoLog(shader, length, nullptr, bytes.data());
-        log = wxString(bytes.data(), *wxConvCurrent);
-    }
-    PostCommand(m_owner, ID_ERROR_TEXT, wxString("Compile error in ") + kStages[stage].name + "\n" + log);
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 0)
+        return wxString();
+    std::vector<char> bytes(length);
+    getLog(object, length, nullptr, bytes.data());
+    return wxString(bytes.data(), *wxConvCurrent);
 }
 
+}  // namespace
+
 // Creates and compiles one present stage; 0 when the stage is absent or cannot exist here.
-GLuint ShaderProgram::CompileStage(int stage, bool& failed) const
+GLuint ShaderProgram::CompileStage(int stage, BuildReport& report) const
 {
     const wxString& text = Source(stage);
     if (text.empty())
         return 0;
     if (stage == kGeometryStage && !g_gl.geometryShaders) {
-        failed = true;
-        PostCommand(m_owner, ID_ERROR_TEXT,
-                    wxString("Compile error in ") + kStages[stage].name + "\n" +
-                        "This OpenGL driver has no geometry shaders; the stage was left out.");
+        report.compileErrors.push_back(CompileErrorMessage(
+            kStages[stage].name, "This OpenGL driver has no geometry shaders; the stage was left out."));
         return 0;
     }
     const GLuint shader = g_gl.glCreateShader(kStages[stage].type);
@@ -96,8 +99,8 @@ GLuint ShaderProgram::CompileStage(int stage, bool& failed) const
     GLint compiled = 0;
     g_gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
-        failed = true;
-        ReportCompileError(stage, shader);
+        const wxString log = InfoLog(shader, g_gl.glGetShaderiv, g_gl.glGetShaderInfoLog);
+        report.compileErrors.push_back(CompileErrorMessage(kStages[stage].name, log));
     }
     return shader;
 }
@@ -114,10 +117,10 @@ void ShaderProgram::Build()
         m_program = 0;
     }
 
-    bool compileFailed = false;
+    BuildReport report;
     GLuint shaders[kStageCount] = {};
     for (int stage = 0; stage < kStageCount; ++stage)
-        shaders[stage] = CompileStage(stage, compileFailed);
+        shaders[stage] = CompileStage(stage, report);
 
     m_program = g_gl.glCreateProgram();
     for (GLuint shader : shaders) {
@@ -130,22 +133,29 @@ void ShaderProgram::Build()
         g_gl.glProgramParameteriEXT(m_program, GL_GEOMETRY_VERTICES_OUT_EXT, 6);
     }
     g_gl.glLinkProgram(m_program);
-    GLint linked = 0;
-    g_gl.glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    m_linked = linked != 0;
-
-    if (m_linked) {
-        if (!compileFailed)
-            PostCommand(m_owner, ID_ERROR_TEXT, "Error would be shown here.");
-    } else {
-        wxMessageDialog dialog(m_owner, wxString("Linking error in ") + "Link" + "\n", "!!", wxOK);
-        dialog.ShowModal();
-    }
+    ReportLink(report);
     for (GLuint shader : shaders) {
         if (shader)
             g_gl.glDeleteShader(shader);
     }
     LookUpUniforms();
+}
+
+// Sends the whole build to the error window first, so that its text is there by the time the
+// link box (whose modal loop handles the queued report) shows.
+void ShaderProgram::ReportLink(BuildReport& report)
+{
+    GLint linked = 0;
+    g_gl.glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+    m_linked = linked != 0;
+    report.linked = m_linked;
+    if (!m_linked)
+        report.linkLog = InfoLog(m_program, g_gl.glGetProgramiv, g_gl.glGetProgramInfoLog);
+    PostCommand(m_owner, ID_ERROR_TEXT, report.Text());
+    if (!m_linked) {
+        wxMessageDialog dialog(m_owner, wxString("Linking error in ") + "Link" + "\n", "!!", wxOK);
+        dialog.ShowModal();
+    }
 }
 
 void ShaderProgram::LookUpUniforms()

@@ -4,14 +4,16 @@
 //   int lightNumber (1), int textureMode (1 while 2-D texturing is on), sampler2D
 //   textureImage0 (unit 0), sampler2D textureImage1 (unit 1), float parameter0, parameter1.
 //
-// Build reports to the owner's top-level window as ID_ERROR_TEXT commands, and a link
-// failure with a modal box captioned "!!".
+// Build reports the whole build (every failing stage's log, then the link log) to the owner's
+// top-level window as one ID_ERROR_TEXT command, and a link failure also with a modal box
+// captioned "!!".
 
 #include <GL/gl.h>
 
 #include <wx/string.h>
 
 class wxWindow;
+struct BuildReport;
 
 enum ShaderStage { kVertexStage = 0, kGeometryStage = 1, kFragmentStage = 2, kStageCount = 3 };
 
@@ -47,8 +49,8 @@ public:
 private:
     enum Uniform { kLightNumber, kTextureMode, kTextureImage0, kTextureImage1, kParameter0, kParameter1, kUniformCount };
 
-    GLuint CompileStage(int stage, bool& failed) const;
-    void ReportCompileError(int stage, GLuint shader) const;
+    GLuint CompileStage(int stage, BuildReport& report) const;
+    void ReportLink(BuildReport& report);
     void LookUpUniforms();
 
     GLint m_locations[kUniformCount] = {-1, -1, -1, -1, -1, -1};

@@ -185,18 +185,18 @@ TEST_F(GLView, TextureModeFollowsTheTextureToggle)
     }
 }
 
-TEST_F(GLView, CompileErrorShowsStageAndLogThenTheLinkBox)
+TEST_F(GLView, CompileErrorsShowEveryFailingStageThenTheLinkLogAndTheLinkBox)
 {
     struct Case {
         const char *vertex, *geometry, *fragment;
-        const char* expectedStart;
+        std::vector<const char*> failing;  // the stages' messages, in the order shown
     };
     const Case cases[] = {
-        {kBrokenSource, "", kParameterFragment, "Compile error in Vertex Shader\n"},
-        {kPassVertex, "", kBrokenSource, "Compile error in Fragment Shader\n"},
-        {kPassVertex, kBrokenSource, kParameterFragment, "Compile error in Geometry Shader\n"},
-        // Both wrong: the last failing stage's report is the one left in the window.
-        {kBrokenSource, "", kBrokenSource, "Compile error in Fragment Shader\n"},
+        {kBrokenSource, "", kParameterFragment, {"Compile error in Vertex Shader\n"}},
+        {kPassVertex, "", kBrokenSource, {"Compile error in Fragment Shader\n"}},
+        {kPassVertex, kBrokenSource, kParameterFragment, {"Compile error in Geometry Shader\n"}},
+        // Both wrong: the first error is not hidden behind the last.
+        {kBrokenSource, "", kBrokenSource, {"Compile error in Vertex Shader\n", "Compile error in Fragment Shader\n"}},
     };
     for (const Case& c : cases) {
         m_frame->stageSources[0] = c.vertex;
@@ -208,13 +208,21 @@ TEST_F(GLView, CompileErrorShowsStageAndLogThenTheLinkBox)
         EXPECT_EQ(message, "Linking error in Link\n");
         EXPECT_EQ(caption, "!!");
         const wxString text = ErrorText();
-        EXPECT_TRUE(text.StartsWith(c.expectedStart)) << text;
-        EXPECT_GT(text.length(), strlen(c.expectedStart)) << "the compiler's log is missing";
+        EXPECT_TRUE(text.StartsWith(c.failing.front())) << text;
+        size_t from = 0;
+        for (const char* header : c.failing) {
+            const size_t at = text.find(header, from);
+            ASSERT_NE(at, wxString::npos) << header << " missing or out of order in:\n" << text;
+            // The compiler's log follows its header.
+            EXPECT_NE(text[at + strlen(header)], '\n') << text;
+            from = at + strlen(header);
+        }
+        EXPECT_NE(text.find("Linking error in Link\n", from), wxString::npos) << text;
         EXPECT_FALSE(m_view->Shader().Linked());
     }
 }
 
-TEST_F(GLView, LinkFailureAloneLeavesTheErrorWindowAsItWas)
+TEST_F(GLView, ALinkFailurePutsTheLinkLogInTheErrorWindow)
 {
     m_frame->errorWindow->SetValue("earlier text");
     m_frame->stageSources[0] = kPassVertex;
@@ -224,7 +232,28 @@ TEST_F(GLView, LinkFailureAloneLeavesTheErrorWindowAsItWas)
     wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(&message, &caption));
     PumpPending();
     EXPECT_EQ(caption, "!!");
-    EXPECT_EQ(ErrorText(), "earlier text");
+    const wxString text = ErrorText();
+    EXPECT_TRUE(text.StartsWith("Linking error in Link\n")) << text;
+    EXPECT_TRUE(text.Contains("main")) << "the driver's link log names what is missing:\n" << text;
+}
+
+TEST_F(GLView, AFileMessageStaysBelowTheBuildUntilTheNextOne)
+{
+    m_frame->ShowFileMessage("Could not open x.obj");
+    Build(kPassVertex, "", kParameterFragment);
+    EXPECT_EQ(ErrorText(), "Error would be shown here.\n\nCould not open x.obj");
+    m_frame->stageSources[2] = kBrokenSource;
+    wxString message, caption;
+    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(&message, &caption));
+    PumpPending();
+    EXPECT_TRUE(ErrorText().StartsWith("Compile error in Fragment Shader\n")) << ErrorText();
+    EXPECT_TRUE(ErrorText().EndsWith("\n\nCould not open x.obj")) << ErrorText();
+    m_frame->ShowFileMessage("Saved a.frag");
+    EXPECT_TRUE(ErrorText().EndsWith("\n\nSaved a.frag")) << ErrorText();
+    EXPECT_FALSE(ErrorText().Contains("x.obj"));
+    m_frame->ShowFileMessage("");
+    Build(kPassVertex, "", kParameterFragment);
+    EXPECT_EQ(ErrorText(), "Error would be shown here.");
 }
 
 TEST_F(GLView, EmptyStagesAreLeftOut)

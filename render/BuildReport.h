@@ -1,0 +1,28 @@
+#pragma once
+// What the error window says about one build of the shader program, and how the window's
+// two parts (the latest build, the latest file message) are put together. No GL here.
+
+#include <vector>
+
+#include <wx/string.h>
+
+// The success text, as the error window has always shown it.
+inline const char* const kBuildSucceeded = "Error would be shown here.";
+
+struct BuildReport {
+    // One "Compile error in <stage>\n<log>" per failing stage, in stage order.
+    std::vector<wxString> compileErrors;
+    bool linked = false;
+    wxString linkLog;  // the driver's program log; read only when the link failed
+
+    // Every failing stage's message in stage order, then "Linking error in Link" with the
+    // link log when linking failed; the success text when everything compiled and linked.
+    wxString Text() const;
+};
+
+// "Compile error in Vertex Shader\n" followed by the log.
+wxString CompileErrorMessage(const wxString& stageName, const wxString& log);
+
+// The error window's whole text: the latest build report, then, after a blank line, the
+// latest message about opening or saving a file (if any).
+wxString ErrorWindowText(const wxString& buildPart, const wxString& messagePart);

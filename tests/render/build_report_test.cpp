@@ -1,0 +1,49 @@
+#include "render/BuildReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(BuildReport, SaysWhatFailedInStageOrderThenTheLink)
+{
+    struct Case {
+        std::vector<wxString> compileErrors;
+        bool linked;
+        const char* linkLog;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, true, "", "Error would be shown here."},
+        {{}, false, "error: no main\n", "Linking error in Link\nerror: no main\n"},
+        {{CompileErrorMessage("Vertex Shader", "0:3(1): error: x\n"),
+          CompileErrorMessage("Fragment Shader", "0:7(2): error: y\n")},
+         false, "error: unresolved\n",
+         "Compile error in Vertex Shader\n0:3(1): error: x\n"
+         "Compile error in Fragment Shader\n0:7(2): error: y\n"
+         "Linking error in Link\nerror: unresolved\n"},
+        // A log without a final line end still leaves the next message on a line of its own.
+        {{CompileErrorMessage("Vertex Shader", "no line end")}, false, "",
+         "Compile error in Vertex Shader\nno line end\nLinking error in Link\n"},
+        // A stage the driver cannot build is left out; the rest may still link.
+        {{CompileErrorMessage("Geometry Shader", "left out\n")}, true, "",
+         "Compile error in Geometry Shader\nleft out\n"},
+    };
+    for (const Case& c : cases) {
+        BuildReport report;
+        report.compileErrors = c.compileErrors;
+        report.linked = c.linked;
+        report.linkLog = c.linkLog;
+        EXPECT_EQ(report.Text(), c.text);
+    }
+}
+
+TEST(BuildReport, TheFileMessageFollowsTheBuildAfterABlankLine)
+{
+    EXPECT_EQ(ErrorWindowText("Error would be shown here.", ""), "Error would be shown here.");
+    EXPECT_EQ(ErrorWindowText("Error would be shown here.", "Saved a.frag"),
+              "Error would be shown here.\n\nSaved a.frag");
+    EXPECT_EQ(ErrorWindowText("Linking error in Link\nlog\n\n", "Could not open b.obj"),
+              "Linking error in Link\nlog\n\nCould not open b.obj");
+}
+
+}  // namespace
