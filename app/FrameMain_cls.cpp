@@ -12,6 +12,7 @@
 #include <wx/numdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
@@ -493,14 +494,26 @@ void FrameMain_cls::OnExit(wxCommandEvent&)
 
 void FrameMain_cls::OnSearch(wxCommandEvent&)
 {
-    editorPanel->FindNext(false);
+    const wxString pattern = editorPanel->searchBox->GetValue();
+    const bool found = editorPanel->FindNext(false);
+    SetStatusText(found || pattern.empty() ? wxString() : wxString::Format(_("\"%s\" was not found"), pattern), 0);
 }
 
 void FrameMain_cls::OnGotoLine(wxCommandEvent&)
 {
+    // Chosen before the dialog takes the focus away from the editors.
+    const int stage = editorPanel->TargetStage();
     const long line = wxGetNumberFromUser(wxEmptyString, _("line number"), "Goto line",
-                                          editorPanel->GetCurrentLine(), 0, 65535, this, wxDefaultPosition);
-    editorPanel->GotoLine(static_cast<int>(line));
+                                          editorPanel->Editor(stage)->GetCurrentLine(), 0, 65535, this,
+                                          wxDefaultPosition);
+    // The focus comes back to the main window once the dialog is gone; take it to the editor
+    // after that, so that what the user types next goes in there.
+    CallAfter([this, stage, line] {
+        if (line < 0)
+            editorPanel->Editor(stage)->GetTextCtrl()->SetFocus();  // cancelled: the caret stays
+        else
+            editorPanel->ShowLine(stage, static_cast<int>(line));
+    });
 }
 
 void FrameMain_cls::OnErrorText(wxCommandEvent& event)

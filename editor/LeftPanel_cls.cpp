@@ -14,6 +14,8 @@
 #include "app/PostCommand.h"
 #include "editor/EditorText.h"
 #include "editor/ShaderTextCtrl_cls.h"
+#include "app/FrameMain_cls.h"
+#include "render/MainGLCanvas_cls.h"
 
 namespace {
 
@@ -75,6 +77,11 @@ wxSizer* LeftPanel_cls::BuildTopRow()
     for (int i = 0; i < 3; ++i)
         colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kInitialColours[i], wxDefaultPosition,
                                                   wxDefaultSize, 0, wxDefaultValidator, "colourpicker");
+    // The view reads these on every frame; a change shows at once, not at the next click.
+    for (auto* field : parameterFields)
+        field->Bind(wxEVT_TEXT, &LeftPanel_cls::OnMaterialChanged, this);
+    for (auto* picker : colourPickers)
+        picker->Bind(wxEVT_COLOURPICKER_CHANGED, &LeftPanel_cls::OnMaterialChanged, this);
 
     row->Add(searchButton, 0, wxEXPAND, 0);
     row->Add(searchBox, 1, wxEXPAND, 0);
@@ -137,6 +144,31 @@ void LeftPanel_cls::GotoLine(int n)
     }
 }
 
+int LeftPanel_cls::TargetStage() const
+{
+    for (int stage = 0; stage < 3; ++stage) {
+        if (m_editors[stage]->GetTextCtrl()->HasFocus())
+            return stage;
+    }
+    for (int stage = 0; stage < 3; ++stage) {
+        if (m_editors[stage]->GetTextCtrl() == m_currentEditor)
+            return stage;
+    }
+    return 0;
+}
+
+void LeftPanel_cls::ShowLine(int stage, int n)
+{
+    ShaderTextCtrl_cls* editor = Editor(stage);
+    if (!editor)
+        return;
+    wxRichTextCtrl* text = editor->GetTextCtrl();
+    text->SelectNone();
+    editor->GotoLine(n);
+    text->ShowPosition(text->GetInsertionPoint());
+    text->SetFocus();
+}
+
 bool LeftPanel_cls::FindNext(bool wrapped)
 {
     const wxString pattern = searchBox->GetValue();
@@ -145,23 +177,19 @@ bool LeftPanel_cls::FindNext(bool wrapped)
         return false;
     }
     wxRichTextCtrl* editor = m_currentEditor;
-    const long caret = editor->GetInsertionPoint();
-    // A search starts one past the caret, so repeating it steps to the next occurrence. The
-    // wrapped attempt starts at the very top, so a match at position 0 is found too.
-    const long found = FindFrom(editor->GetValue(), pattern, wrapped ? caret : caret + 1);
+    // A search starts one past the start of the match shown (or past the caret), so repeating
+    // it steps to the next occurrence, overlapping ones included. The wrapped attempt starts
+    // at the very top, so a match at position 0 is found too.
+    long from = 0, to = 0;
+    editor->GetSelection(&from, &to);
+    const long anchor = from != to && from >= 0 ? from : editor->GetInsertionPoint();
+    const long found = FindFrom(editor->GetValue(), pattern, wrapped ? 0 : anchor + 1);
     if (found != wxNOT_FOUND) {
-        editor->SetInsertionPoint(found);
+        editor->SetSelection(found, found + long(pattern.length()));
         editor->ShowPosition(found);
-        editor->SetFocus();
         return true;
     }
-    if (wrapped)
-        return false;
-    editor->SetInsertionPoint(0);
-    if (FindNext(true))
-        return true;
-    editor->SetInsertionPoint(caret);
-    return false;
+    return !wrapped && FindNext(true);
 }
 
 void LeftPanel_cls::OnSearchButton(wxCommandEvent&)
@@ -175,6 +203,13 @@ void LeftPanel_cls::OnSearchKeyDown(wxKeyEvent& event)
         PostCommand(this, ID_MENU_SEARCH, wxEmptyString);
         return;  // consumed: Enter never reaches the box
     }
+    event.Skip();
+}
+
+void LeftPanel_cls::OnMaterialChanged(wxEvent& event)
+{
+    if (m_frame->glView)
+        m_frame->glView->Refresh();
     event.Skip();
 }
 

@@ -28,9 +28,16 @@ public:
     int GetCurrentLine() const;
     // Moves the caret of the focused editor, if any, to line n.
     void GotoLine(int n);
-    // Finds the search box's text after the caret of the editor focused last. Not found,
-    // and not yet wrapped: tries once more from the top (where an occurrence at the very
-    // start counts), and puts the caret back when that fails too.
+    // The stage a command about "the editor" means: the focused editor's, else the one used
+    // last (which Search also uses).
+    int TargetStage() const;
+    // Puts the caret of the stage's editor at the start of line n, nothing selected, scrolls
+    // it into view and gives that editor the focus, so that typing goes in there.
+    void ShowLine(int stage, int n);
+    // Finds the search box's text in the editor used last, starting one past the start of
+    // the current match (or one past the caret), and selects it and scrolls it into view
+    // without taking the focus from where the user searches. Not found, and not yet
+    // wrapped: tries once more from the top, where an occurrence at the very start counts.
     bool FindNext(bool wrapped);
 
     // Widths of the vertex and the geometry editor (the fragment editor takes the rest).
@@ -47,6 +54,7 @@ private:
     void OnSearchButton(wxCommandEvent& event);
     void OnSearchKeyDown(wxKeyEvent& event);
     void OnEditorFocus(wxFocusEvent& event);
+    void OnMaterialChanged(wxEvent& event);
     wxSizer* BuildTopRow();
 
     FrameMain_cls* m_frame;

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <wx/display.h>
 #include <wx/clrpicker.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -21,6 +21,7 @@
 #include <wx/statusbr.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/CommandIds.h"
 #include "app/FileDialogEX.h"
@@ -35,6 +36,7 @@
 #include "support/AnswerFileDialog.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
+#include "support/RealDialog.h"
 
 namespace {
 
@@ -395,7 +397,7 @@ private:
     long* m_offered;
 };
 
-TEST_F(MainWindow, GotoLineOffersTheCaretLineAndCancelPassesMinusOne)
+TEST_F(MainWindow, GotoLineOffersTheCaretLineAndCancelLeavesTheCaret)
 {
     m_panel->Editor(2)->SetText("one\ntwo\nthree");
     wxRichTextCtrl* text = m_panel->Editor(2)->GetTextCtrl();
@@ -404,10 +406,47 @@ TEST_F(MainWindow, GotoLineOffersTheCaretLineAndCancelPassesMinusOne)
     text->SetInsertionPoint(9);  // line 3
     long offered = 0;
     wxTEST_DIALOG(Menu(ID_MENU_GOTO_LINE), ExpectLineBox(wxID_OK, &offered));
+    PumpPending();
     EXPECT_EQ(offered, 3);
     EXPECT_EQ(text->GetInsertionPoint(), 8) << "OK moves to the start of the offered line";
+    text->SetInsertionPoint(5);
     wxTEST_DIALOG(Menu(ID_MENU_GOTO_LINE), ExpectLineBox(wxID_CANCEL, &offered));
-    EXPECT_EQ(text->GetInsertionPoint(), 0) << "Cancel hands -1 on, which means the first line";
+    PumpPending();
+    EXPECT_EQ(text->GetInsertionPoint(), 5) << "Cancel moves nothing";
+}
+
+// The line typed into the real dialog, from the focused editor or else the one used last;
+// afterwards typing goes in at the start of that line.
+TEST_F(MainWindow, GotoLineThroughTheRealDialogPutsTheUserAtTheLine)
+{
+    RealDialogsAllowed realDialogs;
+    m_panel->Editor(1)->SetText("one\ntwo\nthree\nfour");
+    wxRichTextCtrl* text = m_panel->Editor(1)->GetTextCtrl();
+    struct Case {
+        wxWindow* focusedBefore;
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {text, "3", "one\ntwo\nXthree\nfour"},
+        {m_panel->searchBox, "2", "one\nXtwo\nXthree\nfour"},  // the editor used last
+    };
+    for (const Case& c : cases) {
+        c.focusedBefore->SetFocus();
+        ASSERT_TRUE(PumpUntil([&] { return c.focusedBefore->HasFocus(); }));
+        WhenDialogShows<wxNumberEntryDialog> answer([&](wxNumberEntryDialog*) {
+            wxUIActionSimulator keys;
+            keys.Char('a', wxMOD_CONTROL);
+            keys.Text(c.line);
+            keys.Char(WXK_RETURN);
+        });
+        Menu(ID_MENU_GOTO_LINE);
+        EXPECT_TRUE(answer.Acted());
+        ASSERT_TRUE(PumpUntil([&] { return text->HasFocus(); })) << "the focus is back in the editor";
+        wxUIActionSimulator().Char('X', wxMOD_SHIFT);
+        EXPECT_TRUE(PumpUntil([&] { return m_panel->Editor(1)->GetText() == c.expected; }))
+            << m_panel->Editor(1)->GetText();
+    }
 }
 
 TEST_F(MainWindow, AboutShowsThePageWithoutScrollBars)

@@ -1,8 +1,10 @@
 // The shader editors and their panel in the real main window.
 
 #include <gtest/gtest.h>
+#include <wx/clrpicker.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -130,7 +132,15 @@ TEST_F(EditorPanel, CurrentLineAndGotoFollowTheFocusedEditor)
     EXPECT_EQ(Text(2)->GetInsertionPoint(), 8) << "no editor has the focus: nothing moves";
 }
 
-TEST_F(EditorPanel, FindNextStepsThroughOccurrencesAndWrapsOnce)
+// The match is selected: where it starts and ends.
+std::pair<long, long> Selection(wxRichTextCtrl* text)
+{
+    long from = -1, to = -1;
+    text->GetSelection(&from, &to);
+    return {from, to};
+}
+
+TEST_F(EditorPanel, FindNextSelectsEachOccurrenceInTurnAndWrapsOnce)
 {
     m_panel->Editor(1)->SetText("foo bar foo baz foo");
     Focus(Text(1));
@@ -141,18 +151,89 @@ TEST_F(EditorPanel, FindNextStepsThroughOccurrencesAndWrapsOnce)
 
     for (long expected : {8L, 16L, 0L, 8L}) {  // the caret's own occurrence is skipped; the wrap finds position 0
         EXPECT_TRUE(m_panel->FindNext(false));
-        EXPECT_EQ(Text(1)->GetInsertionPoint(), expected);
+        EXPECT_EQ(Selection(Text(1)), std::pair(expected, expected + 3));
     }
-    EXPECT_TRUE(Text(1)->HasFocus() || PumpUntil([&] { return Text(1)->HasFocus(); }));
+    PumpPending();
+    EXPECT_TRUE(m_panel->searchBox->HasFocus()) << "the focus stays where the user searches";
+
+    // Overlapping occurrences are each found: the next search starts one past the match's start.
+    m_panel->Editor(1)->SetText("aaaa");
+    m_panel->searchBox->SetValue("aa");
+    for (long expected : {1L, 2L, 0L, 1L}) {
+        EXPECT_TRUE(m_panel->FindNext(false));
+        EXPECT_EQ(Selection(Text(1)), std::pair(expected, expected + 2));
+    }
 
     m_panel->searchBox->SetValue("qux");
-    Text(1)->SetInsertionPoint(5);
     EXPECT_FALSE(m_panel->FindNext(false));
-    EXPECT_EQ(Text(1)->GetInsertionPoint(), 5) << "the caret goes back where it was";
+    EXPECT_EQ(Selection(Text(1)), std::pair(1L, 3L)) << "a failed search leaves the match shown";
 
     m_panel->searchBox->SetValue("");
     EXPECT_FALSE(m_panel->FindNext(false));
     EXPECT_TRUE(PumpUntil([&] { return m_panel->searchBox->HasFocus(); }));
+}
+
+// Typed as a user would: every Enter finds the next match, none reaches the shader.
+TEST_F(EditorPanel, EnterInTheSearchBoxStepsThroughMatchesAndSaysWhenThereIsNone)
+{
+    const wxString shader = "uniform float parameter0;\nuniform float parameter1;\n";
+    m_panel->Editor(2)->SetText(shader);
+    const wxString asShown = m_panel->GetShaderText(2);
+    Focus(Text(2));
+    Text(2)->SetInsertionPoint(0);
+    Focus(m_panel->searchBox);
+    wxUIActionSimulator keys;
+    keys.Text("uniform");
+    ASSERT_TRUE(PumpUntil([&] { return m_panel->searchBox->GetValue() == "uniform"; }));
+    for (long expected : {26L, 0L, 26L}) {
+        keys.Char(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return Selection(Text(2)).first == expected; })) << Selection(Text(2)).first;
+        EXPECT_TRUE(m_panel->searchBox->HasFocus());
+    }
+    EXPECT_EQ(m_panel->GetShaderText(2), asShown) << "no Enter reached the editor";
+
+    keys.Char(WXK_BACK);  // "uniforn" is in no shader
+    keys.Char('n');
+    ASSERT_TRUE(PumpUntil([&] { return m_panel->searchBox->GetValue() == "uniforn"; }));
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->GetStatusBar()->GetStatusText(0).Contains("uniforn"); }))
+        << m_frame->GetStatusBar()->GetStatusText(0);
+    keys.Char(WXK_BACK);
+    keys.Char('m');
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->GetStatusBar()->GetStatusText(0).empty(); }))
+        << "a search that finds its text clears the message";
+}
+
+// A changed parameter or colour shows at once: the view repaints without a click in it.
+TEST_F(EditorPanel, ParametersAndColoursRepaintTheView)
+{
+    MainGLCanvas_cls* view = m_frame->glView;
+    ASSERT_TRUE(PumpUntil([&] { return view->IsGLReady(); }));
+    const auto framesAfterQuiet = [&] {
+        PumpUntil([] { return false; }, std::chrono::milliseconds(200));  // let earlier repaints land
+        return view->FramesShown();
+    };
+    unsigned long before = framesAfterQuiet();
+    EXPECT_EQ(framesAfterQuiet(), before) << "nothing repaints by itself";
+
+    Focus(m_panel->parameterFields[1]);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_END);
+    keys.Char('5');
+    EXPECT_TRUE(PumpUntil([&] { return view->FramesShown() > before; })) << "typing a parameter repaints";
+    EXPECT_EQ(m_panel->GetParameterText(1), "05");
+
+    before = framesAfterQuiet();
+    wxColourPickerCtrl* picker = m_panel->colourPickers[1];
+    const wxColour original = picker->GetColour();
+    picker->SetColour(wxColour(200, 10, 10));
+    wxColourPickerEvent changed(picker, picker->GetId(), picker->GetColour());
+    picker->GetEventHandler()->ProcessEvent(changed);  // what the picker sends when the user chooses
+    EXPECT_TRUE(PumpUntil([&] { return view->FramesShown() > before; })) << "choosing a colour repaints";
+
+    picker->SetColour(original);
+    m_panel->parameterFields[1]->ChangeValue("0");
 }
 
 // Counts the search commands that reach the main window.
@@ -188,7 +269,7 @@ TEST_F(EditorPanel, EnterAndTheButtonEachQueueOneSearch)
     sim.Char(WXK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return counter.count == 1; }));
     EXPECT_EQ(m_panel->searchBox->GetValue(), "alpha") << "Enter does not reach the box";
-    EXPECT_EQ(Text(0)->GetInsertionPoint(), 11) << "the queued search ran in the main window";
+    EXPECT_EQ(Selection(Text(0)), std::pair(11L, 16L)) << "the queued search ran in the main window";
 
     wxCommandEvent click(wxEVT_BUTTON, ID_SEARCH_BUTTON);
     click.SetEventObject(m_panel);

@@ -25,6 +25,7 @@
 namespace {
 
 FrameMain_cls* g_frame = nullptr;
+wxModalDialogHook* g_dialogGuard = nullptr;
 FirstPaint g_firstPaint;
 wxGUIEventLoop* g_loop = nullptr;
 
@@ -51,6 +52,9 @@ protected:
 }  // namespace
 
 FrameMain_cls* TestFrame() { return g_frame; }
+
+RealDialogsAllowed::RealDialogsAllowed() { g_dialogGuard->Unregister(); }
+RealDialogsAllowed::~RealDialogsAllowed() { g_dialogGuard->Register(); }
 
 const FirstPaint& FirstPaintOutcome() { return g_firstPaint; }
 
@@ -85,6 +89,7 @@ int main(int argc, char** argv)
     wxSetAssertHandler(FailOnAssert);
     FailUnexpectedDialog dialogGuard;
     dialogGuard.Register();
+    g_dialogGuard = &dialogGuard;
     setlocale(LC_ALL, "");
     wxInitAllImageHandlers();
     g_loop = new wxGUIEventLoop;

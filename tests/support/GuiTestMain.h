@@ -27,3 +27,13 @@ const FirstPaint& FirstPaintOutcome();
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Runs the event loop until nothing is left to do right now.
 void PumpPending();
+
+// While one lives, modal dialogs that no wxTEST_DIALOG expects are shown for real instead of
+// failing the test, so a test can drive a real dialog (see RealDialog.h).
+class RealDialogsAllowed {
+public:
+    RealDialogsAllowed();
+    ~RealDialogsAllowed();
+    RealDialogsAllowed(const RealDialogsAllowed&) = delete;
+    RealDialogsAllowed& operator=(const RealDialogsAllowed&) = delete;
+};
