@@ -288,28 +288,52 @@ void FrameMain_cls::PostMenuCommand(int id, const wxString& text)
     GetEventHandler()->AddPendingEvent(event);
 }
 
-void FrameMain_cls::LoadStageFile(const wxString& path)
+bool FrameMain_cls::LoadStageFile(const wxString& path)
 {
     const int stage = StageOfPath(path, stageExtensions);
     wxString text;
     if (stage < 0 || !TryReadShaderFile(path, text))
-        return;
+        return false;
     glView->Shader().SetSource(stage, text);
     stageFilePaths[stage] = path;
     UpdateTitle();
     CopyProgramSourcesToEditors();
+    return true;
 }
 
-void FrameMain_cls::SaveStageFile(const wxString& path)
+bool FrameMain_cls::SaveStageFile(const wxString& path)
 {
     const int stage = StageOfPath(path, stageExtensions);
     if (stage < 0)
-        return;
+        return false;
     stageSources[stage] = editorPanel->GetShaderText(stage);
     stageFilePaths[stage] = path;
-    if (ReplaceFileAtomically(path, StageFileBytes(stageSources[stage])))
-        UpdateTitle();
+    if (!ReplaceFileAtomically(path, StageFileBytes(stageSources[stage])))
+        return false;
+    UpdateTitle();
+    return true;
 }
+
+namespace {
+
+// One line per file that was not opened or saved, saying why as far as it can be told.
+wxString FileFailures(const wxArrayString& paths, bool opening)
+{
+    wxString text;
+    for (const wxString& path : paths) {
+        if (!text.empty())
+            text += "\n";
+        if (!opening)
+            text += wxString::Format(_("%s could not be saved."), path);
+        else if (!wxFileExists(path))
+            text += wxString::Format(_("%s was not found; its stage was kept."), path);
+        else
+            text += wxString::Format(_("%s could not be read; its stage was kept."), path);
+    }
+    return text;
+}
+
+}  // namespace
 
 void FrameMain_cls::OnMenuNewScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_NEW_SCRIPT, wxEmptyString); }
 void FrameMain_cls::OnMenuOpenScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_OPEN_SCRIPT, wxEmptyString); }
@@ -330,7 +354,7 @@ void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent&)
 }
 
 bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString& message, long style,
-                                    void (FrameMain_cls::*action)(const wxString&))
+                                    bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed)
 {
     const ScriptFilter filter = FilterFor(eventString, stageExtensions);
     m_fileDialog->Dialog()->SetMessage(message);
@@ -345,18 +369,22 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
         // Whichever stage was picked, the script is the three files with its base name.
         for (const wxString& extension : stageExtensions) {
             chosen.SetExt(extension);
-            (this->*action)(chosen.GetFullPath());
+            if (!(this->*action)(chosen.GetFullPath()))
+                failed.push_back(chosen.GetFullPath());
         }
-    } else {
-        (this->*action)(chosen.GetFullPath());
+    } else if (!(this->*action)(chosen.GetFullPath())) {
+        failed.push_back(chosen.GetFullPath());
     }
     return true;
 }
 
 void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
 {
-    if (ForChosenScript(event.GetString(), _("Open Shader File"), wxFD_OPEN, &FrameMain_cls::LoadStageFile))
-        PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
+    wxArrayString failed;
+    if (!ForChosenScript(event.GetString(), _("Open Shader File"), wxFD_OPEN, &FrameMain_cls::LoadStageFile, failed))
+        return;
+    ShowFileMessage(FileFailures(failed, true));
+    PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
 }
 
 void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
@@ -367,22 +395,26 @@ void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
     }
     wxBeginBusyCursor();
     const wxString only = event.GetString();
+    wxArrayString failed;
     for (int stage = 0; stage < 3; ++stage) {
         if (!only.empty() && only != stageExtensions[stage])
             continue;
         if (stageFilePaths[stage].empty())
             PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, stageExtensions[stage]);
-        else
-            SaveStageFile(stageFilePaths[stage]);
+        else if (!SaveStageFile(stageFilePaths[stage]))
+            failed.push_back(stageFilePaths[stage]);
     }
+    ShowFileMessage(FileFailures(failed, false));
     wxMilliSleep(500);  // long enough for the busy cursor to be seen
     wxEndBusyCursor();
 }
 
 void FrameMain_cls::OnSaveScriptAs(wxRibbonToolBarEvent& event)
 {
-    ForChosenScript(event.GetString(), _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                    &FrameMain_cls::SaveStageFile);
+    wxArrayString failed;
+    if (ForChosenScript(event.GetString(), _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                        &FrameMain_cls::SaveStageFile, failed))
+        ShowFileMessage(FileFailures(failed, false));
 }
 
 void FrameMain_cls::OnIdle(wxIdleEvent& event)
@@ -450,20 +482,53 @@ void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
     m_fileDialog->SetStartLocation("Resource", wxEmptyString);
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
-    texturePaths[slot] = m_fileDialog->GetPath();
-    glView->ReloadTextures();
+    const wxString path = m_fileDialog->GetPath();
+    // An image that cannot be read leaves the slot as it was: path, texture and thumbnail.
     wxImage image;
-    if (LoadTextureFile(image, texturePaths[slot]))
-        texturePanel->SetThumbnail(slot, image);
+    if (!LoadTextureFile(image, path)) {
+        ShowFileMessage(wxString::Format(
+            _("The image %s was not opened: it cannot be read as an image, or it is too large for a texture."),
+            path));
+        return;
+    }
+    ShowFileMessage(wxString());
+    texturePaths[slot] = path;
+    glView->ReloadTextures();
+    texturePanel->SetThumbnail(slot, image);
 }
+
+namespace {
+
+wxString ModelProblemText(ModelProblem problem)
+{
+    switch (problem) {
+    case ModelProblem::NotAModel: return _("it is neither an OBJ file nor a POV-Ray mesh2 file");
+    case ModelProblem::CannotOpen: return _("it cannot be opened");
+    case ModelProblem::OutOfMemory: return _("it is too big for the memory left");
+    case ModelProblem::Unreadable: return _("it is not a model Lumora can read");
+    case ModelProblem::NoFaces: return _("it holds no faces to draw");
+    case ModelProblem::None: break;
+    }
+    return wxString();
+}
+
+}  // namespace
 
 void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
 {
     m_fileDialog->Dialog()->SetMessage(_("Open Wavfront .obj File"));
-    m_fileDialog->Dialog()->SetWildcard("Wavfront .obj file |*.obj");
+    // The caption and the first entry keep their old words ("Wavfront" included): users and
+    // scripts know the dialog by them.
+    m_fileDialog->Dialog()->SetWildcard("Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") + " (*.pov;*.inc)|*.pov;*.inc|" +
+                                        _("All supported models") + " (*.obj;*.pov;*.inc)|*.obj;*.pov;*.inc|" +
+                                        _("All files") + " (*)|*");
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
-    glView->LoadModel(m_fileDialog->GetPath());
+    const wxString path = m_fileDialog->GetPath();
+    const ModelProblem problem = glView->LoadModel(path);
+    ShowFileMessage(problem == ModelProblem::None
+                        ? wxString()
+                        : wxString::Format(_("The model %s was not opened: %s."), path, ModelProblemText(problem)));
 }
 
 void FrameMain_cls::OnAbout(wxCommandEvent&)

@@ -35,11 +35,11 @@ public:
 
     // Reads one stage file into the program source of the stage its extension names, then
     // refreshes the title and all three editors. Unknown extensions and unreadable files
-    // change nothing.
-    void LoadStageFile(const wxString& path);
+    // change nothing and give false.
+    bool LoadStageFile(const wxString& path);
     // Writes the editor text of the stage the extension names. The previous file stays whole
-    // until the new one is completely on disk.
-    void SaveStageFile(const wxString& path);
+    // until the new one is completely on disk. False when nothing was written.
+    bool SaveStageFile(const wxString& path);
 
     // The error window shows the latest build report (ID_ERROR_TEXT) and, below it after a
     // blank line, the latest message about opening or saving a file, which this replaces.
@@ -71,9 +71,10 @@ private:
     void PostMenuCommand(int id, const wxString& text);
     // Asks for a script file under the filter of the command's string, then runs action on
     // the three files with the chosen base name, or on the chosen file when the string names
-    // one stage. False when the dialog was cancelled (or refused).
+    // one stage; the paths action failed on are added to failed. False when the dialog was
+    // cancelled (or refused).
     bool ForChosenScript(const wxString& eventString, const wxString& message, long style,
-                         void (FrameMain_cls::*action)(const wxString&));
+                         bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed);
 
     // Script files.
     void OnMenuNewScript(wxCommandEvent& event);

@@ -18,11 +18,12 @@ void PrintModel(const char* path)
     std::vector<MaterialRecord> materials;
     const ModelReadResult result = ReadModelFile(path, mesh, materials);
     if (!result.read) {
+        const ModelProblem problem = ProblemOf(result, mesh);
         std::printf("%s: unreadable (%s)\n", path,
-                    ModelKindOfPath(path) == ModelKind::None ? "not an obj or pov file"
-                    : result.outOfMemory                      ? "too big for the memory left"
-                    : result.opened                           ? "not a model Lumora can read"
-                                                              : "cannot be opened");
+                    problem == ModelProblem::NotAModel     ? "not an obj or mesh2 file"
+                    : problem == ModelProblem::OutOfMemory ? "too big for the memory left"
+                    : problem == ModelProblem::Unreadable  ? "not a model Lumora can read"
+                                                           : "cannot be opened");
         return;
     }
     std::map<int32_t, size_t> polygons;  // by corner count

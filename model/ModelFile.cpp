@@ -1,5 +1,6 @@
 #include "model/ModelFile.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 
@@ -63,6 +64,58 @@ ModelKind ModelKindOfPath(const std::string& path)
     return ModelKind::None;
 }
 
+ModelKind ModelKindOf(const std::string& path, std::string_view head)
+{
+    const ModelKind byName = ModelKindOfPath(path);
+    if (byName != ModelKind::None)
+        return byName;
+    for (size_t at = head.find("mesh2"); at != std::string_view::npos; at = head.find("mesh2", at + 1)) {
+        // A word of its own ("mymesh2" is a name), then "{" after any blanks.
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(head[at - 1])) || head[at - 1] == '_'))
+            continue;
+        size_t next = at + 5;
+        while (next < head.size() && std::isspace(static_cast<unsigned char>(head[next])))
+            ++next;
+        if (next < head.size() && head[next] == '{')
+            return ModelKind::Mesh2;
+    }
+    return ModelKind::None;
+}
+
+ModelKind ModelKindOfFile(const std::string& path)
+{
+    if (ModelKindOfPath(path) != ModelKind::None)
+        return ModelKindOfPath(path);
+    if (!IsRegularFile(path))
+        return ModelKind::None;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return ModelKind::None;
+    std::string head(64 * 1024, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    return ModelKindOf(path, head);
+}
+
+ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh)
+{
+    if (!result.read) {
+        if (result.kind == ModelKind::None)
+            return ModelProblem::NotAModel;
+        if (result.outOfMemory)
+            return ModelProblem::OutOfMemory;
+        return result.opened ? ModelProblem::Unreadable : ModelProblem::CannotOpen;
+    }
+    const std::vector<int32_t>& commands = mesh.commands;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i] == kMaterialSwitch)
+            ++i;  // its material number
+        else if (commands[i] >= 3)
+            return ModelProblem::None;
+    }
+    return ModelProblem::NoFaces;
+}
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -76,7 +129,8 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
     ModelReadResult result;
     mesh.Clear();
     materials.clear();
-    const ModelKind kind = ModelKindOfPath(path);
+    const ModelKind kind = ModelKindOfFile(path);
+    result.kind = kind;
     if (kind == ModelKind::None || !IsRegularFile(path))
         return result;
     if (kind == ModelKind::Obj) {

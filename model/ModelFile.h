@@ -4,6 +4,7 @@
 // lumora-meshinfo share.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/MeshModel.h"
@@ -13,8 +14,16 @@ enum class ModelKind { None, Obj, Mesh2 };
 
 // "obj" or "OBJ" and "pov" or "POV", exactly; anything else (such as "Obj") is no model.
 ModelKind ModelKindOfPath(const std::string& path);
+// The kind by the extension where it names one, else by the text: a file that declares a
+// mesh2 (the word "mesh2" followed by "{") is one, whatever its name (exported POV-Ray meshes
+// are usually ".inc" files). head is the start of the file; the declaration is looked for
+// there only.
+ModelKind ModelKindOf(const std::string& path, std::string_view head);
+// ModelKindOf with the first 64 KB of the file; None when it cannot be read.
+ModelKind ModelKindOfFile(const std::string& path);
 
 struct ModelReadResult {
+    ModelKind kind = ModelKind::None;
     bool read = false;          // the file was opened and understood
     bool opened = false;        // the file could be opened at all
     bool libraryStatement = false;
@@ -28,6 +37,11 @@ struct ModelReadResult {
 // material; a mesh2 file exactly one. Polygons that name indices outside their arrays are
 // dropped. On failure, running out of memory included, the mesh and materials are left empty.
 ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials);
+
+// Why a file gave no model to draw, for the user.
+enum class ModelProblem { None, NotAModel, CannotOpen, OutOfMemory, Unreadable, NoFaces };
+// NoFaces: read, but nothing in it can be drawn (a text file named ".obj", a list of points).
+ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh);
 
 // The folder of path, ending in "/" ("./" for a bare file name).
 std::string FolderOf(const std::string& path);

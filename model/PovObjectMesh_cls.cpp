@@ -1,6 +1,5 @@
 #include "model/PovObjectMesh_cls.h"
 
-#include "model/ModelFile.h"
 #include "render/GLEntryPoints.h"
 
 #include <algorithm>
@@ -11,50 +10,35 @@ PovObjectMesh_cls::PovObjectMesh_cls()
     m_mesh.materials = this;
 }
 
-void PovObjectMesh_cls::LoadModel(const wxString& path)
-{
-    switch (ModelKindOfPath(std::string(path.fn_str()))) {
-    case ModelKind::Obj: ReadObj(path); break;
-    case ModelKind::Mesh2: ReadMesh2(path); break;
-    case ModelKind::None: break;
-    }
-}
-
-// An OBJ that would not open is remembered, so the same path is not tried again; a mesh2
-// file that failed can be tried again.
-bool PovObjectMesh_cls::ReadObj(const wxString& path)
-{
-    return Read(path, true);
-}
-
-bool PovObjectMesh_cls::ReadMesh2(const wxString& path)
-{
-    return Read(path, false);
-}
-
-bool PovObjectMesh_cls::Read(const wxString& path, bool rememberUnopenedPath)
+ModelProblem PovObjectMesh_cls::LoadModel(const wxString& path)
 {
     if (path == m_fileName)
-        return false;
-    Clear();
-    const std::string file(path.fn_str());
+        return ModelProblem::None;
+    // Read beside the model shown, which stays if this one cannot be drawn.
+    MeshModel mesh;
     std::vector<MaterialRecord> records;
-    const ModelReadResult result = ReadModelFile(file, m_mesh, records);
+    const ModelReadResult result = ReadModelFile(std::string(path.fn_str()), mesh, records);
+    const ModelProblem problem = ProblemOf(result, mesh);
+    if (problem == ModelProblem::None)
+        Adopt(path, mesh, records, result);
+    return problem;
+}
+
+void PovObjectMesh_cls::Adopt(const wxString& path, MeshModel& mesh, std::vector<MaterialRecord>& records,
+                              const ModelReadResult& result)
+{
+    Clear();
+    mesh.materials = this;
+    m_mesh = std::move(mesh);
     m_droppedPolygons = result.droppedPolygons;
-    if (!result.read) {
-        if (rememberUnopenedPath && !result.opened)
-            m_fileName = path;
-        return false;
-    }
     m_materials.reserve(records.size());
     for (MaterialRecord& record : records)
         m_materials.emplace_back(std::move(record));
-    m_libraryDirectory = wxString(FolderOf(file).c_str(), *wxConvFileName);
+    m_libraryDirectory = wxString(FolderOf(std::string(path.fn_str())).c_str(), *wxConvFileName);
     m_libraryRead = result.libraryStatement;
     m_declaredName = wxString(result.declaredName.c_str(), wxConvLibc);
     m_fileName = path;
     m_prepared = false;
-    return true;
 }
 
 void PovObjectMesh_cls::ApplyMaterial(int32_t index)

@@ -10,6 +10,7 @@
 #include "model/CallBackMaterial_cls.h"
 #include "model/Material.h"
 #include "model/MeshModel.h"
+#include "model/ModelFile.h"
 
 #include <GL/gl.h>
 
@@ -17,14 +18,11 @@ class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
 public:
     PovObjectMesh_cls();
 
-    // Reads the model file at path, chosen by its extension ("obj"/"OBJ" or "pov"/"POV";
-    // others change nothing). The path already loaded is not read again. An OBJ that cannot
-    // be opened leaves the model empty but remembers the path; an unreadable mesh2 file
-    // leaves it empty and forgotten. Precondition: the view's context is current.
-    void LoadModel(const wxString& path);
-    // The two readers LoadModel chooses between; true when a model was read.
-    bool ReadObj(const wxString& path);
-    bool ReadMesh2(const wxString& path);
+    // Reads the model file at path: an OBJ or a mesh2 file, by its extension ("obj"/"OBJ",
+    // "pov"/"POV") or else by its text. A file that gives nothing to draw (not a model,
+    // unreadable, no faces) leaves the model that was shown, and the result says why. The path
+    // already loaded is not read again. Precondition: the view's context is current.
+    ModelProblem LoadModel(const wxString& path);
 
     // Draws the geometry in immediate mode; polygons that name indices outside their
     // arrays are dropped the first time, whatever the file held. Precondition: the view's
@@ -61,7 +59,9 @@ private:
     void UploadBuffers();
     void DeleteBuffers();
     size_t DrawRun(size_t command, size_t offset, size_t& end);
-    bool Read(const wxString& path, bool rememberUnopenedPath);
+    // Takes over a model read into mesh and records, dropping the one held before.
+    void Adopt(const wxString& path, MeshModel& mesh, std::vector<MaterialRecord>& records,
+               const ModelReadResult& result);
 
     bool m_prepared = false;
     bool m_batched = true;

@@ -99,13 +99,15 @@ void MainGLCanvas_cls::ReloadTextures()
     Refresh();
 }
 
-void MainGLCanvas_cls::LoadModel(const wxString& path)
+ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
 {
     // Loading clears the old materials, whose textures need the context; before the first
     // paint there are none yet.
+    ModelProblem problem = ModelProblem::CannotOpen;
     if (!m_glReady || MakeCurrent())
-        m_model.LoadModel(path);
+        problem = m_model.LoadModel(path);
     Refresh();
+    return problem;
 }
 
 void MainGLCanvas_cls::SetUseShader(bool on)

@@ -23,8 +23,9 @@ public:
     // Loads both texture slots from the main window's texturePaths. Before the first paint
     // the loading is left to that paint.
     void ReloadTextures();
-    // Reads a model file into the model object (with the context current) and repaints.
-    void LoadModel(const wxString& path);
+    // Reads a model file into the model object (with the context current) and repaints. A
+    // file that gives nothing to draw leaves the model shown before; the result says why.
+    ModelProblem LoadModel(const wxString& path);
 
     void SetUseShader(bool on);
     void SetTextureOn(bool on);

@@ -76,6 +76,7 @@ protected:
         PumpPending();
         wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
         // Back to the start-up state for the tests that follow.
+        m_frame->ShowFileMessage(wxEmptyString);
         for (int i = 0; i < 3; ++i) {
             m_frame->stageFilePaths[i] = m_savedPaths[i];
             m_frame->glView->Shader().SetSource(i, ReadShaderFile(m_savedPaths[i]));
@@ -155,6 +156,29 @@ TEST_F(MainWindow, OpenFromTheMenuLoadsAllThreeStagesByBaseName)
     EXPECT_EQ(m_frame->stageSources[2] + "\n", kFragment);
     EXPECT_EQ(m_frame->glView->Shader().m_geometrySource, "");
     EXPECT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
+}
+
+TEST_F(MainWindow, AnOpenThatFindsOnlySomeStageFilesSaysWhichAreMissing)
+{
+    // A script whose stages link, then one with only its vertex stage (the others are kept).
+    WriteBytes(Path("z.vert"), kVertex);
+    WriteBytes(Path("z.geom"), "");
+    WriteBytes(Path("z.frag"), kFragment);
+    wxTEST_DIALOG(Menu(ID_MENU_OPEN_SCRIPT); PumpPending(), AnswerFileDialog(Path("z.vert")));
+    PumpPending();
+    WriteBytes(Path("y.vert"), kVertex);
+    wxTEST_DIALOG(Menu(ID_MENU_OPEN_SCRIPT); PumpPending(), AnswerFileDialog(Path("y.vert")));
+    PumpPending();
+    EXPECT_EQ(m_panel->GetShaderText(0) + "\n", kVertex);
+    const wxString said = m_frame->errorWindow->GetValue();
+    EXPECT_FALSE(said.Contains(Path("y.vert"))) << said;
+    EXPECT_TRUE(said.Contains(Path("y.geom") + " was not found")) << said;
+    EXPECT_TRUE(said.Contains(Path("y.frag") + " was not found")) << said;
+
+    // The next open that finds all three takes the message away.
+    wxTEST_DIALOG(Menu(ID_MENU_OPEN_SCRIPT); PumpPending(), AnswerFileDialog(Path("z.frag")));
+    PumpPending();
+    EXPECT_FALSE(m_frame->errorWindow->GetValue().Contains("not found")) << m_frame->errorWindow->GetValue();
 }
 
 TEST_F(MainWindow, OpenFromAnEditorsToolChangesOnlyThatStage)

@@ -12,11 +12,13 @@
 #include <wx/filename.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/testing.h>
+#include <wx/textctrl.h>
 
 #include "app/CommandIds.h"
 #include "app/FileDialogEX.h"
 #include "app/FrameMain_cls.h"
 #include "model/BitmapPanel_cls.h"
+#include "model/PovObjectMesh_cls.h"
 #include "model/TexturePanel_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
@@ -43,6 +45,7 @@ protected:
         m_frame->FileDialog()->SetStartLocation(wxGetCwd(), wxEmptyString);
         PumpPending();
         Ribbon(ID_TOOL_CLEAR_TEXTURES);
+        m_frame->ShowFileMessage(wxEmptyString);
         m_view->SetObjectKind(0);
         m_view->SetView(ViewState{});
         wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
@@ -69,13 +72,15 @@ TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
     EXPECT_NE(m_view->Texture(1).Name(), 0u);
     EXPECT_TRUE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
 
-    // A file that is no image still becomes the slot's path, and leaves the thumbnail alone.
+    // A file that is no image is refused with a word, and the slot keeps what it showed.
     const wxString bogus = m_dir + "/bogus.png";
     wxFFile(bogus, "w").Write("not an image");
+    const wxBitmap thumbnail = m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0];
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), AnswerFileDialog(bogus));
-    EXPECT_EQ(m_frame->texturePaths[1], bogus);
+    EXPECT_EQ(m_frame->texturePaths[1], spot);
     EXPECT_EQ(m_view->Texture(1).FileName(), spot) << "the previous image stays in the texture";
-    EXPECT_TRUE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
+    EXPECT_TRUE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsSameAs(thumbnail));
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains(bogus)) << m_frame->errorWindow->GetValue();
 
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), AnswerFileDialog(""));  // cancelled
     EXPECT_EQ(m_frame->texturePaths[0], "");
@@ -86,8 +91,8 @@ TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
     EXPECT_FALSE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
 }
 
-// Files that claim images far beyond any texture, opened for a slot: the slot takes the path,
-// while the texture and the thumbnail keep the image they had, and neither reads for long.
+// Files that claim images far beyond any texture, opened for a slot: refused quickly, the slot
+// keeping its path, texture and thumbnail.
 TEST_F(ModelCommands, HugeImageClaimsLeaveTextureAndThumbnailAsTheyWere)
 {
     const wxString spot = kModels + "common-3d-test-models/spot/spot_texture.png";
@@ -111,7 +116,7 @@ TEST_F(ModelCommands, HugeImageClaimsLeaveTextureAndThumbnailAsTheyWere)
         const auto start = std::chrono::steady_clock::now();
         wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), AnswerFileDialog(path));
         EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.name;
-        EXPECT_EQ(m_frame->texturePaths[0], path) << c.name;
+        EXPECT_EQ(m_frame->texturePaths[0], spot) << c.name;
         EXPECT_EQ(m_view->Texture(0).FileName(), spot) << c.name;
         EXPECT_TRUE(thumbnail.IsSameAs(before)) << c.name << ": the thumbnail was replaced";
     }
@@ -221,6 +226,56 @@ TEST_F(ModelCommands, AMesh2ModelOpensFromATypedPovName)
     const PixelFrame frame(m_view);
     EXPECT_NE(frame.Centre(), kBackground);
     EXPECT_EQ(frame.AtScene(1.8, 0), kBackground) << "the vase, not a built-in object";
+}
+
+TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
+{
+    wxString wildcard, message;
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL),
+                  AnswerFileDialog(kModels + "povray-examples/vase1.inc", &wildcard, nullptr, &message));
+    EXPECT_EQ(message, "Open Wavfront .obj File");
+    EXPECT_TRUE(wildcard.StartsWith("Wavfront .obj file |*.obj|")) << wildcard;
+    EXPECT_TRUE(wildcard.Contains("|*.pov;*.inc|")) << wildcard;
+    EXPECT_TRUE(wildcard.Contains("|*.obj;*.pov;*.inc")) << wildcard;
+    PovObjectMesh_cls& model = m_view->Model();
+    ASSERT_TRUE(model.HasModel());
+    EXPECT_EQ(model.m_declaredName, "vase1");
+    EXPECT_NE(PixelFrame(m_view).Centre(), kBackground);
+}
+
+// Every refused model is told in the error window and leaves the model that was shown.
+TEST_F(ModelCommands, ARefusedModelLeavesTheShownOneAndSaysWhy)
+{
+    const wxString shown = m_dir + "/square.obj";
+    wxFFile(shown, "w").Write("v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(shown));
+    ASSERT_EQ(m_view->Model().m_fileName, shown);
+    const size_t corners = m_view->Model().m_mesh.positionIndices.size();
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"notes.obj", "These are my notes, not a model.\n", "no faces"},
+        {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "no faces"},
+        {"cube.txt", "v 0 0 0\nf 1 1 1\n", "neither"},
+        {"wave.inc", "mesh2 { vertex_vectors { 1, <0, 0, 0> } face_indices { 1, <0, 0, 0> } }\n",
+         "not a model"},  // a mesh2 by its text, but one the reader refuses
+    };
+    for (const Case& c : cases) {
+        const wxString path = m_dir + "/" + c.name;
+        wxFFile(path, "w").Write(c.text);
+        wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(path));
+        EXPECT_EQ(m_view->Model().m_fileName, shown) << c.name;
+        EXPECT_EQ(m_view->Model().m_mesh.positionIndices.size(), corners) << c.name;
+        const wxString said = m_frame->errorWindow->GetValue();
+        EXPECT_TRUE(said.Contains(path) && said.Contains(c.reason)) << c.name << ": " << said;
+    }
+    EXPECT_NE(PixelFrame(m_view).Centre(), kBackground) << "the square is still drawn";
+    // A model that opens clears the message.
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(kModels + "povray-examples/vase1.inc"));
+    EXPECT_FALSE(m_frame->errorWindow->GetValue().Contains("not opened"));
 }
 
 }  // namespace

@@ -53,6 +53,54 @@ TEST(ModelKind, ByExactExtension)
         EXPECT_EQ(ModelKindOfPath(c.path), c.kind) << c.path;
 }
 
+TEST(ModelKind, ByTextWhereTheNameDoesNotSay)
+{
+    struct Case {
+        const char* path;
+        const char* head;
+        ModelKind kind;
+    };
+    const Case cases[] = {
+        {"vase.inc", "// exported\n#declare Vase = mesh2 {\n vertex_vectors {", ModelKind::Mesh2},
+        {"vase", "mesh2{vertex_vectors{", ModelKind::Mesh2},
+        {"vase.inc", "mesh2\n\t {", ModelKind::Mesh2},
+        {"vase.inc", "#declare mymesh2 = 1; #declare mesh2_count = {", ModelKind::None},  // names, not the word
+        {"notes.txt", "a mesh2 is a POV-Ray object", ModelKind::None},
+        {"vase.inc", "mesh2", ModelKind::None},  // cut before its brace
+        {"plain.obj", "not even an obj", ModelKind::Obj},  // the extension decides where it names one
+        {"scene.pov", "sphere { 0, 1 }", ModelKind::Mesh2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelKindOf(c.path, c.head), c.kind) << c.path << ": " << c.head;
+}
+
+TEST_F(ModelFiles, WhyAFileGivesNothingToDraw)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ModelProblem problem;
+    };
+    const Case cases[] = {
+        {"t.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", ModelProblem::None},
+        {"notes.obj", "These are notes.\n", ModelProblem::NoFaces},
+        {"points.obj", "v 0 0 0\nv 1 0 0\nf 1 2\n", ModelProblem::NoFaces},  // a line is no face
+        {"t.txt", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", ModelProblem::NotAModel},
+        {"vase.inc", "#declare V = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>, <0,1,0> } face_indices { 1, <0,1,2> } }\n",
+         ModelProblem::None},
+        {"sum.inc", "mesh2 { vertex_vectors { 1+2, <0,0,0> } }\n", ModelProblem::Unreadable},
+    };
+    for (const Case& c : cases) {
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        const ModelReadResult r = ReadModelFile(Write(c.name, c.bytes), mesh, materials);
+        EXPECT_EQ(ProblemOf(r, mesh), c.problem) << c.name;
+    }
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    EXPECT_EQ(ProblemOf(ReadModelFile(m_dir + "/missing.obj", mesh, materials), mesh), ModelProblem::CannotOpen);
+}
+
 TEST_F(ModelFiles, ObjGetsNormalsAndADefaultMaterial)
 {
     MeshModel mesh;
