@@ -191,10 +191,10 @@ void MainGLCanvas_cls::OnCaptureLost(wxMouseCaptureLostEvent&)
 
 void MainGLCanvas_cls::SpinStep()
 {
-    if (!m_control.m_spinning)
-        return;
-    m_control.DragStep(true);
-    Refresh(false);
+    // A replay that turned nothing has ended the spin; repainting the same picture would
+    // keep the renderer busy for nothing.
+    if (m_control.m_spinning && m_control.DragStep(true))
+        Refresh(false);
 }
 
 void MainGLCanvas_cls::InitGL()
