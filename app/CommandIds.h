@@ -32,4 +32,6 @@ enum CommandId {
     ID_TOOLBAR_HOME = 6501,
     ID_TOOLBAR_TEXTURE = 6502,
     ID_TOOLBAR_OBJECT = 6503,
+    // Commands added since the numbering above start at 7000.
+    ID_MENU_RESET_VIEW = 7000,
 };

@@ -42,6 +42,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_MENU_SEARCH, FrameMain_cls::OnSearch)
     EVT_MENU(ID_MENU_GOTO_LINE, FrameMain_cls::OnGotoLine)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
+    EVT_MENU(ID_MENU_RESET_VIEW, FrameMain_cls::OnResetView)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, FrameMain_cls::OnNewScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_SCRIPT, FrameMain_cls::OnOpenScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT, FrameMain_cls::OnSaveScript)
@@ -242,11 +243,16 @@ void FrameMain_cls::BuildMenuBar()
     auto* edit = new wxMenu;
     edit->Append(ID_MENU_SEARCH, _("Search") + "\tctrl+F");
     edit->Append(ID_MENU_GOTO_LINE, _("Goto line") + "\tctrl+G");
+    // No Home accelerator: it would take the key from the editors; the view handles Home
+    // itself while it has the focus.
+    auto* view = new wxMenu;
+    view->Append(ID_MENU_RESET_VIEW, _("Reset view"));
     auto* help = new wxMenu;
     help->Append(wxID_ABOUT);
     auto* bar = new wxMenuBar;
     bar->Append(file, _("File(&F)"));
     bar->Append(edit, _("Edit(&E)"));
+    bar->Append(view, _("View(&V)"));
     bar->Append(help, _("Help(&H)"));
     SetMenuBar(bar);
 }
@@ -425,6 +431,11 @@ void FrameMain_cls::OnIdle(wxIdleEvent& event)
     // view spins. Redraws take precedence over idle turns, so this paces the spin per frame.
     if (glView->IsSpinning())
         event.RequestMore();
+}
+
+void FrameMain_cls::OnResetView(wxCommandEvent&)
+{
+    glView->ResetView();
 }
 
 void FrameMain_cls::OnShaderTool(wxRibbonToolBarEvent& event)

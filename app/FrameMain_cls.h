@@ -87,6 +87,7 @@ private:
     void OnSaveScriptAs(wxRibbonToolBarEvent& event);
     // View and object commands.
     void OnIdle(wxIdleEvent& event);
+    void OnResetView(wxCommandEvent& event);
     void OnShaderTool(wxRibbonToolBarEvent& event);
     void OnRebuild(wxRibbonToolBarEvent& event);
     void OnTextureTool(wxRibbonToolBarEvent& event);

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr double kFieldOfViewDegrees = 35.0;
-constexpr double kNearPlane = 0.03;
-constexpr double kFarPlane = 150.0;
 constexpr float kShininess = 20.0f;
 
 void UpdateMouseState(MouseState& mouse, const wxMouseEvent& event)
@@ -55,6 +52,7 @@ wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
     EVT_PAINT(MainGLCanvas_cls::OnPaint)
     EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(MainGLCanvas_cls::OnCaptureLost)
+    EVT_KEY_DOWN(MainGLCanvas_cls::OnKeyDown)
 wxEND_EVENT_TABLE()
 
 MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes)
@@ -106,7 +104,13 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
     ModelProblem problem = ModelProblem::CannotOpen;
     if (!m_glReady || MakeCurrent())
         problem = m_model.LoadModel(path);
-    Refresh();
+    if (problem == ModelProblem::None) {
+        // The camera of the object before says nothing about the size or place of this one.
+        m_modelBounds = m_model.HasModel() ? BoundsOf(m_model.m_mesh.positions) : Bounds{};
+        ResetView();
+    } else {
+        Refresh();
+    }
     return problem;
 }
 
@@ -127,13 +131,22 @@ void MainGLCanvas_cls::SetObjectKind(int kind)
     if (m_model.HasModel() && MakeCurrent())
         m_model.Clear();
     m_objectKind = kind;
-    Refresh();
+    m_modelBounds = Bounds{};
+    ResetView();
 }
 
 void MainGLCanvas_cls::SetCullMode(int mode)
 {
     m_cullMode = mode;
     Refresh();
+}
+
+void MainGLCanvas_cls::ResetView()
+{
+    const wxSize size = GetClientSize();
+    const double aspect = size.y > 0 ? double(size.x) / size.y : 1.0;
+    m_start = m_modelBounds.Empty() ? BuiltInStart() : FrameBounds(m_modelBounds, aspect);
+    SetView(m_start.view);
 }
 
 void MainGLCanvas_cls::SetView(const ViewState& view)
@@ -191,12 +204,21 @@ void MainGLCanvas_cls::OnCaptureLost(wxMouseCaptureLostEvent&)
     // Another window took the pointer (a dialog, the window manager); the drag simply ends.
 }
 
+void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
+{
+    // Home only here, not as a menu accelerator: in the editors it keeps moving the caret.
+    if (event.GetKeyCode() == WXK_HOME && event.GetModifiers() == wxMOD_NONE)
+        ResetView();
+    else
+        event.Skip();
+}
+
 void MainGLCanvas_cls::SpinStep()
 {
-    if (!m_control.m_spinning)
-        return;
-    m_control.DragStep(true);
-    Refresh(false);
+    // A replay that turned nothing has ended the spin; repainting the same picture would
+    // keep the renderer busy for nothing.
+    if (m_control.m_spinning && m_control.DragStep(true))
+        Refresh(false);
 }
 
 void MainGLCanvas_cls::InitGL()
@@ -281,7 +303,7 @@ void MainGLCanvas_cls::RenderFrame()
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees, height > 0 ? double(width) / height : 1.0, kNearPlane, kFarPlane);
+    gluPerspective(kFieldOfViewDegrees, height > 0 ? double(width) / height : 1.0, m_start.nearPlane, m_start.farPlane);
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -7,6 +7,7 @@
 #include "app/WidgetCommon_cls.h"
 #include "model/PovObjectMesh_cls.h"
 #include "model/TextureImage.h"
+#include "render/Framing.h"
 #include "render/ShaderProgram.h"
 #include "render/ViewControl.h"
 
@@ -23,12 +24,14 @@ public:
     // Loads both texture slots from the main window's texturePaths. Before the first paint
     // the loading is left to that paint.
     void ReloadTextures();
-    // Reads a model file into the model object (with the context current) and repaints. A
-    // file that gives nothing to draw leaves the model shown before; the result says why.
+    // Reads a model file into the model object (with the context current), frames what is now
+    // drawn and repaints. A file that gives nothing to draw leaves the model and the camera
+    // as they were; the result says why.
     ModelProblem LoadModel(const wxString& path);
 
     void SetUseShader(bool on);
     void SetTextureOn(bool on);
+    // Drops a loaded model and goes back to the built-in start view and planes.
     void SetObjectKind(int kind);
     void SetCullMode(int mode);
 
@@ -54,12 +57,19 @@ public:
     PovObjectMesh_cls& Model() { return m_model; }
     const TextureImage& Texture(int slot) const { return m_textures[slot]; }
     const ViewControl& Control() const { return m_control; }
+    // Puts the camera where the current object starts (framed again for the view's present
+    // shape) and ends any spin. The Home key calls it while the view has the focus.
+    void ResetView();
+    // The start of the current object and the depth range every frame uses.
+    const StartView& Start() const { return m_start; }
+    // Any camera; the depth range stays the current object's.
     void SetView(const ViewState& view);
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
     void InitGL();
     void RenderFrame();
     void SetUpLightAndMaterial();
@@ -73,6 +83,8 @@ private:
     bool m_glReady = false;
     unsigned long m_framesShown = 0;
     ViewControl m_control;  // camera, pivot, last frame size, mouse records, spin
+    StartView m_start = BuiltInStart();
+    Bounds m_modelBounds;  // empty while a built-in object (or a model with no positions) shows
     ShaderProgram m_shader;
     TextureImage m_textures[2] = {TextureImage(GL_REPEAT), TextureImage(GL_CLAMP_TO_EDGE)};
     PovObjectMesh_cls m_model;

@@ -20,13 +20,21 @@ bool ViewControl::DragStep(bool replay)
     bool changed = false;
     if (replay) {
         move = MoveOf(m_snapshot);
-        TrackballRotate(m_view, move);
-        changed = true;
+        changed = TrackballRotate(m_view, move);
+        // A stored move that turns nothing would only repaint the same picture on every idle
+        // turn, as fast as the machine allows: the spin ends there. It is what a slow Ctrl
+        // drag or a pan leaves behind once an idle turn has stored the held, unmoved record.
+        if (!changed)
+            m_spinning = false;
     }
-    // Only a Ctrl+Left step starts a spin: a middle drag or a pan must not revive an old one.
+    // Only a Ctrl+Left motion (a Shift+Ctrl pan among them) starts a spin: a middle drag must
+    // not revive an old one, nor a replay one it has just ended. A replay while the button is
+    // held stores the record again, whose move is zero after the step: the object follows the
+    // pointer and spins on only when released before the next idle turn (a flick).
     if (m_mouse.left && m_mouse.control) {
         m_snapshot = m_mouse;
-        m_spinning = true;
+        if (!replay)
+            m_spinning = true;
     }
     if (m_mouse.left && !m_mouse.control) {
         m_spinning = false;

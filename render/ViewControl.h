@@ -25,8 +25,8 @@ struct ViewControl {
     MouseState m_snapshot;  // the last Ctrl+Left step, replayed while spinning
     bool m_spinning = false;
 
-    // One step of the current drag, or with replay the stored Ctrl+Left move again.
-    // Returns whether the camera changed.
+    // One step of the current drag, or with replay the stored Ctrl+Left move again; a replay
+    // whose move turns nothing ends the spin. Returns whether the camera changed.
     bool DragStep(bool replay);
     // The wheel steps of m_mouse: one step away from the user moves the eye 10 % further.
     void WheelStep();

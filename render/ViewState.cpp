@@ -21,13 +21,15 @@ float NormalisedY(int py, int h)
     return h > 0 ? static_cast<float>(h - 2 * py) / static_cast<float>(h) : 0.0f;
 }
 
-void TrackballRotate(ViewState& view, const Move& move)
+bool TrackballRotate(ViewState& view, const Move& move)
 {
     const float dx = Clamp(move.x1 - move.x0, -kLargestStep, kLargestStep);
     const float dy = Clamp(move.y1 - move.y0, -kLargestStep, kLargestStep);
     const float a = dx * std::max(0.0f, 1.0f - move.y1 * move.y1);
     const float b = dy * std::max(0.0f, 1.0f - move.x1 * move.x1);
     const float r = dy * move.x1 - dx * move.y1;
+    if (a == 0.0f && b == 0.0f && r == 0.0f)
+        return false;
 
     Vec3d offset = view.eye - view.target;
     const float d = static_cast<float>(Length(offset));
@@ -40,6 +42,7 @@ void TrackballRotate(ViewState& view, const Move& move)
     if (length > kDegenerate)
         view.eye = view.target + offset * (d / length);
     Reorthonormalise(view);
+    return true;
 }
 
 void Dolly(ViewState& view, float dx, float dy)

@@ -29,8 +29,9 @@ float NormalisedY(int py, int h);
 
 // Virtual trackball about target: a horizontal move turns about the view's vertical, a
 // vertical move about its horizontal, and a move near the edge rolls about the viewing
-// direction. Keeps the distance to target.
-void TrackballRotate(ViewState& view, const Move& move);
+// direction. Keeps the distance to target. Returns false when the move turns nothing: no
+// move at all, or one whose weights all vanish (straight out beyond a corner of the view).
+bool TrackballRotate(ViewState& view, const Move& move);
 
 // Multiplies the eye's distance to target by 1 + dy - 0.2 dx. The factor is kept at or
 // above kSmallestDollyFactor and the distance at or above kSmallestDistance, so no number of

@@ -31,7 +31,7 @@ TEST_F(Catalogue, JapaneseHasEveryLabel)
         const char* japanese;
     };
     const Case cases[] = {
-        {"File(&F)", "ファイル(&F)"}, {"Edit(&E)", "編集(&E)"}, {"Help(&H)", "ヘルプ(&H)"},
+        {"File(&F)", "ファイル(&F)"}, {"Edit(&E)", "編集(&E)"}, {"Help(&H)", "ヘルプ(&H)"}, {"View(&V)", "表示(&V)"}, {"Reset view", "視点をリセット"},
         {"New Script", "新規スクリプト"}, {"Open Script", "スクリプトを開く"},
         {"Save Script", "スクリプトを保存"}, {"Save Script As", "名前を付けてスクリプトを保存"},
         {"Search", "検索"}, {"Goto line", "指定行へ移動"}, {"Home", "ホーム"}, {"Texture", "テクスチャ"},

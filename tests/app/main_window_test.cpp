@@ -129,8 +129,15 @@ TEST_F(MainWindow, FreshStart)
     EXPECT_FALSE(m_frame->glView->UseShader());
     EXPECT_FALSE(m_frame->glView->TextureOn());
     const wxMenuBar* menus = m_frame->GetMenuBar();
-    ASSERT_EQ(menus->GetMenuCount(), 3u);
-    EXPECT_EQ(menus->GetMenuLabel(0), "File(&F)");
+    ASSERT_EQ(menus->GetMenuCount(), 4u);
+    const char* const titles[] = {"File(&F)", "Edit(&E)", "View(&V)", "Help(&H)"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(menus->GetMenuLabel(i), titles[i]);
+    const wxMenuItem* reset = menus->FindItem(ID_MENU_RESET_VIEW);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->GetItemLabelText(), "Reset view");
+    EXPECT_FALSE(reset->GetItemLabel().Contains("\t"))
+        << "no accelerator: Home belongs to the editors unless the view has the focus";
     EXPECT_EQ(menus->FindItem(ID_MENU_SAVE_SCRIPT_AS)->GetItemLabelText(), "Save Script As");
     EXPECT_NE(menus->FindItem(wxID_EXIT), nullptr);
 }

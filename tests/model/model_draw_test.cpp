@@ -8,9 +8,13 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/uiaction.h>
 
+#include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
 #include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
 #include <wx/textctrl.h>
 #include "model/PovObjectMesh_cls.h"
 #include "render/GLEntryPoints.h"
@@ -328,6 +332,111 @@ TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
     }
 }
 
+// A unit cube with its corner at (3, 1, -2), scaled: far from the origin and from the
+// built-in start whatever the scale.
+wxString WriteCube(const wxString& dir, const wxString& name, double scale)
+{
+    wxString text;
+    for (int i = 0; i < 8; ++i)
+        text += wxString::Format("v %g %g %g\n", scale * (3 + (i & 1)), scale * (1 + (i >> 1 & 1)),
+                                 scale * (-2 + (i >> 2 & 1)));
+    text += "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 0 1 0\nvn -1 0 0\nvn 1 0 0\n";
+    text += "f 1//1 3//1 4//1 2//1\nf 5//2 6//2 8//2 7//2\nf 1//3 2//3 6//3 5//3\n";
+    text += "f 3//4 7//4 8//4 4//4\nf 1//5 5//5 7//5 3//5\nf 2//6 4//6 8//6 6//6\n";
+    const wxString path = dir + "/" + name;
+    wxFFile(path, "w").Write(text);
+    return path;
+}
+
+// Drawn pixels of a frame, and whether any of them lies on the border of the view.
+struct Coverage {
+    int drawn = 0;
+    bool onBorder = false;
+};
+Coverage CoverageOf(const PixelFrame& frame)
+{
+    Coverage c;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.At(x, y) != kBackground) {
+                ++c.drawn;
+                c.onBorder |= x == 0 || y == 0 || x == frame.width() - 1 || y == frame.height() - 1;
+            }
+    return c;
+}
+
+TEST_F(ModelView, LoadedModelsOfAnySizeAreFramedWhole)
+{
+    struct Case {
+        const char* file;
+        double scale;
+    };
+    // A bunny-sized cube, and one as big as the spider that the old fixed far plane (150)
+    // cut away entirely.
+    const Case cases[] = {{"tiny.obj", 0.15}, {"huge.obj", 200}, {"unit.obj", 1}};
+    for (const Case& c : cases) {
+        m_view->SetView(ViewState{});  // the camera of the object before must not matter
+        m_view->LoadModel(WriteCube(m_dir, c.file, c.scale));
+        ASSERT_FALSE(m_view->Model().m_mesh.positions.empty()) << c.file;
+        const PixelFrame frame(m_view);
+        const Coverage coverage = CoverageOf(frame);
+        EXPECT_FALSE(coverage.onBorder) << c.file << ": the model is cut by the view's border";
+        EXPECT_GT(coverage.drawn, frame.width() * frame.height() / 10) << c.file << ": the model is a speck";
+    }
+    m_view->SetObjectKind(0);
+    EXPECT_EQ(m_view->Control().m_view.eye.z, 5.0) << "a built-in object starts where it always did";
+    EXPECT_EQ(m_view->Start().nearPlane, 0.03);
+    EXPECT_EQ(m_view->Start().farPlane, 150.0);
+}
+
+TEST_F(ModelView, ResetViewAfterADragOrASpinRestoresTheStartView)
+{
+    m_view->LoadModel(WriteCube(m_dir, "cube.obj", 200));
+    const PixelFrame start(m_view);
+    const int cx = start.width() / 2, cy = start.height() / 2;
+    const auto drag = [&](bool control) {
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEFT_UP}) {
+            wxMouseEvent event(type);
+            event.SetEventObject(m_view);
+            event.m_x = type == wxEVT_LEFT_DOWN ? cx : cx + 30;
+            event.m_y = type == wxEVT_LEFT_DOWN ? cy : cy - 20;
+            event.m_leftDown = type != wxEVT_LEFT_UP;
+            event.SetControlDown(control);
+            m_view->GetEventHandler()->ProcessEvent(event);
+        }
+        if (control)
+            m_view->SpinStep();  // released before any idle turn: a flick, now spinning
+        EXPECT_GT(Compare(start, PixelFrame(m_view)).differing, 1000) << "the drag turned the model";
+    };
+    const auto atStart = [&] { return Compare(start, PixelFrame(m_view)).differing == 0; };
+
+    drag(false);
+    wxCommandEvent menu(wxEVT_MENU, ID_MENU_RESET_VIEW);
+    m_frame->GetEventHandler()->ProcessEvent(menu);
+    EXPECT_TRUE(atStart()) << "View > Reset view";
+
+    // Real keys, through the display: Home belongs to whichever window has the focus.
+    wxUIActionSimulator keys;
+    wxRichTextCtrl* editor = m_frame->editorPanel->Editor(0)->GetTextCtrl();
+    drag(false);
+    editor->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return editor->HasFocus(); }));
+    editor->SetInsertionPoint(5);
+    keys.Char(WXK_HOME);
+    ASSERT_TRUE(PumpUntil([&] { return editor->GetInsertionPoint() == 0; })) << "Home reaches the editor";
+    EXPECT_FALSE(atStart()) << "Home in an editor leaves the view alone";
+
+    drag(true);
+    ASSERT_TRUE(m_view->IsSpinning());
+    ASSERT_TRUE(PumpUntil([&] { return m_view->HasFocus(); })) << "a press gives the view the focus";
+    keys.Char(WXK_END);
+    PumpPending();
+    EXPECT_TRUE(m_view->IsSpinning()) << "other keys leave the view alone";
+    keys.Char(WXK_HOME);
+    ASSERT_TRUE(PumpUntil([&] { return !m_view->IsSpinning(); })) << "Home in the view";
+    EXPECT_TRUE(atStart()) << "Home in the view";
+}
+
 // Asks the driver for far more memory than any machine has, whatever the size given.
 PFNGLBUFFERDATAARBPROC g_realBufferData = nullptr;
 void APIENTRY BufferDataBeyondMemory(GLenum target, GLsizeiptrARB, const void*, GLenum usage)
@@ -342,8 +451,7 @@ TEST_F(ModelView, ModelTooBigForTheDriversBuffersStillDraws)
     if (kUnderSanitizer)
         GTEST_SKIP() << "the sanitizers stop the process on an allocation this big instead of failing it";
     PovObjectMesh_cls& model = m_view->Model();
-    LookAt({-0.02, 0.11, 0.45}, {-0.02, 0.11, 0});
-    m_view->LoadModel(LUMORA_MODELS_DIR "/common-3d-test-models/stanford-bunny.obj");
+    m_view->LoadModel(LUMORA_MODELS_DIR "/common-3d-test-models/stanford-bunny.obj");  // framed by the view
     ASSERT_TRUE(model.HasModel());
     model.SetBatchedDraw(false);
     const PixelFrame perCorner(m_view);

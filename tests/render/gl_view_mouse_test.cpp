@@ -37,6 +37,19 @@ void IdleTurn() { wxTheApp->ProcessIdle(); }
 
 double Moved(const Vec3d& a, const Vec3d& b) { return Length(a - b); }
 
+// Frames the view shows while the toolkit's own loop runs, as the program runs it, for the
+// given time.
+unsigned long FramesDuring(MainGLCanvas_cls* view, std::chrono::milliseconds time)
+{
+    const unsigned long before = view->FramesShown();
+    wxGUIEventLoop loop;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    stop.StartOnce(int(time.count()));
+    loop.Run();
+    return view->FramesShown() - before;
+}
+
 class ViewMouse : public testing::Test {
 protected:
     void SetUp() override
@@ -120,6 +133,35 @@ TEST_F(ViewMouse, SpinKeepsGoingInTheRealEventLoop)
     stop.Stop();
     EXPECT_TRUE(wxTheApp->Unbind(wxEVT_IDLE, enough)) << "the check must not outlive the test";
     EXPECT_GT(Moved(Eye(), start), 0.1) << "fewer than about a dozen idle turns in 20 s";
+}
+
+// A gesture held past an idle turn leaves a stored move of zero: once it ends, the view must
+// stop drawing, not repaint the same picture on every idle turn. A flick keeps drawing.
+TEST_F(ViewMouse, OnlyAFlickKeepsTheViewDrawingAfterTheGestureEnds)
+{
+    struct Case {
+        const char* name;
+        Keys keys;
+        bool idleTurnWhileHeld;
+        bool keepsDrawing;
+    };
+    const Case cases[] = {
+        {"slow ctrl drag", {.left = true, .control = true}, true, false},
+        {"shift+ctrl pan", {.left = true, .control = true, .shift = true}, true, false},
+        {"ctrl flick", {.left = true, .control = true}, false, true},
+    };
+    for (const Case& c : cases) {
+        m_view->SetView(ViewState{});
+        SendMouse(m_view, wxEVT_LEFT_DOWN, m_cx, m_cy, c.keys);
+        SendMouse(m_view, wxEVT_MOTION, m_cx + 20, m_cy + 5, c.keys);
+        if (c.idleTurnWhileHeld)
+            IdleTurn();
+        SendMouse(m_view, wxEVT_LEFT_UP, m_cx + 20, m_cy + 5, {.control = true, .shift = c.keys.shift});
+        FramesDuring(m_view, std::chrono::milliseconds(300));  // the gesture's own repaints
+        const unsigned long frames = FramesDuring(m_view, std::chrono::milliseconds(500));
+        EXPECT_EQ(frames > 0, c.keepsDrawing) << c.name << ": " << frames << " frames after the gesture";
+        EXPECT_EQ(m_view->IsSpinning(), c.keepsDrawing) << c.name;
+    }
 }
 
 TEST_F(ViewMouse, HeldCtrlDragFollowsThePointerWithoutRunningAway)

@@ -153,6 +153,74 @@ TEST(DragStep, SpinReplaysTheStoredMoveUntilAPlainLeftDrag)
     EXPECT_FALSE(c.m_spinning);
 }
 
+// What the idle turns meet after a gesture that was held past an idle turn: the record
+// stored again while held has a move of zero, and replaying it must end the spin instead of
+// repainting the same picture for ever.
+TEST(DragStep, ReplayThatTurnsNothingEndsTheSpin)
+{
+    struct Case {
+        const char* name;
+        bool shift;
+    };
+    for (const Case& c : {Case{"slow ctrl drag", false}, Case{"shift+ctrl pan", true}}) {
+        ViewControl control = Control();
+        MouseState& m = control.m_mouse;
+        m.left = m.control = true;
+        m.shift = c.shift;
+        m.prevX = 200;
+        m.prevY = 150;
+        m.x = 220;
+        m.y = 150;
+        control.DragStep(false);
+        ASSERT_TRUE(control.m_spinning) << c.name;
+
+        EXPECT_TRUE(control.DragStep(true)) << c.name << ": the first idle turn applies the motion";
+        EXPECT_TRUE(control.m_spinning) << c.name;
+        const ViewState before = control.m_view;
+        const Vec3d pivot = control.m_pivot;
+        control.DragStep(true);  // still held, not moved
+        EXPECT_FALSE(control.m_spinning) << c.name;
+        EXPECT_EQ(Length(control.m_view.eye - before.eye), 0.0) << c.name;
+        EXPECT_EQ(Length(control.m_view.forward - before.forward), 0.0) << c.name;
+        EXPECT_EQ(Length(control.m_pivot - pivot), 0.0) << c.name;
+
+        m = MouseState{.x = 220, .y = 150, .prevX = 220, .prevY = 150};  // released
+        EXPECT_FALSE(control.DragStep(true)) << c.name;
+        EXPECT_FALSE(control.m_spinning) << c.name << ": released, it stays still";
+
+        // A new Ctrl+Left motion starts a spin again, and flicked it keeps going.
+        m = MouseState{.control = true, .left = true, .x = 230, .y = 150, .prevX = 220, .prevY = 150};
+        control.DragStep(false);
+        m = MouseState{.x = 230, .y = 150, .prevX = 230, .prevY = 150};
+        for (int turn = 0; turn < 3; ++turn)
+            EXPECT_TRUE(control.DragStep(true)) << c.name << ", flick turn " << turn;
+        EXPECT_TRUE(control.m_spinning) << c.name;
+    }
+}
+
+TEST(Trackball, ReportsWhetherTheMoveTurnedAnything)
+{
+    struct Case {
+        const char* name;
+        Move move;
+        bool turns;
+    };
+    const Case cases[] = {
+        {"no move", {0.3f, 0.2f, 0.3f, 0.2f}, false},
+        {"through the centre", {-0.1f, 0.0f, 0.1f, 0.0f}, true},
+        {"along the top edge", {-0.1f, 1.0f, 0.1f, 1.0f}, true},
+        {"straight out beyond a corner", {1.1f, 1.1f, 1.2f, 1.2f}, false},
+        {"across beyond a corner", {1.1f, 1.2f, 1.2f, 1.1f}, true},
+    };
+    for (const Case& c : cases) {
+        ViewState v;
+        EXPECT_EQ(TrackballRotate(v, c.move), c.turns) << c.name;
+        const ViewState start;
+        const double moved = Length(v.eye - start.eye) + Length(v.forward - start.forward) + Length(v.up - start.up);
+        EXPECT_EQ(moved > 1e-9, c.turns) << c.name;
+    }
+}
+
 TEST(Wheel, OneStepChangesTheDistanceByTenPercent)
 {
     struct Case {
