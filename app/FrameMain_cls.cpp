@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
@@ -404,11 +405,17 @@ void FrameMain_cls::OnAbout(wxCommandEvent&)
     auto* html = new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxSize(420, 380), wxHW_SCROLLBAR_NEVER,
                                   "htmlWindow");
     html->SetBorders(0);
-    html->LoadPage("Resource/about.htm");
+    // Handed over as text, not loaded by name: by name, the type comes from the system's MIME
+    // database, which may not know .htm or may call it XHTML, and then the source is shown.
+    const wxString path = "Resource/about.htm";
+    wxString page;
+    wxFFile file;
+    if (wxFileExists(path) && file.Open(path, "rb"))
+        file.ReadAll(&page, wxConvUTF8);  // the page is written in UTF-8, as its meta tag says
+    html->SetPage(page);
     // The page decides the dialog's size, so it never needs scroll bars.
-    const wxHtmlContainerCell* page = html->GetInternalRepresentation();
-    if (page)
-        html->SetSize(page->GetWidth(), page->GetHeight());
+    if (const wxHtmlContainerCell* laidOut = html->GetInternalRepresentation())
+        html->SetSize(laidOut->GetWidth(), laidOut->GetHeight());
     html->SetMinSize(html->GetSize());
     sizer->Add(html, 1, wxALL, 10);
     auto* ok = new wxButton(&dialog, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");

@@ -405,36 +405,62 @@ TEST_F(MainWindow, GotoLineOffersTheCaretLineAndCancelPassesMinusOne)
     EXPECT_EQ(text->GetInsertionPoint(), 0) << "Cancel hands -1 on, which means the first line";
 }
 
-TEST_F(MainWindow, AboutShowsThePageWithoutScrollBars)
-{
-    wxSize htmlSize, pageSize;
+// What the About box showed while it was open.
+struct AboutSeen {
+    bool shown = false;
+    wxSize html, page;
     bool scrollBars = true;
-    class ExpectAbout : public wxExpectModalBase<wxDialog, ExpectAbout> {
-    public:
-        ExpectAbout(wxSize* html, wxSize* page, bool* bars) : m_html(html), m_page(page), m_bars(bars) {}
+    wxString text;  // the page as the HTML window renders it, without markup
+};
 
-    protected:
-        int OnInvoked(wxDialog* dialog) const override
-        {
-            auto* html = wxDynamicCast(dialog->FindWindow("htmlWindow"), wxHtmlWindow);
-            if (html) {
-                *m_html = html->GetSize();
-                *m_page = wxSize(html->GetInternalRepresentation()->GetWidth(),
-                                 html->GetInternalRepresentation()->GetHeight());
-                *m_bars = html->HasScrollbar(wxVERTICAL) && html->GetScrollRange(wxVERTICAL) > html->GetScrollThumb(wxVERTICAL);
-            }
-            return wxID_OK;
+class ExpectAbout : public wxExpectModalBase<wxDialog, ExpectAbout> {
+public:
+    explicit ExpectAbout(AboutSeen* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxDialog* dialog) const override
+    {
+        m_seen->shown = true;
+        auto* html = wxDynamicCast(dialog->FindWindow("htmlWindow"), wxHtmlWindow);
+        if (html) {
+            m_seen->html = html->GetSize();
+            if (const wxHtmlContainerCell* page = html->GetInternalRepresentation())
+                m_seen->page = wxSize(page->GetWidth(), page->GetHeight());
+            m_seen->scrollBars = html->HasScrollbar(wxVERTICAL) &&
+                                 html->GetScrollRange(wxVERTICAL) > html->GetScrollThumb(wxVERTICAL);
+            m_seen->text = html->ToText();
         }
+        return wxID_OK;
+    }
 
-    private:
-        wxSize* m_html;
-        wxSize* m_page;
-        bool* m_bars;
-    };
-    wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&htmlSize, &pageSize, &scrollBars));
-    EXPECT_GT(pageSize.y, 200) << "the page was loaded";
-    EXPECT_EQ(htmlSize, pageSize);
-    EXPECT_FALSE(scrollBars);
+private:
+    AboutSeen* m_seen;
+};
+
+TEST_F(MainWindow, AboutRendersThePageWithoutScrollBars)
+{
+    AboutSeen seen;
+    wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&seen));
+    EXPECT_GT(seen.page.y, 200) << "the page was loaded";
+    EXPECT_EQ(seen.html, seen.page);
+    EXPECT_FALSE(seen.scrollBars);
+    // Rendered, not shown as source: the text starts with the program's name and holds no tag.
+    EXPECT_TRUE(seen.text.Strip(wxString::both).StartsWith("Lumora")) << seen.text;
+    EXPECT_EQ(seen.text.Find('<'), wxNOT_FOUND) << seen.text;
+    EXPECT_NE(seen.text.Find("Rebuild"), wxNOT_FOUND);
+}
+
+TEST_F(MainWindow, AboutWithoutItsPageShowsAnEmptyBox)
+{
+    const wxString home = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(m_dir));  // no Resource/about.htm here
+    AboutSeen seen;
+    wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&seen));
+    wxSetWorkingDirectory(home);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "");
+    EXPECT_EQ(seen.html, seen.page) << "sized to the empty page";
+    EXPECT_FALSE(seen.scrollBars);
 }
 
 TEST_F(MainWindow, ThumbnailsFillTheirPanelsAndClear)
