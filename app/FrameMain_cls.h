@@ -13,6 +13,7 @@ class MainGLCanvas_cls;
 class MaterialSource;
 class TexturePanel_cls;
 class wxRibbonBar;
+class wxRibbonToolBar;
 class wxRibbonToolBarEvent;
 class wxSplitterWindow;
 class wxTextCtrl;
@@ -96,6 +97,7 @@ private:
     void OnErrorText(wxCommandEvent& event);
 
     FileDialogEX* m_fileDialog = nullptr;
+    wxRibbonToolBar* m_objectTools = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };
