@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
@@ -81,6 +82,17 @@ wxSplitterWindow* NewSplitter(wxWindow* parent)
 wxBitmap Art(const char* id, const wxSize& size = wxDefaultSize)
 {
     return ToolIcon(id, size);
+}
+
+// The pictures of the object and the culling choices, in the order of their ids. Each
+// drop-down tool shows the picture of its choice made last.
+const char* const kObjectArt[3] = {"wxART_SPHERE", "wxART_CULL_BACK", "wxART_PLANE"};
+const char* const kCullingArt[3] = {"wxART_CULLING", "wxART_CULL_BACK", "wxART_CULL_FRONT"};
+
+void ShowChoice(wxRibbonToolBar* tools, int toolId, const char* artId)
+{
+    tools->SetToolNormalBitmap(toolId, Art(artId));
+    tools->Refresh(false);  // a new picture alone does not repaint the tool bar
 }
 
 // A popup of three picture items, in order, for a ribbon drop-down.
@@ -208,25 +220,27 @@ void FrameMain_cls::BuildRibbon()
         return new wxRibbonToolBar(panel, id);
     };
     wxRibbonToolBar* home = toolBar(_("Home"), ID_TOOLBAR_HOME);
-    home->AddTool(ID_TOOL_NEW_SCRIPT, Art("wxART_NEW"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_NEW_SCRIPT, Art("wxART_NEW"), _("New Script"), wxRIBBON_BUTTON_NORMAL);
     home->AddSeparator();
-    home->AddTool(ID_TOOL_OPEN_SCRIPT, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
-    home->AddTool(ID_TOOL_SAVE_SCRIPT, Art("wxART_SAVE_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
-    home->AddTool(ID_TOOL_SAVE_SCRIPT_AS, Art("wxART_SAVE_FILE_AS"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_OPEN_SCRIPT, Art("wxART_OPEN_FILE"), _("Open Script"), wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_SAVE_SCRIPT, Art("wxART_SAVE_FILE"), _("Save Script"), wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_SAVE_SCRIPT_AS, Art("wxART_SAVE_FILE_AS"), _("Save Script As"), wxRIBBON_BUTTON_NORMAL);
     home->AddSeparator();
-    home->AddTool(ID_TOOL_SHADER, Art("wxART_SHADER"), wxEmptyString, wxRIBBON_BUTTON_TOGGLE);
-    home->AddTool(ID_TOOL_REBUILD, Art("wxART_REFRESH"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_SHADER, Art("wxART_SHADER"), _("Draw through the shaders"), wxRIBBON_BUTTON_TOGGLE);
+    home->AddTool(ID_TOOL_REBUILD, Art("wxART_REFRESH"), _("Rebuild the shaders"), wxRIBBON_BUTTON_NORMAL);
 
     wxRibbonToolBar* texture = toolBar(_("Texture"), ID_TOOLBAR_TEXTURE);
-    texture->AddTool(ID_TOOL_TEXTURE, Art("wxART_TEXTURE", wxSize(48, 48)), wxEmptyString, wxRIBBON_BUTTON_TOGGLE);
-    texture->AddTool(ID_TOOL_CLEAR_TEXTURES, Art("wxART_CLEAR"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
-    texture->AddTool(ID_TOOL_OPEN_TEXTURE0, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
-    texture->AddTool(ID_TOOL_OPEN_TEXTURE1, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
+    texture->AddTool(ID_TOOL_TEXTURE, Art("wxART_TEXTURE", wxSize(48, 48)), _("Texturing on or off"),
+                     wxRIBBON_BUTTON_TOGGLE);
+    texture->AddTool(ID_TOOL_CLEAR_TEXTURES, Art("wxART_CLEAR"), _("Clear both textures"), wxRIBBON_BUTTON_NORMAL);
+    texture->AddTool(ID_TOOL_OPEN_TEXTURE0, Art("wxART_OPEN_FILE"), _("Image for texture 0"), wxRIBBON_BUTTON_NORMAL);
+    texture->AddTool(ID_TOOL_OPEN_TEXTURE1, Art("wxART_OPEN_FILE"), _("Image for texture 1"), wxRIBBON_BUTTON_NORMAL);
 
     wxRibbonToolBar* object = toolBar(_("Object"), ID_TOOLBAR_OBJECT);
-    object->AddTool(ID_TOOL_OBJECT, Art("wxART_SPHERE"), wxEmptyString, wxRIBBON_BUTTON_DROPDOWN);
-    object->AddTool(ID_TOOL_OPEN_MODEL, Art("wxART_OPEN_FILE"), wxEmptyString, wxRIBBON_BUTTON_NORMAL);
-    object->AddTool(ID_TOOL_CULLING, Art("wxART_CULLING_TEXT"), wxEmptyString, wxRIBBON_BUTTON_DROPDOWN);
+    object->AddTool(ID_TOOL_OBJECT, Art(kObjectArt[0]), _("Test object"), wxRIBBON_BUTTON_DROPDOWN);
+    object->AddTool(ID_TOOL_OPEN_MODEL, Art("wxART_OPEN_FILE"), _("Open a model"), wxRIBBON_BUTTON_NORMAL);
+    object->AddTool(ID_TOOL_CULLING, Art("wxART_CULLING_TEXT"), _("Face culling"), wxRIBBON_BUTTON_DROPDOWN);
+    m_objectTools = object;
     ribbonBar->Realize();
 }
 
@@ -239,7 +253,10 @@ void FrameMain_cls::BuildMenuBar()
     file->Append(ID_MENU_SAVE_SCRIPT, _("Save Script") + "\tctrl+S");
     file->Append(ID_MENU_SAVE_SCRIPT_AS, _("Save Script As") + "\talt+ctrl+S");
     file->AppendSeparator();
-    file->Append(wxID_EXIT);
+    // Our labels, not the stock ones: those come from the toolkit's own catalogue, which a
+    // machine may lack, and then stay English. GTK gave the stock Quit Ctrl+Q; written out
+    // here, it stays.
+    file->Append(wxID_EXIT, _("&Quit") + "\tCtrl+Q");
     auto* edit = new wxMenu;
     edit->Append(ID_MENU_SEARCH, _("Search") + "\tctrl+F");
     edit->Append(ID_MENU_GOTO_LINE, _("Goto line") + "\tctrl+G");
@@ -248,7 +265,7 @@ void FrameMain_cls::BuildMenuBar()
     auto* view = new wxMenu;
     view->Append(ID_MENU_RESET_VIEW, _("Reset view"));
     auto* help = new wxMenu;
-    help->Append(wxID_ABOUT);
+    help->Append(wxID_ABOUT, _("&About"));
     auto* bar = new wxMenuBar;
     bar->Append(file, _("File(&F)"));
     bar->Append(edit, _("Edit(&E)"));
@@ -458,23 +475,28 @@ void FrameMain_cls::OnTextureTool(wxRibbonToolBarEvent& event)
 void FrameMain_cls::OnObjectMenu(wxRibbonToolBarEvent& event)
 {
     PopupChoices(event, {ID_OBJECT_SPHERE, ID_OBJECT_CUBE, ID_OBJECT_PLANE}, {_("Sphere"), _("Cube"), _("Plane")},
-                 {"wxART_SPHERE", "wxART_CULL_BACK", "wxART_PLANE"});
+                 kObjectArt);
 }
 
 void FrameMain_cls::OnCullingMenu(wxRibbonToolBarEvent& event)
 {
-    PopupChoices(event, {ID_CULLING_DISABLE, ID_CULLING_BACK, ID_CULLING_FRONT}, {"Disable", "Back", "Front"},
-                 {"wxART_CULLING", "wxART_CULL_BACK", "wxART_CULL_FRONT"});
+    PopupChoices(event, {ID_CULLING_DISABLE, ID_CULLING_BACK, ID_CULLING_FRONT}, {_("Disable"), _("Back"), _("Front")},
+                 kCullingArt);
 }
 
+// A loaded model leaves the object tool with the picture of the shape chosen last.
 void FrameMain_cls::OnObjectItem(wxCommandEvent& event)
 {
-    glView->SetObjectKind(event.GetId() - ID_OBJECT_SPHERE);
+    const int kind = event.GetId() - ID_OBJECT_SPHERE;
+    glView->SetObjectKind(kind);
+    ShowChoice(m_objectTools, ID_TOOL_OBJECT, kObjectArt[kind]);
 }
 
 void FrameMain_cls::OnCullingItem(wxCommandEvent& event)
 {
-    glView->SetCullMode(event.GetId() - ID_CULLING_DISABLE);
+    const int mode = event.GetId() - ID_CULLING_DISABLE;
+    glView->SetCullMode(mode);
+    ShowChoice(m_objectTools, ID_TOOL_CULLING, kCullingArt[mode]);
 }
 
 void FrameMain_cls::OnClearTextures(wxRibbonToolBarEvent&)
@@ -549,11 +571,17 @@ void FrameMain_cls::OnAbout(wxCommandEvent&)
     auto* html = new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxSize(420, 380), wxHW_SCROLLBAR_NEVER,
                                   "htmlWindow");
     html->SetBorders(0);
-    html->LoadPage("Resource/about.htm");
+    // Handed over as text, not loaded by name: by name, the type comes from the system's MIME
+    // database, which may not know .htm or may call it XHTML, and then the source is shown.
+    const wxString path = "Resource/about.htm";
+    wxString page;
+    wxFFile file;
+    if (wxFileExists(path) && file.Open(path, "rb"))
+        file.ReadAll(&page, wxConvUTF8);  // the page is written in UTF-8, as its meta tag says
+    html->SetPage(page);
     // The page decides the dialog's size, so it never needs scroll bars.
-    const wxHtmlContainerCell* page = html->GetInternalRepresentation();
-    if (page)
-        html->SetSize(page->GetWidth(), page->GetHeight());
+    if (const wxHtmlContainerCell* laidOut = html->GetInternalRepresentation())
+        html->SetSize(laidOut->GetWidth(), laidOut->GetHeight());
     html->SetMinSize(html->GetSize());
     sizer->Add(html, 1, wxALL, 10);
     auto* ok = new wxButton(&dialog, wxID_OK, "OK", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");

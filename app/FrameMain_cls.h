@@ -13,6 +13,7 @@ class MainGLCanvas_cls;
 class MaterialSource;
 class TexturePanel_cls;
 class wxRibbonBar;
+class wxRibbonToolBar;
 class wxRibbonToolBarEvent;
 class wxSplitterEvent;
 class wxSplitterWindow;
@@ -113,6 +114,7 @@ private:
     // size the window several times before it settles, and a splitter squeezed on the way
     // would otherwise keep its squeezed pane for good.
     bool m_sashesFollowSize = true;
+    wxRibbonToolBar* m_objectTools = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -22,11 +22,11 @@ int StageOfPath(const wxString& path, const wxString (&extensions)[3])
 
 ScriptFilter FilterFor(const wxString& eventString, const wxString (&extensions)[3])
 {
+    static const char* const kStageNames[3] = {"Vertex Shader", "Geometry Shader", "Fragment Shader"};
     ScriptFilter filter{"Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag", -1};
     for (int stage = 0; stage < 3; ++stage) {
         if (eventString == extensions[stage]) {
-            // The description reads "Vertex Shader" for every stage, as it always has.
-            filter.wildcard = "Vertex Shader (*." + extensions[stage] + ")|*." + extensions[stage];
+            filter.wildcard = wxString(kStageNames[stage]) + " (*." + extensions[stage] + ")|*." + extensions[stage];
             filter.stage = stage;
         }
     }

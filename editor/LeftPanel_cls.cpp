@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/clrpicker.h>
+#include <wx/intl.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -43,10 +44,10 @@ LeftPanel_cls::LeftPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     auto* editorRow = new wxBoxSizer(wxHORIZONTAL);
 
     m_outerSplitter = NewSplitter(this);
-    m_editors[0] = new ShaderTextCtrl_cls(m_outerSplitter, "vert");
+    m_editors[0] = new ShaderTextCtrl_cls(m_outerSplitter, "vert", _("Vertex"));
     m_innerSplitter = NewSplitter(m_outerSplitter);
-    m_editors[1] = new ShaderTextCtrl_cls(m_innerSplitter, "geom");
-    m_editors[2] = new ShaderTextCtrl_cls(m_innerSplitter, "frag");
+    m_editors[1] = new ShaderTextCtrl_cls(m_innerSplitter, "geom", _("Geometry"));
+    m_editors[2] = new ShaderTextCtrl_cls(m_innerSplitter, "frag", _("Fragment"));
     m_outerSplitter->SplitVertically(m_editors[0], m_innerSplitter, kSashPosition);
     m_innerSplitter->SplitVertically(m_editors[1], m_editors[2], kSashPosition);
     m_outerSplitter->SetMinimumPaneSize(kMinimumPane);
@@ -71,7 +72,7 @@ wxSizer* LeftPanel_cls::BuildTopRow()
                                wxDefaultValidator, "text");
     searchBox->SetWindowStyleFlag(searchBox->GetWindowStyleFlag() | wxWANTS_CHARS);
     searchBox->Bind(wxEVT_KEY_DOWN, &LeftPanel_cls::OnSearchKeyDown, this);
-    auto* label = new wxStaticText(this, wxID_ANY, "Parameters", wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    auto* label = new wxStaticText(this, wxID_ANY, _("Parameters"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     for (auto*& field : parameterFields)
         field = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(64, -1), 0, wxDefaultValidator, "text");
     for (int i = 0; i < 3; ++i)

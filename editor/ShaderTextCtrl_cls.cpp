@@ -1,15 +1,23 @@
 #include "editor/ShaderTextCtrl_cls.h"
 
 #include <wx/artprov.h>
+#include <wx/intl.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "app/CommandIds.h"
 #include "app/MyArtProvider.h"
 #include "editor/EditorText.h"
 #include "editor/FontTable.h"
+
+namespace {
+
+constexpr int kLabelMargin = 6;
+
+}  // namespace
 
 wxBEGIN_EVENT_TABLE(ShaderTextCtrl_cls, wxPanel)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, ShaderTextCtrl_cls::OnNewTool)
@@ -18,15 +26,21 @@ wxBEGIN_EVENT_TABLE(ShaderTextCtrl_cls, wxPanel)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT_AS, ShaderTextCtrl_cls::OnFileTool)
 wxEND_EVENT_TABLE()
 
-ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name)
+ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, const wxString& stageLabel)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
 {
     SetName(name);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    // The stage's name stands in the tool row, beside the tools, so it costs no height.
+    auto* toolRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* label = new wxStaticText(this, wxID_ANY, stageLabel, wxDefaultPosition, wxDefaultSize, 0, "stageLabel");
+    label->SetFont(label->GetFont().Bold());
     BuildToolStrip();
+    toolRow->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kLabelMargin);
+    toolRow->Add(m_toolStrip, 1, wxEXPAND, 0);
     m_textCtrl = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxRE_MULTILINE | wxTE_PROCESS_TAB, wxDefaultValidator, "text");
-    sizer->Add(m_toolStrip, 0, wxEXPAND, 0);
+    sizer->Add(toolRow, 0, wxEXPAND, 0);
     sizer->Add(m_textCtrl, 1, wxEXPAND, 0);
     m_editorStyle = BuildEditorStyle();
     m_textCtrl->SetDefaultStyle(m_editorStyle);
@@ -40,15 +54,14 @@ void ShaderTextCtrl_cls::BuildToolStrip()
     auto* panel = new wxRibbonPanel(page, wxID_ANY, wxEmptyString, wxNullBitmap, wxDefaultPosition, wxDefaultSize,
                                     wxRIBBON_PANEL_NO_AUTO_MINIMISE);
     auto* tools = new wxRibbonToolBar(panel, ID_TOOLBAR_HOME, wxDefaultPosition, wxDefaultSize, 0);
-    const auto icon = [](const char* artId) { return ToolIcon(artId, wxSize(36, 36)); };
-    tools->AddTool(ID_TOOL_NEW_SCRIPT, icon("wxART_NEW"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL, nullptr);
+    const auto add = [tools](int id, const char* artId, const wxString& help) {
+        tools->AddTool(id, ToolIcon(artId, wxSize(36, 36)), wxNullBitmap, help, wxRIBBON_BUTTON_NORMAL, nullptr);
+    };
+    add(ID_TOOL_NEW_SCRIPT, "wxART_NEW", _("Clear this editor"));
     tools->AddSeparator();
-    tools->AddTool(ID_TOOL_OPEN_SCRIPT, icon("wxART_OPEN_FILE"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL,
-                   nullptr);
-    tools->AddTool(ID_TOOL_SAVE_SCRIPT, icon("wxART_SAVE_FILE"), wxNullBitmap, wxEmptyString, wxRIBBON_BUTTON_NORMAL,
-                   nullptr);
-    tools->AddTool(ID_TOOL_SAVE_SCRIPT_AS, icon("wxART_SAVE_FILE_AS"), wxNullBitmap, wxEmptyString,
-                   wxRIBBON_BUTTON_NORMAL, nullptr);
+    add(ID_TOOL_OPEN_SCRIPT, "wxART_OPEN_FILE", _("Open a file into this editor"));
+    add(ID_TOOL_SAVE_SCRIPT, "wxART_SAVE_FILE", _("Save this editor's file"));
+    add(ID_TOOL_SAVE_SCRIPT_AS, "wxART_SAVE_FILE_AS", _("Save this editor as a new file"));
     m_toolStrip->Realize();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The editor of one shader stage: New, Open, Save and Save As tools above a rich-text area
-// in one style (the editor font, tab stops four blanks apart). Its window name is the
-// stage's extension ("vert", "geom", "frag"), which tags the file tools' commands.
+// The editor of one shader stage: the stage's label and the New, Open, Save and Save As
+// tools above a rich-text area in one style (the editor font, tab stops four blanks apart).
+// Its window name is the stage's extension ("vert", "geom", "frag"), which tags the file
+// tools' commands.
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -12,7 +13,8 @@ class wxRichTextCtrl;
 
 class ShaderTextCtrl_cls : public wxPanel {
 public:
-    ShaderTextCtrl_cls(wxWindow* parent, const wxString& name);
+    // stageLabel is what the user reads beside the tools ("Vertex", translated).
+    ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, const wxString& stageLabel);
 
     wxString GetText() const;
     // Replaces the text; the new text always carries the editor style.

@@ -1,7 +1,20 @@
-// The Japanese message catalogue as the build compiled it.
+// The Japanese message catalogue as the build compiled it, and the texts of the window it
+// must cover.
+
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/stattext.h>
 #include <wx/translation.h>
+
+#include "app/CommandIds.h"
+#include "app/FrameMain_cls.h"
+#include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
+#include "support/GuiTestMain.h"
 
 namespace {
 
@@ -38,12 +51,63 @@ TEST_F(Catalogue, JapaneseHasEveryLabel)
         {"Object", "オブジェクト"}, {"About", "Lumora について"}, {"line:", "行:"}, {"line number", "行番号"},
         {"Open Shader File", "シェーダーファイルを開く"}, {"Save Script File", "スクリプトファイルを保存"},
         {"Sphere", "球"}, {"Cube", "立方体"}, {"Plane", "平面"},
+        {"Disable", "無効"}, {"Back", "背面"}, {"Front", "前面"}, {"Parameters", "パラメーター"},
+        {"&Quit", "終了(&Q)"}, {"&About", "Lumora について(&A)"},
+        {"Vertex", "頂点"}, {"Geometry", "ジオメトリ"}, {"Fragment", "フラグメント"},
+        {"Draw through the shaders", "シェーダーで描画"}, {"Rebuild the shaders", "シェーダーを再ビルド"},
+        {"Texturing on or off", "テクスチャの使用を切り替え"}, {"Clear both textures", "両方のテクスチャを消去"},
+        {"Image for texture 0", "テクスチャ 0 の画像"}, {"Image for texture 1", "テクスチャ 1 の画像"},
+        {"Test object", "テストオブジェクト"}, {"Open a model", "モデルを開く"}, {"Face culling", "面カリング"},
+        {"Clear this editor", "このエディターを空にする"},
+        {"Open a file into this editor", "このエディターにファイルを開く"},
+        {"Save this editor's file", "このエディターのファイルを保存"},
+        {"Save this editor as a new file", "このエディターを新しいファイルに保存"},
     };
     for (const Case& c : cases) {
         const wxString* translated = Translate(wxLANGUAGE_JAPANESE, c.english);
         ASSERT_NE(translated, nullptr) << c.english;
         EXPECT_EQ(*translated, wxString::FromUTF8(c.japanese)) << c.english;
     }
+}
+
+// The English texts the window shows where it can be read (this process loads no
+// catalogue): menu titles and items, the tools' help, the editors' stage labels and the
+// parameter label. Each must have a Japanese entry, or it stays English there.
+std::vector<wxString> TextsOfTheWindow(FrameMain_cls* frame)
+{
+    std::vector<wxString> texts;
+    const wxMenuBar* menus = frame->GetMenuBar();
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i) {
+        texts.push_back(menus->GetMenuLabel(i));
+        for (const wxMenuItem* item : menus->GetMenu(i)->GetMenuItems())
+            if (!item->IsSeparator())
+                texts.push_back(item->GetItemLabel().BeforeFirst('\t'));  // the accelerator is not translated
+    }
+    std::vector<wxRibbonToolBar*> bars;
+    for (int id : {ID_TOOLBAR_HOME, ID_TOOLBAR_TEXTURE, ID_TOOLBAR_OBJECT})
+        bars.push_back(wxDynamicCast(frame->ribbonBar->FindWindow(id), wxRibbonToolBar));
+    for (int stage = 0; stage < 3; ++stage) {
+        ShaderTextCtrl_cls* editor = frame->editorPanel->Editor(stage);
+        bars.push_back(wxDynamicCast(editor->FindWindow(ID_TOOLBAR_HOME), wxRibbonToolBar));
+        const wxWindow* label = editor->FindWindow("stageLabel");
+        texts.push_back(label ? label->GetLabel() : wxString("(the stage label of editor ") << stage << ")");
+    }
+    for (wxRibbonToolBar* bar : bars)
+        for (int id = 6000; id < 6600; ++id)  // every command id
+            if (bar->FindById(id))
+                texts.push_back(bar->GetToolHelpString(id));
+    for (const wxWindow* child : frame->editorPanel->GetChildren())
+        if (wxDynamicCast(child, wxStaticText))
+            texts.push_back(child->GetLabel());
+    return texts;
+}
+
+TEST_F(Catalogue, JapaneseCoversEveryTextOfTheWindow)
+{
+    const std::vector<wxString> texts = TextsOfTheWindow(TestFrame());
+    EXPECT_GE(texts.size(), 40u) << "menus, tools, stage labels: the walk missed some";
+    for (const wxString& text : texts)
+        EXPECT_NE(Translate(wxLANGUAGE_JAPANESE, text.utf8_str()), nullptr) << "no Japanese for \"" << text << "\"";
 }
 
 TEST_F(Catalogue, OtherLanguagesStayEnglish)

@@ -1,8 +1,17 @@
 // The main window's layout and commands, driven through its real event table. Dialogs are
 // answered with wxTEST_DIALOG; files live in a temporary folder.
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <set>
 #include <sstream>
+#include <tuple>
+#include <vector>
+
+#include <dlfcn.h>
 
 #include <gtest/gtest.h>
 #include <wx/clrpicker.h>
@@ -14,11 +23,13 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
+#include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/stockitem.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -26,6 +37,7 @@
 #include "app/CommandIds.h"
 #include "app/FileDialogEX.h"
 #include "app/FrameMain_cls.h"
+#include "app/MyArtProvider.h"
 #include "app/PostCommand.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
@@ -139,7 +151,19 @@ TEST_F(MainWindow, FreshStart)
     EXPECT_FALSE(reset->GetItemLabel().Contains("\t"))
         << "no accelerator: Home belongs to the editors unless the view has the focus";
     EXPECT_EQ(menus->FindItem(ID_MENU_SAVE_SCRIPT_AS)->GetItemLabelText(), "Save Script As");
-    EXPECT_NE(menus->FindItem(wxID_EXIT), nullptr);
+    // Quit and About keep their stock ids, with the labels (and GTK's Ctrl+Q) the stock items
+    // showed, now given by Lumora so that its own catalogue translates them.
+    for (int id : {wxID_EXIT, wxID_ABOUT}) {
+        const wxMenuItem* item = menus->FindItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->GetItemLabel().BeforeFirst('\t'), wxGetStockLabel(id)) << id;
+    }
+    EXPECT_EQ(menus->FindItem(wxID_EXIT)->GetItemLabelText(), "Quit");
+    EXPECT_EQ(menus->FindItem(wxID_ABOUT)->GetItemLabelText(), "About");
+    const std::unique_ptr<wxAcceleratorEntry> quitKey(menus->FindItem(wxID_EXIT)->GetAccel());
+    ASSERT_NE(quitKey, nullptr);
+    EXPECT_EQ(quitKey->GetFlags(), wxACCEL_CTRL);
+    EXPECT_EQ(quitKey->GetKeyCode(), 'Q');
 }
 
 TEST_F(MainWindow, OpenFromTheMenuLoadsAllThreeStagesByBaseName)
@@ -198,7 +222,7 @@ TEST_F(MainWindow, OpenFromAnEditorsToolChangesOnlyThatStage)
     wxRibbonToolBarEvent open(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_OPEN_SCRIPT);
     wxTEST_DIALOG(m_panel->Editor(2)->GetEventHandler()->ProcessEvent(open),
                   AnswerFileDialog(Path("y.frag"), &wildcard));
-    EXPECT_EQ(wildcard, "Vertex Shader (*.frag)|*.frag");
+    EXPECT_EQ(wildcard, "Fragment Shader (*.frag)|*.frag");
     EXPECT_EQ(m_frame->glView->Shader().m_fragmentSource, kFragment);
     EXPECT_EQ(m_frame->glView->Shader().m_vertexSource, vertexBefore);
     EXPECT_EQ(m_panel->GetShaderText(0) + "\n", vertexBefore) << "editors are refreshed from the program";
@@ -237,7 +261,7 @@ TEST_F(MainWindow, SaveWritesNamedStagesAndAsksOnlyForTheMissingOne)
     EXPECT_EQ(ReadBytes(Path("s.frag")), "f\r\n");
     // The Save As for the geometry stage was posted and runs after Save has returned.
     wxTEST_DIALOG(PumpPending(), AnswerFileDialog(Path("g.geom"), &wildcard, &style));
-    EXPECT_EQ(wildcard, "Vertex Shader (*.geom)|*.geom");
+    EXPECT_EQ(wildcard, "Geometry Shader (*.geom)|*.geom");
     EXPECT_TRUE(style & wxFD_SAVE);
     EXPECT_EQ(ReadBytes(Path("g.geom")), "g\r\n");
     EXPECT_EQ(m_frame->stageSources[1], "g");
@@ -350,6 +374,151 @@ TEST_F(MainWindow, IdleShowsTheCaretLineAndKeepsItWithoutAFocusedEditor)
     ASSERT_TRUE(PumpUntil([&] { return m_panel->searchBox->HasFocus(); }));
     wxTheApp->ProcessIdle();
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(1), "line:2");
+}
+
+// Every tool bar the user clicks: the three of the ribbon and each editor's own.
+std::vector<wxRibbonToolBar*> AllToolBars(FrameMain_cls* frame)
+{
+    std::vector<wxRibbonToolBar*> bars;
+    for (int id : {ID_TOOLBAR_HOME, ID_TOOLBAR_TEXTURE, ID_TOOLBAR_OBJECT})
+        bars.push_back(wxDynamicCast(frame->ribbonBar->FindWindow(id), wxRibbonToolBar));
+    for (int stage = 0; stage < 3; ++stage)
+        bars.push_back(wxDynamicCast(frame->editorPanel->Editor(stage)->FindWindow(ID_TOOLBAR_HOME), wxRibbonToolBar));
+    return bars;
+}
+
+// The tooltip GTK itself holds for a window, which is what it shows under the pointer.
+wxString GtkTooltip(wxWindow* window)
+{
+#ifdef __WXGTK__
+    using GetText = char* (*)(GtkWidget*);
+    using Free = void (*)(void*);
+    static const auto getText = reinterpret_cast<GetText>(dlsym(RTLD_DEFAULT, "gtk_widget_get_tooltip_text"));
+    static const auto release = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    if (!getText || !release)
+        return "(GTK not found)";
+    char* text = getText(window->GetConnectWidget());
+    const wxString result = text ? wxString::FromUTF8(text) : wxString();
+    release(text);
+    return result;
+#else
+    return window->GetToolTipText();
+#endif
+}
+
+void MoveMouse(wxWindow* window, const wxPoint& at)
+{
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(at);
+    move.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(move);
+}
+
+// The tools a user can point at, found where the pointer finds them. (Walking the bar by
+// position does not work: the toolkit's GetToolByPos gives nothing past the first tool.)
+std::vector<int> ToolsUnderThePointer(wxRibbonToolBar* bar)
+{
+    std::vector<int> ids;
+    const wxSize size = bar->GetClientSize();
+    for (int y = 0; y < size.y; y += 4) {
+        for (int x = 0; x < size.x; x += 4) {
+            if (const wxRibbonToolBarToolBase* tool = bar->GetToolByPos(x, y)) {
+                const int id = bar->GetToolId(tool);
+                if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                    ids.push_back(id);
+            }
+        }
+    }
+    return ids;
+}
+
+TEST_F(MainWindow, EveryToolShowsItsOwnHelpUnderThePointer)
+{
+    for (wxRibbonToolBar* bar : AllToolBars(m_frame)) {
+        ASSERT_NE(bar, nullptr);
+        const std::vector<int> ids = ToolsUnderThePointer(bar);
+        // The pointer found every tool the bar holds (all command ids lie below 6600).
+        std::set<int> held;
+        for (int id = 6000; id < 6600; ++id)
+            if (bar->FindById(id))
+                held.insert(id);
+        EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), held);
+        EXPECT_GE(held.size(), 3u);
+        std::set<wxString> helps;
+        for (int id : ids) {
+            const wxString help = bar->GetToolHelpString(id);
+            EXPECT_NE(help, "") << "tool " << id;
+            EXPECT_TRUE(helps.insert(help).second) << "two tools of one bar say \"" << help << "\"";
+            // Off every tool first, so the tool bar sees the pointer arrive.
+            MoveMouse(bar, wxPoint(-10, -10));
+            const wxRect rect = bar->GetToolRect(id);
+            MoveMouse(bar, rect.GetPosition() + rect.GetSize() / 2);
+            EXPECT_EQ(bar->GetToolTipText(), help) << id;
+            EXPECT_EQ(GtkTooltip(bar), help) << id;
+        }
+    }
+}
+
+// Records the picture each tool is painted with, by the tool's rectangle.
+class RecordingArt : public wxRibbonDefaultArtProvider {
+public:
+    void DrawTool(wxDC& dc, wxWindow* window, const wxRect& rect, const wxBitmap& bitmap, wxRibbonButtonKind kind,
+                  long state) override
+    {
+        m_drawn[rect] = bitmap;
+        wxRibbonDefaultArtProvider::DrawTool(dc, window, rect, bitmap, kind, state);
+    }
+    std::map<wxRect, wxBitmap, bool (*)(const wxRect&, const wxRect&)> m_drawn{
+        [](const wxRect& a, const wxRect& b) {
+            return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+        }};
+};
+
+bool SamePicture(const wxBitmap& a, const wxBitmap& b)
+{
+    const wxImage x = a.ConvertToImage(), y = b.ConvertToImage();
+    if (x.GetSize() != y.GetSize() || x.HasAlpha() != y.HasAlpha())
+        return false;
+    const size_t pixels = static_cast<size_t>(x.GetWidth()) * x.GetHeight();
+    return memcmp(x.GetData(), y.GetData(), pixels * 3) == 0 &&
+           (!x.HasAlpha() || memcmp(x.GetAlpha(), y.GetAlpha(), pixels) == 0);
+}
+
+TEST_F(MainWindow, ObjectAndCullingToolsShowTheChoiceMadeLast)
+{
+    auto* tools = wxDynamicCast(m_frame->ribbonBar->FindWindow(ID_TOOLBAR_OBJECT), wxRibbonToolBar);
+    ASSERT_NE(tools, nullptr);
+    RecordingArt art;
+    tools->SetArtProvider(&art);
+    struct Case {
+        int item;
+        const char* objectArt;   // what the object tool shows afterwards
+        const char* cullingArt;  // and the culling tool
+    };
+    Menu(ID_OBJECT_SPHERE);
+    Menu(ID_CULLING_DISABLE);
+    // Each choice differs from the one before, so a tool that kept its picture is seen.
+    const Case cases[] = {
+        {ID_OBJECT_CUBE, "wxART_CULL_BACK", "wxART_CULLING"},
+        {ID_OBJECT_PLANE, "wxART_PLANE", "wxART_CULLING"},
+        {ID_CULLING_BACK, "wxART_PLANE", "wxART_CULL_BACK"},
+        {ID_CULLING_FRONT, "wxART_PLANE", "wxART_CULL_FRONT"},
+        {ID_OBJECT_SPHERE, "wxART_SPHERE", "wxART_CULL_FRONT"},
+        {ID_CULLING_DISABLE, "wxART_SPHERE", "wxART_CULLING"},
+    };
+    const wxRect objectRect = tools->GetToolRect(ID_TOOL_OBJECT);
+    const wxRect cullingRect = tools->GetToolRect(ID_TOOL_CULLING);
+    for (const Case& c : cases) {
+        art.m_drawn.clear();
+        Menu(c.item);
+        // The choice itself must repaint the tools: nothing else here asks for it.
+        const bool painted = PumpUntil([&] { return art.m_drawn.count(objectRect) && art.m_drawn.count(cullingRect); },
+                                       std::chrono::seconds(5));
+        ASSERT_TRUE(painted) << c.item;
+        EXPECT_TRUE(SamePicture(art.m_drawn[objectRect], ToolIcon(c.objectArt))) << c.item << " " << c.objectArt;
+        EXPECT_TRUE(SamePicture(art.m_drawn[cullingRect], ToolIcon(c.cullingArt))) << c.item << " " << c.cullingArt;
+    }
+    tools->SetArtProvider(m_frame->ribbonBar->GetArtProvider());
 }
 
 // Answers the link-error box.
@@ -480,36 +649,62 @@ TEST_F(MainWindow, GotoLineThroughTheRealDialogPutsTheUserAtTheLine)
     }
 }
 
-TEST_F(MainWindow, AboutShowsThePageWithoutScrollBars)
-{
-    wxSize htmlSize, pageSize;
+// What the About box showed while it was open.
+struct AboutSeen {
+    bool shown = false;
+    wxSize html, page;
     bool scrollBars = true;
-    class ExpectAbout : public wxExpectModalBase<wxDialog, ExpectAbout> {
-    public:
-        ExpectAbout(wxSize* html, wxSize* page, bool* bars) : m_html(html), m_page(page), m_bars(bars) {}
+    wxString text;  // the page as the HTML window renders it, without markup
+};
 
-    protected:
-        int OnInvoked(wxDialog* dialog) const override
-        {
-            auto* html = wxDynamicCast(dialog->FindWindow("htmlWindow"), wxHtmlWindow);
-            if (html) {
-                *m_html = html->GetSize();
-                *m_page = wxSize(html->GetInternalRepresentation()->GetWidth(),
-                                 html->GetInternalRepresentation()->GetHeight());
-                *m_bars = html->HasScrollbar(wxVERTICAL) && html->GetScrollRange(wxVERTICAL) > html->GetScrollThumb(wxVERTICAL);
-            }
-            return wxID_OK;
+class ExpectAbout : public wxExpectModalBase<wxDialog, ExpectAbout> {
+public:
+    explicit ExpectAbout(AboutSeen* seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(wxDialog* dialog) const override
+    {
+        m_seen->shown = true;
+        auto* html = wxDynamicCast(dialog->FindWindow("htmlWindow"), wxHtmlWindow);
+        if (html) {
+            m_seen->html = html->GetSize();
+            if (const wxHtmlContainerCell* page = html->GetInternalRepresentation())
+                m_seen->page = wxSize(page->GetWidth(), page->GetHeight());
+            m_seen->scrollBars = html->HasScrollbar(wxVERTICAL) &&
+                                 html->GetScrollRange(wxVERTICAL) > html->GetScrollThumb(wxVERTICAL);
+            m_seen->text = html->ToText();
         }
+        return wxID_OK;
+    }
 
-    private:
-        wxSize* m_html;
-        wxSize* m_page;
-        bool* m_bars;
-    };
-    wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&htmlSize, &pageSize, &scrollBars));
-    EXPECT_GT(pageSize.y, 200) << "the page was loaded";
-    EXPECT_EQ(htmlSize, pageSize);
-    EXPECT_FALSE(scrollBars);
+private:
+    AboutSeen* m_seen;
+};
+
+TEST_F(MainWindow, AboutRendersThePageWithoutScrollBars)
+{
+    AboutSeen seen;
+    wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&seen));
+    EXPECT_GT(seen.page.y, 200) << "the page was loaded";
+    EXPECT_EQ(seen.html, seen.page);
+    EXPECT_FALSE(seen.scrollBars);
+    // Rendered, not shown as source: the text starts with the program's name and holds no tag.
+    EXPECT_TRUE(seen.text.Strip(wxString::both).StartsWith("Lumora")) << seen.text;
+    EXPECT_EQ(seen.text.Find('<'), wxNOT_FOUND) << seen.text;
+    EXPECT_NE(seen.text.Find("Rebuild"), wxNOT_FOUND);
+}
+
+TEST_F(MainWindow, AboutWithoutItsPageShowsAnEmptyBox)
+{
+    const wxString home = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(m_dir));  // no Resource/about.htm here
+    AboutSeen seen;
+    wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&seen));
+    wxSetWorkingDirectory(home);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, "");
+    EXPECT_EQ(seen.html, seen.page) << "sized to the empty page";
+    EXPECT_FALSE(seen.scrollBars);
 }
 
 TEST_F(MainWindow, ThumbnailsFillTheirPanelsAndClear)

@@ -46,8 +46,8 @@ TEST(ScriptFiles, DialogFilterForAllStagesOrOne)
     const Case cases[] = {
         {"", "Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag", -1},
         {"vert", "Vertex Shader (*.vert)|*.vert", 0},
-        {"geom", "Vertex Shader (*.geom)|*.geom", 1},
-        {"frag", "Vertex Shader (*.frag)|*.frag", 2},
+        {"geom", "Geometry Shader (*.geom)|*.geom", 1},
+        {"frag", "Fragment Shader (*.frag)|*.frag", 2},
         {"FRAG", "Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag", -1},
     };
     for (const Case& c : cases) {

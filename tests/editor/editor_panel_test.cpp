@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/clrpicker.h>
+#include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -61,6 +63,27 @@ TEST_F(EditorPanel, StartsWithTheDefaultShadersAndTheInitialValues)
     EXPECT_EQ(m_panel->Editor(0)->GetName(), "vert");
     EXPECT_EQ(m_panel->Editor(1)->GetName(), "geom");
     EXPECT_EQ(m_panel->Editor(2)->GetName(), "frag");
+}
+
+TEST_F(EditorPanel, EachEditorNamesItsStageBesideItsTools)
+{
+    const char* const labels[3] = {"Vertex", "Geometry", "Fragment"};
+    for (int stage = 0; stage < 3; ++stage) {
+        ShaderTextCtrl_cls* editor = m_panel->Editor(stage);
+        auto* label = wxDynamicCast(editor->FindWindow("stageLabel"), wxStaticText);
+        ASSERT_NE(label, nullptr) << stage;
+        EXPECT_EQ(label->GetLabel(), labels[stage]);
+        EXPECT_TRUE(label->IsShownOnScreen());
+        // In the tool row, not a row of its own: the text starts right below the tools.
+        // (tool bar, ribbon panel, ribbon page, and the strip itself)
+        const wxWindow* strip = editor->FindWindow(ID_TOOLBAR_HOME)->GetGrandParent()->GetParent();
+        ASSERT_NE(wxDynamicCast(strip, wxRibbonBar), nullptr);
+        const wxRect row = strip->GetRect();
+        EXPECT_GE(label->GetRect().GetTop(), row.GetTop()) << stage;
+        EXPECT_LE(label->GetRect().GetBottom(), row.GetBottom()) << stage;
+        EXPECT_LE(label->GetRect().GetRight(), row.GetLeft()) << "before the tools";
+        EXPECT_EQ(editor->GetTextCtrl()->GetRect().GetTop(), row.GetBottom() + 1) << stage;
+    }
 }
 
 TEST_F(EditorPanel, SetTextAppliesTheEditorFontAndTabStops)
