@@ -79,7 +79,7 @@ void ShaderProgram::ReportCompileError(int stage, GLuint shader) const
 GLuint ShaderProgram::CompileStage(int stage, bool& failed) const
 {
     const wxString& text = Source(stage);
-    if (text.empty())
+    if (StageIsAbsent(text))
         return 0;
     if (stage == kGeometryStage && !g_gl.geometryShaders) {
         failed = true;
