@@ -413,7 +413,8 @@ std::vector<ColouredCorner> BentPolygons(size_t k)
         for (size_t i = 0; i < k; ++i) {
             const float a = turn + 6.2831853f * float(i) / float(k), stretch = 0.7f + 0.6f * next();
             const float z = (next() - 0.5f) * r * 1.5f;
-            corners.push_back({{x + r * std::cos(a) * stretch, y + r * std::sin(a) * stretch, z}, {next(), next(), next()}});
+            corners.push_back(
+                {{x + r * std::cos(a) * stretch, y + r * std::sin(a) * stretch, z}, {next(), next(), next()}});
         }
     }
     return corners;
@@ -526,6 +527,15 @@ void TriangleListIndexed(const std::vector<ColouredCorner>& corners, size_t k)
     DrawIndexed(corners, GL_TRIANGLES, BuildTriangleList(mesh).indices);
 }
 
+void QuadsCutAlong02(const std::vector<ColouredCorner>& quads)
+{
+    glBegin(GL_TRIANGLES);
+    for (size_t first = 0; first < quads.size(); first += 4)
+        for (size_t corner : {0, 1, 2, 0, 2, 3})
+            SendCorner(quads[first + corner]);
+    glEnd();
+}
+
 void InList(const std::function<void()>& draw)
 {
     const GLuint list = glGenLists(1);
@@ -562,14 +572,9 @@ TEST_F(ModelView, TrianglesDrawWhatTheDriverDrewForQuadsAndPolygons)
     }
     // The comparison tells the diagonals apart: the quads cut along 0-2 draw other pixels.
     const Corners quads = BentPolygons(4);
-    EXPECT_GT(DifferingPixels(OwnFrame(m_view, [&] { PolygonsIndexed(quads, 4); }), OwnFrame(m_view, [&] {
-                                  glBegin(GL_TRIANGLES);
-                                  for (size_t first = 0; first < quads.size(); first += 4)
-                                      for (size_t corner : {0, 1, 2, 0, 2, 3})
-                                          SendCorner(quads[first + corner]);
-                                  glEnd();
-                              })),
-              1000);
+    const auto indexed = OwnFrame(m_view, [&] { PolygonsIndexed(quads, 4); });
+    const auto otherCut = OwnFrame(m_view, [&] { QuadsCutAlong02(quads); });
+    EXPECT_GT(DifferingPixels(indexed, otherCut), 1000);
 }
 
 // The cube's list as it was compiled before: one GL_QUADS.
