@@ -7,19 +7,22 @@ uniform sampler2D textureImage0;
 uniform sampler2D textureImage1;
 uniform float parameter1;   // number of bright bands across the texture's t direction
 
-in vec4 colour;
-in vec2 texCoord;
+// From the geometry stage, or straight from the vertex stage when that one is left out.
+in Surface {
+    vec4 colour;
+    vec2 texCoord;
+} surface;
 
 out vec4 fragColour;
 
 void main()
 {
-    vec4 result = colour;
+    vec4 result = surface.colour;
     if (textureMode == 1) {
-        result *= texture(textureImage0, texCoord);
-        result.rgb += texture(textureImage1, texCoord).rgb;
+        result *= texture(textureImage0, surface.texCoord);
+        result.rgb += texture(textureImage1, surface.texCoord).rgb;
     }
     if (parameter1 > 0.0)
-        result.rgb *= 0.75 + 0.25 * step(0.5, fract(texCoord.t * parameter1));
+        result.rgb *= 0.75 + 0.25 * step(0.5, fract(surface.texCoord.t * parameter1));
     fragColour = result;
 }

@@ -4,17 +4,23 @@
 layout(triangles) in;
 layout(triangle_strip, max_vertices = 3) out;
 
-in vec4 vertexColour[];
-in vec2 vertexTexCoord[];
+// The vertex stage's block in, the fragment stage's out: the same name on both sides, so
+// this stage can be left out without renaming anything.
+in Surface {
+    vec4 colour;
+    vec2 texCoord;
+} corners[];
 
-out vec4 colour;
-out vec2 texCoord;
+out Surface {
+    vec4 colour;
+    vec2 texCoord;
+} surface;
 
 void main()
 {
     for (int i = 0; i < 3; ++i) {
-        colour = vertexColour[i];
-        texCoord = vertexTexCoord[i];
+        surface.colour = corners[i].colour;
+        surface.texCoord = corners[i].texCoord;
         gl_Position = gl_in[i].gl_Position;
         EmitVertex();
     }

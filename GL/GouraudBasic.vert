@@ -5,8 +5,12 @@
 uniform int lightNumber;
 uniform float parameter0;   // pushes every vertex out along its normal (0 = the plain object)
 
-out vec4 vertexColour;
-out vec2 vertexTexCoord;
+// Matched by its block name, so the same block reaches the geometry stage or, when that
+// stage is left out, the fragment stage.
+out Surface {
+    vec4 colour;
+    vec2 texCoord;
+} surface;
 
 void main()
 {
@@ -26,7 +30,7 @@ void main()
                 + gl_LightSource[0].diffuse * gl_FrontMaterial.diffuse * diffuse
                 + gl_LightSource[0].specular * gl_FrontMaterial.specular * specular;
     }
-    vertexColour = vec4(colour.rgb, gl_FrontMaterial.diffuse.a);
-    vertexTexCoord = gl_MultiTexCoord0.st;
+    surface.colour = vec4(colour.rgb, gl_FrontMaterial.diffuse.a);
+    surface.texCoord = gl_MultiTexCoord0.st;
     gl_Position = gl_ProjectionMatrix * eyePosition;
 }

@@ -51,6 +51,28 @@ struct MeshModel {
     void GenerateNormals();
 };
 
+// The walk over a command list that new code shares: onMaterial(m) for each material switch
+// with its operand, onPolygon(offset, k) for each polygon of k corners whose first corner is
+// entry offset of the index arrays. Stops at an entry it does not know.
+template <typename OnMaterial, typename OnPolygon>
+void WalkCommands(const std::vector<int32_t>& commands, OnMaterial&& onMaterial, OnPolygon&& onPolygon)
+{
+    size_t offset = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const int32_t entry = commands[i];
+        if (entry == kMaterialSwitch) {
+            if (i + 1 < commands.size())
+                onMaterial(commands[i + 1]);
+            ++i;
+        } else if (entry < 0) {
+            return;
+        } else {
+            onPolygon(offset, static_cast<size_t>(entry));
+            offset += static_cast<size_t>(entry);
+        }
+    }
+}
+
 // What a draw sends per corner, decided from which arrays hold data.
 struct DrawLayout {
     bool normals = false;    // normals array non-empty

@@ -52,6 +52,7 @@ void PovObjectMesh_cls::Clear()
     m_materials.clear();
     DeleteBuffers();
     m_mesh.Clear();
+    m_triangles = TriangleList{};
     m_fileName.clear();
     m_prepared = false;
 }
@@ -62,19 +63,46 @@ void PovObjectMesh_cls::GeometryChanged()
     m_prepared = false;
 }
 
-void PovObjectMesh_cls::EmitPolygon(GLenum mode, size_t offset, size_t k) const
+void PovObjectMesh_cls::EmitCorner(size_t c) const
 {
     const MeshModel& mesh = m_mesh;
-    glBegin(mode);
-    for (size_t c = offset; c < offset + k; ++c) {
-        if (m_layout.normals) {
-            if (m_layout.texCoords)
-                glTexCoord2fv(&mesh.texCoords[2 * size_t(mesh.TexCoordIndex(c))]);
-            glNormal3fv(&mesh.normals[3 * size_t(mesh.NormalIndex(c))]);
-        }
-        glVertex3fv(&mesh.positions[3 * size_t(mesh.positionIndices[c])]);
+    if (m_layout.normals) {
+        if (m_layout.texCoords)
+            glTexCoord2fv(&mesh.texCoords[2 * size_t(mesh.TexCoordIndex(c))]);
+        glNormal3fv(&mesh.normals[3 * size_t(mesh.NormalIndex(c))]);
     }
-    glEnd();
+    glVertex3fv(&mesh.positions[3 * size_t(mesh.positionIndices[c])]);
+}
+
+// Every corner on its own, as separate normal or texture-coordinate indices must be sent; one
+// glBegin per material run, as a texture cannot be bound between glBegin and glEnd.
+void PovObjectMesh_cls::EmitCorners()
+{
+    bool open = false;
+    const auto onMaterial = [&](int32_t material) {
+        if (open)
+            glEnd();
+        open = false;
+        ApplyMaterial(material);
+    };
+    const auto onPolygon = [&](size_t offset, size_t k) {
+        if (!open && k >= 3) {
+            glBegin(GL_TRIANGLES);
+            open = true;
+        }
+        for (size_t t = 0; t < PolygonTriangleCount(k); ++t) {
+            for (uint32_t corner : PolygonTriangle(k, t))
+                EmitCorner(offset + corner);
+        }
+    };
+    WalkCommands(m_mesh.commands, onMaterial, onPolygon);
+    if (open)
+        glEnd();
+}
+
+const std::vector<int32_t>& PovObjectMesh_cls::TriangleIndices() const
+{
+    return m_triangles.positionIndicesServe ? m_mesh.positionIndices : m_triangles.indices;
 }
 
 void PovObjectMesh_cls::UploadBuffers()
@@ -93,7 +121,7 @@ void PovObjectMesh_cls::UploadBuffers()
     upload(m_buffers[0], GL_ARRAY_BUFFER_ARB, m_mesh.positions);
     upload(m_buffers[1], GL_ARRAY_BUFFER_ARB, m_mesh.normals);
     upload(m_buffers[2], GL_ARRAY_BUFFER_ARB, m_mesh.texCoords);
-    upload(m_buffers[3], GL_ELEMENT_ARRAY_BUFFER_ARB, m_mesh.positionIndices);
+    upload(m_buffers[3], GL_ELEMENT_ARRAY_BUFFER_ARB, TriangleIndices());
     // A buffer the driver had no memory for holds nothing to draw: a model that big is drawn
     // from the arrays here instead.
     bool outOfMemory = false;
@@ -148,21 +176,44 @@ void PovObjectMesh_cls::SetClientArrays(bool on) const
         g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, m_buffers[3]);
 }
 
-// Draws the run of equal triangles or quads that starts at commands[command] with one indexed
-// call; returns the corners drawn and sets end to the command after the run.
-size_t PovObjectMesh_cls::DrawRun(size_t command, size_t offset, size_t& end)
+// One indexed call per material run.
+void PovObjectMesh_cls::DrawTriangleRuns()
 {
-    const std::vector<int32_t>& commands = m_mesh.commands;
-    const int32_t k = commands[command];
-    end = command;
-    while (end < commands.size() && commands[end] == k)
-        ++end;
-    const size_t corners = (end - command) * size_t(k);
-    const void* first = m_mesh.positionIndices.data() + offset;
-    if (m_buffers[0] != 0)
-        first = reinterpret_cast<const void*>(offset * sizeof(GLuint));  // an offset into the index buffer
-    glDrawElements(k == 3 ? GL_TRIANGLES : GL_QUADS, GLsizei(corners), GL_UNSIGNED_INT, first);
-    return corners;
+    SetClientArrays(true);
+    const bool buffers = m_buffers[0] != 0;
+    for (const TriangleRun& run : m_triangles.runs) {
+        if (run.material != TriangleRun::kNoMaterial)
+            ApplyMaterial(run.material);
+        if (run.count == 0)
+            continue;
+        // With the index buffer bound, the pointer is an offset into it.
+        const void* first = buffers ? reinterpret_cast<const void*>(run.first * sizeof(GLuint))
+                                    : static_cast<const void*>(TriangleIndices().data() + run.first);
+        glDrawElements(GL_TRIANGLES, GLsizei(run.count), GL_UNSIGNED_INT, first);
+    }
+    SetClientArrays(false);
+}
+
+// Checks the geometry once per load and, for a model whose attributes share the position
+// index, makes its triangle list and buffer objects.
+void PovObjectMesh_cls::Prepare()
+{
+    m_layout = PrepareForDraw(m_mesh, m_materials.size());
+    const MeshModel& mesh = m_mesh;
+    const auto sameAsPositions = [&mesh](const std::vector<int32_t>& indices) {
+        return indices.empty() || indices == mesh.positionIndices;
+    };
+    m_unifiedIndices = (!m_layout.normals || sameAsPositions(mesh.normalIndices)) &&
+                       (!m_layout.normals || !m_layout.texCoords || sameAsPositions(mesh.texCoordIndices));
+    m_triangles = TriangleList{};
+    if (m_unifiedIndices) {
+        m_triangles = BuildTriangleList(m_mesh);
+        UploadBuffers();
+        // Drawn from the index buffer from now on; the runs are all that is still needed.
+        if (m_buffers[0] != 0)
+            std::vector<int32_t>().swap(m_triangles.indices);
+    }
+    m_prepared = true;
 }
 
 void PovObjectMesh_cls::Draw()
@@ -170,44 +221,16 @@ void PovObjectMesh_cls::Draw()
     if (m_mesh.positions.empty())
         return;
     m_applyColours = false;
-    if (!m_prepared) {
-        m_layout = PrepareForDraw(m_mesh, m_materials.size());
-        const MeshModel& mesh = m_mesh;
-        const auto sameAsPositions = [&mesh](const std::vector<int32_t>& indices) {
-            return indices.empty() || indices == mesh.positionIndices;
-        };
-        m_unifiedIndices = (!m_layout.normals || sameAsPositions(mesh.normalIndices)) &&
-                           (!m_layout.normals || !m_layout.texCoords || sameAsPositions(mesh.texCoordIndices));
-        m_prepared = true;
-        if (m_unifiedIndices)
-            UploadBuffers();
-    }
-    const bool batched = m_batched && m_unifiedIndices;
+    if (!m_prepared)
+        Prepare();
     if (m_layout.texCoords) {
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
-    if (batched)
-        SetClientArrays(true);
-    size_t offset = 0;
-    const std::vector<int32_t>& commands = m_mesh.commands;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i] == kMaterialSwitch) {
-            ApplyMaterial(commands[++i]);
-            continue;
-        }
-        const size_t k = static_cast<size_t>(commands[i]);
-        if (batched && (k == 3 || k == 4)) {
-            size_t end = i;
-            offset += DrawRun(i, offset, end);
-            i = end - 1;
-            continue;
-        }
-        EmitPolygon(k == 3 ? GL_TRIANGLES : k == 4 ? GL_QUADS : GL_POLYGON, offset, k);
-        offset += k;
-    }
-    if (batched)
-        SetClientArrays(false);
+    if (m_batched && m_unifiedIndices)
+        DrawTriangleRuns();
+    else
+        EmitCorners();
 }

@@ -11,6 +11,7 @@
 #include "model/Material.h"
 #include "model/MeshModel.h"
 #include "model/ModelFile.h"
+#include "model/TriangleList.h"
 
 #include <GL/gl.h>
 
@@ -24,9 +25,9 @@ public:
     // already loaded is not read again. Precondition: the view's context is current.
     ModelProblem LoadModel(const wxString& path);
 
-    // Draws the geometry in immediate mode; polygons that name indices outside their
-    // arrays are dropped the first time, whatever the file held. Precondition: the view's
-    // context is current.
+    // Draws the geometry as triangles, so a geometry stage for triangles takes every
+    // polygon; polygons that name indices outside their arrays are dropped the first time,
+    // whatever the file held. Precondition: the view's context is current.
     void Draw();
     void ApplyMaterial(int32_t index) override;
     // Drops materials (with their textures: the context must be current), geometry and file name.
@@ -38,8 +39,8 @@ public:
     void GeometryChanged();
 
     bool HasModel() const { return !m_fileName.empty(); }
-    // Runs of triangles and quads of a model whose attributes share one index go to GL as
-    // one indexed call each; with this off every corner is sent on its own (the reference
+    // The triangles of each material run of a model whose attributes share one index go to
+    // GL as one indexed call; with this off every corner is sent on its own (the reference
     // the fast path must match, pixel for pixel).
     void SetBatchedDraw(bool on) { m_batched = on; }
     size_t DroppedPolygons() const { return m_droppedPolygons; }
@@ -54,11 +55,14 @@ public:
     wxString m_declaredName;
 
 private:
-    void EmitPolygon(GLenum mode, size_t offset, size_t k) const;
+    void Prepare();
+    void EmitCorner(size_t c) const;
+    void EmitCorners();
+    void DrawTriangleRuns();
+    const std::vector<int32_t>& TriangleIndices() const;
     void SetClientArrays(bool on) const;
     void UploadBuffers();
     void DeleteBuffers();
-    size_t DrawRun(size_t command, size_t offset, size_t& end);
     // Takes over a model read into mesh and records, dropping the one held before.
     void Adopt(const wxString& path, MeshModel& mesh, std::vector<MaterialRecord>& records,
                const ModelReadResult& result);
@@ -67,8 +71,11 @@ private:
     bool m_batched = true;
     bool m_unifiedIndices = false;  // every attribute is reached through the position index
     // Buffer objects holding the arrays of a unified model, made once per load: positions,
-    // normals, texture coordinates, position indices; 0 where there are none.
+    // normals, texture coordinates, the triangle list; 0 where there are none.
     GLuint m_buffers[4] = {};
+    // The triangles of a unified model; its own index list is dropped once it is in the
+    // index buffer.
+    TriangleList m_triangles;
     size_t m_droppedPolygons = 0;
     DrawLayout m_layout;
 };

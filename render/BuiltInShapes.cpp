@@ -1,5 +1,6 @@
 #include "render/BuiltInShapes.h"
 
+#include "model/TriangleList.h"
 #include "render/ShapeGeometry.h"
 
 BuiltInShapes g_shapes;
@@ -34,15 +35,20 @@ void CompileSphere()
     }
 }
 
+// Triangles, so that a geometry stage for triangles takes the cube; cut as the list's
+// GL_QUADS were, so the picture without a shader stays the same.
 void CompileCube()
 {
-    glBegin(GL_QUADS);
+    glBegin(GL_TRIANGLES);
     for (const CubeFace& face : CubeFaces()) {
         glNormal3d(face.normal.x, face.normal.y, face.normal.z);
-        for (const Vec3d& c : face.corners) {
-            const TexCoord tc = PlanarTexCoord(c);
-            glTexCoord2d(tc.s, tc.t);
-            glVertex3d(c.x, c.y, c.z);
+        for (size_t t = 0; t < PolygonTriangleCount(4); ++t) {
+            for (uint32_t corner : PolygonTriangle(4, t)) {
+                const Vec3d& c = face.corners[corner];
+                const TexCoord tc = PlanarTexCoord(c);
+                glTexCoord2d(tc.s, tc.t);
+                glVertex3d(c.x, c.y, c.z);
+            }
         }
     }
     glEnd();

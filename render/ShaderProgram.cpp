@@ -84,7 +84,7 @@ wxString InfoLog(GLuint object, GetLength getLength, GetLog getLog)
 GLuint ShaderProgram::CompileStage(int stage, BuildReport& report) const
 {
     const wxString& text = Source(stage);
-    if (text.empty())
+    if (StageIsAbsent(text))
         return 0;
     if (stage == kGeometryStage && !g_gl.geometryShaders) {
         report.compileErrors.push_back(CompileErrorMessage(

@@ -27,8 +27,8 @@ public:
     const wxString& Source(int stage) const;
     void SetSource(int stage, const wxString& text);
 
-    // Replaces m_program by a program built from the current texts; an empty text leaves
-    // its stage out. Precondition: the owner's context is current and the entry points are
+    // Replaces m_program by a program built from the current texts; an empty or blank text
+    // leaves its stage out. Precondition: the owner's context is current and the entry points are
     // loaded.
     void Build();
     // Sets every uniform the current program declares. Precondition: m_program is current.

@@ -37,6 +37,12 @@ wxString ReadShaderFile(const wxString& path)
     return text;
 }
 
+bool StageIsAbsent(const wxString& text)
+{
+    // The white space of GLSL, no more: any other character is for the compiler to judge.
+    return text.find_first_not_of(" \t\n\r\v\f") == wxString::npos;
+}
+
 wxCharBuffer ShaderSourceBytes(const wxString& text)
 {
     wxCharBuffer bytes = text.mb_str(wxConvLibc);

@@ -6,8 +6,7 @@
 #include <wx/string.h>
 
 // The stage text made of a file's lines: lines joined by line feeds, trailing white space
-// removed, exactly one final line feed. No lines at all give "\n", which is not empty, so
-// the stage still counts as present.
+// removed, exactly one final line feed. No lines at all give "\n" (see StageIsAbsent).
 wxString JoinShaderLines(const wxArrayString& lines);
 
 // Reads a stage file with the current multibyte conversion and applies JoinShaderLines.
@@ -15,6 +14,10 @@ wxString JoinShaderLines(const wxArrayString& lines);
 wxString ReadShaderFile(const wxString& path);
 // The same, but a file that does not open leaves text alone and gives false.
 bool TryReadShaderFile(const wxString& path, wxString& text);
+
+// A text of white space alone leaves its stage out of the program, as an empty one does: a
+// blank stage file reads as "\n", and compiled it would fail. The text itself is kept as read.
+bool StageIsAbsent(const wxString& text);
 
 // The 8-bit form handed to the GL compiler, sized to the text (never truncated). Uses the
 // process locale's conversion; text that locale cannot express is sent as UTF-8 instead,

@@ -169,7 +169,7 @@ TEST_F(MainWindow, FreshStart)
 TEST_F(MainWindow, OpenFromTheMenuLoadsAllThreeStagesByBaseName)
 {
     WriteBytes(Path("x.vert"), kVertex);
-    WriteBytes(Path("x.geom"), "");  // an empty geometry file: a blank, present stage
+    WriteBytes(Path("x.geom"), "");  // an empty geometry file: a blank stage, left out
     WriteBytes(Path("x.frag"), std::string(kFragment) + "\n\n  \n");
     m_frame->errorWindow->SetValue("before");
     wxString wildcard;

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -17,8 +19,11 @@
 #include "editor/ShaderTextCtrl_cls.h"
 #include <wx/textctrl.h>
 #include "model/PovObjectMesh_cls.h"
+#include "model/TriangleList.h"
+#include "render/BuiltInShapes.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
+#include "render/ShaderText.h"
 #include "support/BoundedChild.h"
 #include "support/ForgedImages.h"
 #include "support/GuiTestMain.h"
@@ -111,6 +116,7 @@ protected:
         view.eye = eye;
         view.forward = Normalise(target - eye);
         view.side = Normalise(Cross(view.forward, view.up));
+        view.up = Cross(view.side, view.forward);  // upright, square to the line of sight
         view.target = target;
         m_view->SetView(view);
     }
@@ -284,6 +290,26 @@ TEST_F(ModelView, MaterialSwitchBindsTheMaterialsTexture)
     model.Clear();
 }
 
+// Quads bent out of their plane, a pentagon and two triangles in three material runs, with
+// a normal per corner that shading shows, all reached through the position index.
+void LoadBentQuadModel(PovObjectMesh_cls& model)
+{
+    model.Clear();
+    model.m_materials.resize(2);
+    model.m_mesh.positions = {
+        -1, -1, 0.3f,  0,    -1,   -0.2f, 0, 0,    0.4f,  -1,    0,    -0.3f, 1,  -1, 0.5f,  // 0 to 4
+        1,  0,  -0.4f, 0.8f, 0.8f, 0.2f,  0, 1.2f, -0.5f, -0.7f, 0.6f, 0.3f,  -1, 1,  0.1f,  // 5 to 9
+    };
+    for (size_t v = 0; v < 10; ++v) {
+        const float n[3] = {0.3f * std::sin(float(v)), 0.4f * std::cos(float(v) * 1.7f), 1};
+        model.m_mesh.normals.insert(model.m_mesh.normals.end(), n, n + 3);
+    }
+    model.m_mesh.positionIndices = {0, 1, 2, 3, 1, 4, 5, 2, 2, 5, 6, 7, 8, 3, 2, 8, 3, 8, 9};
+    model.m_mesh.commands = {4, kMaterialSwitch, 1, 4, 5, kMaterialSwitch, 0, 3, 3};
+    model.m_fileName = "bent.obj";
+    model.GeometryChanged();
+}
+
 // The batched path must draw exactly what the per-corner path draws.
 TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
 {
@@ -298,10 +324,13 @@ TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
         {"spider: materials, separate indices", LUMORA_MODELS_DIR "/assimp-testmodels/OBJ/spider.obj", {0, 0, 140},
          {0, 0, 0}},
         {"hand-built runs", "", {0, 0, 5}, {0, 0, 0}},
+        {"quads bent out of their plane", "bent", {0.5, 0.8, 4}, {0, 0, 0}},
     };
     PovObjectMesh_cls& model = m_view->Model();
     for (const Case& c : cases) {
-        if (c.file.empty()) {
+        if (c.file == "bent") {
+            LoadBentQuadModel(model);
+        } else if (c.file.empty()) {
             // Triangles, quads and a pentagon in runs cut by material switches; texture
             // coordinates reached through the position index.
             model.Clear();
@@ -465,6 +494,349 @@ TEST_F(ModelView, ModelTooBigForTheDriversBuffersStillDraws)
     const FrameDifference d = Compare(perCorner, batched);
     EXPECT_GT(d.drawn, 1000) << "the model is in view";
     EXPECT_EQ(d.differing, 0);
+    model.Clear();
+}
+
+// ---- Every polygon as triangles ----
+
+// Polygons of k corners, bent out of their plane, each corner its own colour, scattered over
+// the view: cut along another diagonal, or started at another corner, they change pixels.
+// Enough of them that the driver takes the corners sent one by one in large draws, as it
+// does a real model's; a few quads alone it cut along the other diagonal.
+struct ColouredCorner {
+    float position[3];
+    float colour[3];
+};
+
+std::vector<ColouredCorner> BentPolygons(size_t k)
+{
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    std::vector<ColouredCorner> corners;
+    for (int polygon = 0; polygon < 300; ++polygon) {
+        const float x = next() * 3 - 1.5f, y = next() * 2 - 1, r = 0.15f + next() * 0.4f, turn = next() * 6.3f;
+        for (size_t i = 0; i < k; ++i) {
+            const float a = turn + 6.2831853f * float(i) / float(k), stretch = 0.7f + 0.6f * next();
+            const float z = (next() - 0.5f) * r * 1.5f;
+            corners.push_back(
+                {{x + r * std::cos(a) * stretch, y + r * std::sin(a) * stretch, z}, {next(), next(), next()}});
+        }
+    }
+    return corners;
+}
+
+// Draws in the view's context under a plain camera, unlit, and reads the frame back; the
+// view's own state is restored afterwards.
+std::vector<unsigned char> OwnFrame(MainGLCanvas_cls* view, const std::function<void()>& draw)
+{
+    view->MakeCurrent();
+    const wxSize size = view->GetClientSize();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(35, double(size.x) / size.y, 0.03, 150);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslated(0, 0, -5);
+    glRotated(20, 1, 1, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glShadeModel(GL_SMOOTH);
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw();
+    glFinish();
+    std::vector<unsigned char> pixels(size_t(size.x) * size.y * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+    return pixels;
+}
+
+int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); i += 3)
+        differing += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return differing;
+}
+
+void SendCorner(const ColouredCorner& c)
+{
+    glColor3fv(c.colour);
+    glVertex3fv(c.position);
+}
+
+// The old drawing, one glBegin per polygon: GL_QUADS for four corners, GL_POLYGON for more.
+void PolygonsOneByOne(const std::vector<ColouredCorner>& corners, size_t k)
+{
+    for (size_t first = 0; first < corners.size(); first += k) {
+        glBegin(k == 4 ? GL_QUADS : GL_POLYGON);
+        for (size_t c = first; c < first + k; ++c)
+            SendCorner(corners[c]);
+        glEnd();
+    }
+}
+
+void TrianglesOneByOne(const std::vector<ColouredCorner>& corners, size_t k)
+{
+    glBegin(GL_TRIANGLES);
+    for (size_t first = 0; first < corners.size(); first += k) {
+        for (size_t t = 0; t < PolygonTriangleCount(k); ++t)
+            for (uint32_t corner : PolygonTriangle(k, t))
+                SendCorner(corners[first + corner]);
+    }
+    glEnd();
+}
+
+void DrawIndexed(const std::vector<ColouredCorner>& corners, GLenum mode, const std::vector<int32_t>& indices)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(ColouredCorner), corners[0].position);
+    glColorPointer(3, GL_FLOAT, sizeof(ColouredCorner), corners[0].colour);
+    glDrawElements(mode, GLsizei(indices.size()), GL_UNSIGNED_INT, indices.data());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+}
+
+// The polygons as the old batched draw sent them: quads in one glDrawElements, larger
+// polygons one by one.
+void PolygonsIndexed(const std::vector<ColouredCorner>& corners, size_t k)
+{
+    if (k != 4)
+        return PolygonsOneByOne(corners, k);
+    std::vector<int32_t> indices(corners.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = int32_t(i);
+    DrawIndexed(corners, GL_QUADS, indices);
+}
+
+// The new batched draw: the model's triangle list in one glDrawElements.
+void TriangleListIndexed(const std::vector<ColouredCorner>& corners, size_t k)
+{
+    MeshModel mesh;
+    mesh.commands.assign(corners.size() / k, int32_t(k));
+    for (size_t i = 0; i < corners.size(); ++i)
+        mesh.positionIndices.push_back(int32_t(i));
+    DrawIndexed(corners, GL_TRIANGLES, BuildTriangleList(mesh).indices);
+}
+
+void QuadsCutAlong02(const std::vector<ColouredCorner>& quads)
+{
+    glBegin(GL_TRIANGLES);
+    for (size_t first = 0; first < quads.size(); first += 4)
+        for (size_t corner : {0, 1, 2, 0, 2, 3})
+            SendCorner(quads[first + corner]);
+    glEnd();
+}
+
+void InList(const std::function<void()>& draw)
+{
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    draw();
+    glEndList();
+    glCallList(list);
+    glDeleteLists(list, 1);
+}
+
+// How the driver cut GL_QUADS and GL_POLYGON, which the triangles must repeat to the pixel:
+// for each way the corners reached it, the old drawing against the new.
+TEST_F(ModelView, TrianglesDrawWhatTheDriverDrewForQuadsAndPolygons)
+{
+    using Corners = std::vector<ColouredCorner>;
+    struct Case {
+        const char* name;
+        std::function<void(const Corners&, size_t)> old, triangles;
+    };
+    const Case cases[] = {
+        {"corners one by one", PolygonsOneByOne, TrianglesOneByOne},
+        {"index list", PolygonsIndexed, TriangleListIndexed},
+        {"display list", [](const Corners& c, size_t k) { InList([&] { PolygonsOneByOne(c, k); }); },
+         [](const Corners& c, size_t k) { InList([&] { TrianglesOneByOne(c, k); }); }},
+    };
+    for (size_t k : {4, 5, 6, 9}) {
+        const Corners corners = BentPolygons(k);
+        for (const Case& c : cases) {
+            const auto old = OwnFrame(m_view, [&] { c.old(corners, k); });
+            const auto triangles = OwnFrame(m_view, [&] { c.triangles(corners, k); });
+            EXPECT_GT(DifferingPixels(old, OwnFrame(m_view, [] {})), 20000) << c.name << ", " << k << " corners drawn";
+            EXPECT_EQ(DifferingPixels(old, triangles), 0) << c.name << ", " << k << " corners";
+        }
+    }
+    // The comparison tells the diagonals apart: the quads cut along 0-2 draw other pixels.
+    const Corners quads = BentPolygons(4);
+    const auto indexed = OwnFrame(m_view, [&] { PolygonsIndexed(quads, 4); });
+    const auto otherCut = OwnFrame(m_view, [&] { QuadsCutAlong02(quads); });
+    EXPECT_GT(DifferingPixels(indexed, otherCut), 1000);
+}
+
+// The cube's list as it was compiled before: one GL_QUADS.
+GLuint CubeOfQuadsList()
+{
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBegin(GL_QUADS);
+    for (const CubeFace& face : CubeFaces()) {
+        glNormal3d(face.normal.x, face.normal.y, face.normal.z);
+        for (const Vec3d& c : face.corners) {
+            const TexCoord tc = PlanarTexCoord(c);
+            glTexCoord2d(tc.s, tc.t);
+            glVertex3d(c.x, c.y, c.z);
+        }
+    }
+    glEnd();
+    glEndList();
+    return list;
+}
+
+// A model's polygons as the old draw sent them, one glBegin each (GL_QUADS, GL_POLYGON),
+// compiled into a list: a list cuts quads as the old batched glDrawElements did. Normals
+// only; no texture coordinates.
+GLuint OldModelList(const MeshModel& mesh)
+{
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    WalkCommands(mesh.commands, [](int32_t) {}, [&mesh](size_t offset, size_t k) {
+        glBegin(k == 3 ? GL_TRIANGLES : k == 4 ? GL_QUADS : GL_POLYGON);
+        for (size_t c = offset; c < offset + k; ++c) {
+            if (!mesh.normals.empty())
+                glNormal3fv(&mesh.normals[3 * size_t(mesh.NormalIndex(c))]);
+            glVertex3fv(&mesh.positions[3 * size_t(mesh.positionIndices[c])]);
+        }
+        glEnd();
+    });
+    glEndList();
+    return list;
+}
+
+// The cube and models of quads and larger polygons, sent as triangles, draw the picture
+// their GL_QUADS and GL_POLYGON drew, pixel for pixel.
+TEST_F(ModelView, TrianglesDrawTheCubeAndQuadModelsAsQuadsDid)
+{
+    m_view->MakeCurrent();
+    const GLuint cubeOfQuads = CubeOfQuadsList();
+    m_view->SetObjectKind(1);
+    SetSlot0(WriteImage("cube.png", 5, 4, false));
+    PovObjectMesh_cls& model = m_view->Model();
+    struct Case {
+        const char* name;
+        std::function<void()> load;  // none for the cube
+        Vec3d eye, target;
+        bool texture;
+        bool withoutBufferObjects;
+    };
+    const wxString suzanne = LUMORA_MODELS_DIR "/common-3d-test-models/suzanne.obj";
+    const Case cases[] = {
+        {"cube, front", nullptr, {0, 0, 5}, {0, 0, 0}, false, false},
+        {"cube, three faces, textured", nullptr, {3, 2.5, 4}, {0, 0, 0}, true, false},
+        {"cube, from below behind", nullptr, {-2, -3, -4}, {0, 0, 0}, true, false},
+        {"suzanne", [&] { m_view->LoadModel(suzanne); }, {-1.2, 2.2, 8}, {-2.5, 1.25, 4.1}, false, false},
+        {"suzanne without buffer objects", [&] { m_view->LoadModel(suzanne); }, {-1.2, 2.2, 8}, {-2.5, 1.25, 4.1},
+         false, true},
+        {"bent quads and a pentagon", [&] { LoadBentQuadModel(model); }, {0.5, 0.8, 4}, {0, 0, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.withoutBufferObjects && kUnderSanitizer)
+            continue;  // the sanitizers stop the process on the allocation instead of failing it
+        m_view->SetTextureOn(c.texture);
+        LookAt(c.eye, c.target);
+        GLuint reference = cubeOfQuads;
+        if (c.load) {
+            c.load();
+            ASSERT_TRUE(model.HasModel()) << c.name;
+            reference = OldModelList(model.m_mesh);
+        }
+        if (c.withoutBufferObjects) {
+            model.GeometryChanged();
+            g_realBufferData = g_gl.glBufferDataARB;
+            g_gl.glBufferDataARB = BufferDataBeyondMemory;
+        }
+        const PixelFrame triangles(m_view);
+        if (c.withoutBufferObjects)
+            g_gl.glBufferDataARB = g_realBufferData;
+
+        // The reference in the cube's place, drawn by the same frame.
+        const wxString file = model.m_fileName;
+        model.m_fileName.clear();
+        std::swap(g_shapes.cubeList, reference);
+        const PixelFrame old(m_view);
+        std::swap(g_shapes.cubeList, reference);
+        model.m_fileName = file;
+
+        const FrameDifference d = Compare(old, triangles);
+        EXPECT_GT(d.drawn, 3000) << c.name << ": the object is in view";
+        EXPECT_EQ(d.differing, 0) << c.name;
+        if (c.load)
+            glDeleteLists(reference, 1);
+    }
+    model.Clear();
+    glDeleteLists(cubeOfQuads, 1);
+}
+
+// With the default program, whose geometry stage takes triangles, every shape and model
+// draws whole: it covers the pixels it covers without a shader.
+TEST_F(ModelView, DefaultProgramDrawsEveryShapeAndModelWhole)
+{
+    m_frame->stageSources[0] = ReadShaderFile("GL/GouraudBasic.vert");
+    m_frame->stageSources[1] = ReadShaderFile("GL/GouraudBasic.geom");
+    m_frame->stageSources[2] = ReadShaderFile("GL/GouraudBasic.frag");
+    m_view->RebuildProgram();
+    PumpPending();
+    ASSERT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
+    PovObjectMesh_cls& model = m_view->Model();
+    struct Case {
+        const char* name;
+        int kind;
+        wxString file;  // empty for a built-in shape; "bent" for the bent model
+        Vec3d eye, target;
+    };
+    const Case cases[] = {
+        {"sphere", 0, "", {0, 0, 5}, {0, 0, 0}},
+        {"cube", 1, "", {3, 2.5, 4}, {0, 0, 0}},
+        {"plane", 2, "", {0, 0, 5}, {0, 0, 0}},
+        {"suzanne", 1, LUMORA_MODELS_DIR "/common-3d-test-models/suzanne.obj", {-1.2, 2.2, 8}, {-2.5, 1.25, 4.1}},
+        {"teapot", 1, LUMORA_MODELS_DIR "/rapidobj/teapot/teapot.obj", {25, 20, 40}, {1, 0, 8}},
+        {"spider: separate indices", 1, LUMORA_MODELS_DIR "/assimp-testmodels/OBJ/spider.obj", {0, 0, 140}, {0, 0, 0}},
+        {"bent quads and a pentagon", 1, "bent", {0.5, 0.8, 4}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        m_view->SetObjectKind(c.kind);
+        if (c.file == "bent")
+            LoadBentQuadModel(model);
+        else if (!c.file.empty())
+            m_view->LoadModel(c.file);
+        LookAt(c.eye, c.target);
+        m_view->SetUseShader(false);
+        const PixelFrame fixed(m_view);
+        m_view->SetUseShader(true);
+        const PixelFrame shaded(m_view);
+        int drawn = 0, coveredByOneOnly = 0;
+        for (int y = 0; y < fixed.height(); ++y)
+            for (int x = 0; x < fixed.width(); ++x) {
+                const bool inFixed = fixed.At(x, y) != kBackground, inShaded = shaded.At(x, y) != kBackground;
+                drawn += inFixed;
+                coveredByOneOnly += inFixed != inShaded;
+            }
+        // The program's own transform rounds an edge pixel the other way now and then.
+        EXPECT_GT(drawn, 3000) << c.name << ": the object is in view";
+        EXPECT_LE(coveredByOneOnly, drawn / 1000) << c.name;
+    }
+    m_view->SetUseShader(false);
     model.Clear();
 }
 

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -256,17 +257,23 @@ TEST_F(GLView, AFileMessageStaysBelowTheBuildUntilTheNextOne)
     EXPECT_EQ(ErrorText(), "Error would be shown here.");
 }
 
-TEST_F(GLView, EmptyStagesAreLeftOut)
+TEST_F(GLView, EmptyAndBlankStagesAreLeftOut)
 {
-    // A geometry stage here would need its own inputs; empty, the pair links alone.
-    Build(kPassVertex, "", kParameterFragment);
-    EXPECT_EQ(ErrorText(), "Error would be shown here.");
-    GLint attached = -1;
-    g_gl.glGetProgramiv(m_view->Shader().m_program, GL_ATTACHED_SHADERS, &attached);
-    EXPECT_EQ(attached, 2) << "only the vertex and fragment stages are in the program";
-    m_view->SetUseShader(true);
-    SetParameter(0, "1");
-    EXPECT_EQ(PixelFrame(m_view).Centre(), (Rgb{255, 0, 255}));
+    // A geometry stage here would need its own inputs; left out, the pair links alone. A
+    // blank stage file reads as a single line feed.
+    for (const char* geometry : {"", "\n", " \t\n\r\n  \n"}) {
+        m_frame->errorWindow->SetValue("before");
+        Build(kPassVertex, geometry, kParameterFragment);
+        EXPECT_EQ(ErrorText(), "Error would be shown here.") << "geometry \"" << geometry << "\"";
+        GLint attached = -1;
+        g_gl.glGetProgramiv(m_view->Shader().m_program, GL_ATTACHED_SHADERS, &attached);
+        EXPECT_EQ(attached, 2) << "only the vertex and fragment stages are in the program";
+        EXPECT_EQ(m_view->Shader().m_geometrySource, geometry) << "the text stays as it was";
+        m_view->SetUseShader(true);
+        SetParameter(0, "1");
+        EXPECT_EQ(PixelFrame(m_view).Centre(), (Rgb{255, 0, 255}));
+        m_view->SetUseShader(false);
+    }
 }
 
 TEST_F(GLView, SourceLongerThanTheOldFixedBufferBuildsWhole)
@@ -320,6 +327,36 @@ TEST_F(GLView, DefaultShadersUseTheParametersVisibly)
     const int x = plain.width() / 2 + int(1.1 * radius), y = plain.height() / 2;
     EXPECT_EQ(plain.At(x, y), kBackground);
     EXPECT_NE(inflated.At(x, y), kBackground);
+}
+
+// The default stages pass their values by names that match with or without the geometry
+// stage: emptied, as its editor allows, the pair draws the same lit colours.
+TEST_F(GLView, DefaultShadersDrawTheSameWithoutTheirGeometryStage)
+{
+    const wxString vertex = ReadShaderFile("GL/GouraudBasic.vert"), fragment = ReadShaderFile("GL/GouraudBasic.frag");
+    m_view->SetUseShader(true);
+    SetParameter(1, "4");  // the bands follow the texture coordinates, so those must arrive too
+    Build(vertex, ReadShaderFile("GL/GouraudBasic.geom"), fragment);
+    ASSERT_EQ(ErrorText(), "Error would be shown here.");
+    const PixelFrame withGeometry(m_view);
+    Build(vertex, "\n", fragment);
+    ASSERT_EQ(ErrorText(), "Error would be shown here.");
+    const PixelFrame without(m_view);
+    SetParameter(1, "0");
+    m_view->SetUseShader(false);
+    // A geometry stage on the way may round an interpolated colour the other way.
+    int drawn = 0, coveredByOneOnly = 0, farOff = 0;
+    for (int y = 0; y < without.height(); ++y)
+        for (int x = 0; x < without.width(); ++x) {
+            const Rgb a = withGeometry.At(x, y), b = without.At(x, y);
+            drawn += a != kBackground;
+            coveredByOneOnly += (a == kBackground) != (b == kBackground);
+            farOff += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+        }
+    EXPECT_GT(drawn, 10000);
+    EXPECT_EQ(coveredByOneOnly, 0);
+    EXPECT_EQ(farOff, 0) << "pixels whose colour differs by more than rounding";
+    EXPECT_GT(without.Centre().Sum(), 100) << "lit, not black";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(ShaderFile, JoinsLinesTrimsTheEndAndEndsInOneLineFeed)
         {"a\r\nb\r\n\r\n\r\n", "a\nb\n"},           // any line ends; trailing blank lines go
         {"  a  \n\tb \t \n", "  a  \n\tb\n"},        // only the end is trimmed
         {"no final line end", "no final line end\n"},
-        {"", "\n"},                                   // empty file: present, but blank
+        {"", "\n"},                                   // empty file: blank, so left out
         {"\n\n   \n", "\n"},
     };
     for (const Case& c : cases) {
@@ -39,6 +39,24 @@ TEST(ShaderFile, JoinsLinesTrimsTheEndAndEndsInOneLineFeed)
 TEST(ShaderFile, MissingFileGivesOneLineFeed)
 {
     EXPECT_EQ(ReadShaderFile("no/such/file.frag"), "\n");
+}
+
+TEST(ShaderFile, BlankTextLeavesItsStageOut)
+{
+    struct Case {
+        const char* text;
+        bool absent;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"\n", true},  // what a blank stage file reads as
+        {" \t\r\n\v\f\n", true},
+        {"\n;\n", false},
+        {"// only a comment\n", false},  // the compiler's to judge
+        {"\xc2\xa0", false},              // a no-break space: not GLSL's white space
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StageIsAbsent(wxString::FromUTF8(c.text)), c.absent) << "text: \"" << c.text << "\"";
 }
 
 TEST(ShaderSourceBytes, KeepsTextFarLongerThanAnyFixedBuffer)
