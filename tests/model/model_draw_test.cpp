@@ -792,11 +792,7 @@ TEST_F(ModelView, TrianglesDrawTheCubeAndQuadModelsAsQuadsDid)
 // draws whole: it covers the pixels it covers without a shader.
 TEST_F(ModelView, DefaultProgramDrawsEveryShapeAndModelWhole)
 {
-    m_frame->stageSources[0] = ReadShaderFile("GL/GouraudBasic.vert");
-    m_frame->stageSources[1] = ReadShaderFile("GL/GouraudBasic.geom");
-    m_frame->stageSources[2] = ReadShaderFile("GL/GouraudBasic.frag");
-    m_view->RebuildProgram();
-    PumpPending();
+    BuildDefaultProgram();
     ASSERT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
     PovObjectMesh_cls& model = m_view->Model();
     struct Case {

@@ -299,11 +299,7 @@ TEST_F(GLView, RebuildDeletesThePreviousProgram)
 
 TEST_F(GLView, DefaultShadersUseTheParametersVisibly)
 {
-    m_frame->stageSources[0] = ReadShaderFile("GL/GouraudBasic.vert");
-    m_frame->stageSources[1] = ReadShaderFile("GL/GouraudBasic.geom");
-    m_frame->stageSources[2] = ReadShaderFile("GL/GouraudBasic.frag");
-    m_view->RebuildProgram();
-    PumpPending();
+    BuildDefaultProgram();
     ASSERT_EQ(ErrorText(), "Error would be shown here.");
     m_view->SetUseShader(true);
 

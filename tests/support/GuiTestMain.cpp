@@ -21,6 +21,7 @@
 #include "app/MyArtProvider.h"
 #include "editor/FontTable.h"
 #include "render/MainGLCanvas_cls.h"
+#include "render/ShaderText.h"
 
 namespace {
 
@@ -52,6 +53,15 @@ protected:
 }  // namespace
 
 FrameMain_cls* TestFrame() { return g_frame; }
+
+void BuildDefaultProgram()
+{
+    const char* const files[3] = {"GL/GouraudBasic.vert", "GL/GouraudBasic.geom", "GL/GouraudBasic.frag"};
+    for (int stage = 0; stage < 3; ++stage)
+        g_frame->stageSources[stage] = ReadShaderFile(files[stage]);
+    g_frame->glView->RebuildProgram();
+    PumpPending();
+}
 
 RealDialogsAllowed::RealDialogsAllowed() { g_dialogGuard->Unregister(); }
 RealDialogsAllowed::~RealDialogsAllowed() { g_dialogGuard->Register(); }

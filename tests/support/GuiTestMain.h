@@ -28,6 +28,10 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Runs the event loop until nothing is left to do right now.
 void PumpPending();
 
+// Builds the shipped default shaders (GL/GouraudBasic.*) into the test window's program, as
+// a Rebuild of the untouched editors does, and lets the build report arrive.
+void BuildDefaultProgram();
+
 // While one lives, modal dialogs that no wxTEST_DIALOG expects are shown for real instead of
 // failing the test, so a test can drive a real dialog (see RealDialog.h).
 class RealDialogsAllowed {
