@@ -106,13 +106,10 @@ ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh)
             return ModelProblem::OutOfMemory;
         return result.opened ? ModelProblem::Unreadable : ModelProblem::CannotOpen;
     }
-    const std::vector<int32_t>& commands = mesh.commands;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i] == kMaterialSwitch)
-            ++i;  // its material number
-        else if (commands[i] >= 3)
-            return ModelProblem::None;
-    }
+    bool faces = false;
+    WalkCommands(mesh.commands, [](int32_t) {}, [&faces](size_t, size_t corners) { faces = faces || corners >= 3; });
+    if (faces)
+        return ModelProblem::None;
     return ModelProblem::NoFaces;
 }
 
