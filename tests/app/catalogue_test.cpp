@@ -97,7 +97,7 @@ std::vector<wxString> TextsOfTheWindow(FrameMain_cls* frame)
             if (bar->FindById(id))
                 texts.push_back(bar->GetToolHelpString(id));
     for (const wxWindow* child : frame->editorPanel->GetChildren())
-        if (wxDynamicCast(child, wxStaticText))
+        if (child->IsKindOf(wxCLASSINFO(wxStaticText)))
             texts.push_back(child->GetLabel());
     return texts;
 }
