@@ -663,6 +663,9 @@ TEST_F(ModelView, TrianglesDrawWhatTheDriverDrewForQuadsAndPolygons)
         const char* name;
         std::function<void(const Corners&, size_t)> old, triangles;
     };
+    // Only quads are compiled into a list: the old draw never put a larger polygon in one,
+    // and Mesa leaks a little memory for each GL_POLYGON a list holds (the leak check of the
+    // sanitizer build reports it).
     const Case cases[] = {
         {"corners one by one", PolygonsOneByOne, TrianglesOneByOne},
         {"index list", PolygonsIndexed, TriangleListIndexed},
@@ -672,6 +675,8 @@ TEST_F(ModelView, TrianglesDrawWhatTheDriverDrewForQuadsAndPolygons)
     for (size_t k : {4, 5, 6, 9}) {
         const Corners corners = BentPolygons(k);
         for (const Case& c : cases) {
+            if (k > 4 && &c == &cases[2])
+                continue;
             const auto old = OwnFrame(m_view, [&] { c.old(corners, k); });
             const auto triangles = OwnFrame(m_view, [&] { c.triangles(corners, k); });
             EXPECT_GT(DifferingPixels(old, OwnFrame(m_view, [] {})), 20000) << c.name << ", " << k << " corners drawn";
