@@ -3,28 +3,49 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
-FileDialogEX::FileDialogEX(wxWindow* parent) : m_parent(parent) {}
+FileDialogEX::FileDialogEX(wxWindow* parent) : m_parent(parent), m_style(wxFD_OPEN) {}
 
 FileDialogEX::~FileDialogEX()
 {
-    if (m_dialog)
-        m_dialog->Destroy();
+    delete m_dialog;
+}
+
+void FileDialogEX::SetMode(long style)
+{
+    if (m_dialog && style != m_style && !m_showing)
+        DestroyDialog();
+    m_style = style;
 }
 
 wxFileDialog* FileDialogEX::Dialog()
 {
     if (!m_dialog)
-        m_dialog = new wxFileDialog(m_parent, "FileDialogEX", wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
+        m_dialog = new wxFileDialog(m_parent, "FileDialogEX", m_directory, m_fileName, m_wildcard, m_style,
                                     wxDefaultPosition, wxDefaultSize, "filedlg");
     return m_dialog;
+}
+
+// Keeps where the dialog was, for the next one.
+void FileDialogEX::DestroyDialog()
+{
+    m_directory = m_dialog->GetDirectory();
+    m_fileName = m_dialog->GetFilename();
+    delete m_dialog;
+    m_dialog = nullptr;
 }
 
 void FileDialogEX::SetStartLocation(const wxString& directory, const wxString& fileName)
 {
     if (!directory.empty())
-        Dialog()->SetDirectory(directory);
+        m_directory = directory;
     if (!fileName.empty())
-        Dialog()->SetFilename(fileName);
+        m_fileName = fileName;
+    if (m_dialog) {
+        if (!directory.empty())
+            m_dialog->SetDirectory(directory);
+        if (!fileName.empty())
+            m_dialog->SetFilename(fileName);
+    }
 }
 
 int FileDialogEX::ShowModal()
@@ -34,8 +55,10 @@ int FileDialogEX::ShowModal()
     m_showing = true;
     const int result = Dialog()->ShowModal();
     m_showing = false;
-    m_dialog->SetWildcard("*");
-    m_dialog->SetWindowStyle(wxFD_OPEN);
+    m_path = result == wxID_OK ? ChosenPath(*m_dialog) : wxString();
+    DestroyDialog();
+    m_wildcard = "*";
+    m_style = wxFD_OPEN;
     return result;
 }
 
@@ -45,9 +68,4 @@ wxString ChosenPath(const wxFileDialog& dialog)
     if (!path.empty() || dialog.GetFilename().empty())
         return path;
     return wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
-}
-
-wxString FileDialogEX::GetPath()
-{
-    return ChosenPath(*Dialog());
 }

@@ -10,6 +10,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
@@ -376,27 +377,61 @@ void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent&)
     }
 }
 
+// The toolkit asked before the chosen file is replaced; a script saves up to two more beside
+// it, and those are asked about here, all in one question. False when the user says no.
+bool FrameMain_cls::ConfirmReplacing(const wxArrayString& paths, const wxString& chosen)
+{
+    wxString existing;
+    for (const wxString& path : paths) {
+        if (path != chosen && wxFileExists(path))
+            existing += "\n" + path;
+    }
+    if (existing.empty())
+        return true;
+    return wxMessageBox(wxString::Format(_("These files exist and will be replaced too:%s"), existing),
+                        _("Replace files?"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) == wxYES;
+}
+
 bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString& message, long style,
                                     bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed)
 {
     const ScriptFilter filter = FilterFor(eventString, stageExtensions);
+    const bool saving = (style & wxFD_SAVE) != 0;
+    m_fileDialog->SetMode(style);
+    // A save starts at the stage's own file, its name proposed (the first stage with a file,
+    // for the whole script); the default folder only for a stage that has none yet.
+    wxString current;
+    for (int stage = 0; saving && stage < 3 && current.empty(); ++stage) {
+        if (filter.stage < 0 || filter.stage == stage)
+            current = stageFilePaths[stage];
+    }
+    if (current.empty()) {
+        m_fileDialog->SetStartLocation("GL", wxEmptyString);
+    } else {
+        const wxFileName file(current);
+        m_fileDialog->SetStartLocation(file.GetPath().empty() ? wxString(".") : file.GetPath(), file.GetFullName());
+    }
     m_fileDialog->Dialog()->SetMessage(message);
     m_fileDialog->Dialog()->SetWildcard(filter.wildcard);
-    m_fileDialog->SetStartLocation("GL", wxEmptyString);
-    if (style != wxFD_OPEN)
-        m_fileDialog->Dialog()->SetWindowStyle(style);
     if (m_fileDialog->ShowModal() != wxID_OK)
         return false;
-    wxFileName chosen(m_fileDialog->GetPath());
+    const wxString chosenPath = m_fileDialog->GetPath();
+    wxArrayString paths;
     if (filter.stage < 0) {
         // Whichever stage was picked, the script is the three files with its base name.
+        wxFileName chosen(chosenPath);
         for (const wxString& extension : stageExtensions) {
             chosen.SetExt(extension);
-            if (!(this->*action)(chosen.GetFullPath()))
-                failed.push_back(chosen.GetFullPath());
+            paths.push_back(chosen.GetFullPath());
         }
-    } else if (!(this->*action)(chosen.GetFullPath())) {
-        failed.push_back(chosen.GetFullPath());
+    } else {
+        paths.push_back(chosenPath);
+    }
+    if (saving && !ConfirmReplacing(paths, chosenPath))
+        return false;
+    for (const wxString& path : paths) {
+        if (!(this->*action)(path))
+            failed.push_back(path);
     }
     return true;
 }

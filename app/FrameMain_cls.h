@@ -76,6 +76,7 @@ private:
     // cancelled (or refused).
     bool ForChosenScript(const wxString& eventString, const wxString& message, long style,
                          bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed);
+    bool ConfirmReplacing(const wxArrayString& paths, const wxString& chosen);
 
     // Script files.
     void OnMenuNewScript(wxCommandEvent& event);

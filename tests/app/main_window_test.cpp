@@ -287,6 +287,102 @@ TEST_F(MainWindow, NewThenSaveAsksForAllThreeAndWritesThemSideBySide)
     EXPECT_EQ(ReadBytes(Path("t.frag")), "ff\r\n");
 }
 
+// What GTK's own chooser was made as: its action (0 open, 1 save) and whether it asks before
+// it overwrites. A chooser restyled after it was made keeps what it was made with.
+std::pair<int, bool> ChooserMode(wxFileDialog* dialog)
+{
+    using GetAction = int (*)(void*);
+    using GetConfirm = int (*)(void*);
+    static const auto action = reinterpret_cast<GetAction>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_action"));
+    static const auto confirm =
+        reinterpret_cast<GetConfirm>(dlsym(RTLD_DEFAULT, "gtk_file_chooser_get_do_overwrite_confirmation"));
+    if (!action || !confirm)
+        return {-1, false};
+    return {action(dialog->GetHandle()), confirm(dialog->GetHandle()) != 0};
+}
+
+// The real choosers, as GTK made them: Save As saves and asks before overwriting, Open opens,
+// and none is left behind (with its timer) once it has been used.
+TEST_F(MainWindow, SaveAsShowsASaveChooserAndOpenAnOpenOne)
+{
+    RealDialogsAllowed realDialogs;
+    struct Case {
+        int tool;
+        const char* stage;
+        int action;
+        bool asksBeforeOverwriting;
+    };
+    for (const Case& c : {Case{ID_TOOL_SAVE_SCRIPT_AS, "frag", 1, true}, Case{ID_TOOL_OPEN_SCRIPT, "", 0, false},
+                          Case{ID_TOOL_SAVE_SCRIPT_AS, "", 1, true}}) {
+        std::pair<int, bool> mode{-2, false};
+        WhenDialogShows<wxFileDialog> inspect([this] { return m_frame->FileDialog()->Dialog(); },
+                                              [&](wxFileDialog* dialog) {
+                                                  mode = ChooserMode(dialog);
+                                                  dialog->EndModal(wxID_CANCEL);
+                                              });
+        Ribbon(c.tool, c.stage);
+        EXPECT_TRUE(inspect.Acted());
+        EXPECT_EQ(mode.first, c.action) << c.tool << " " << c.stage;
+        EXPECT_EQ(mode.second, c.asksBeforeOverwriting) << c.tool << " " << c.stage;
+        PumpPending();
+        EXPECT_FALSE(m_frame->FileDialog()->HasDialog()) << "a used chooser is gone";
+    }
+}
+
+// Where a Save As starts, and what it proposes.
+class ExpectStart : public wxExpectModalBase<wxFileDialog, ExpectStart> {
+public:
+    ExpectStart(wxString* directory, wxString* name) : m_directory(directory), m_name(name) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        *m_directory = dialog->GetDirectory();
+        *m_name = dialog->GetFilename();
+        return wxID_CANCEL;
+    }
+
+private:
+    wxString* m_directory;
+    wxString* m_name;
+};
+
+TEST_F(MainWindow, SaveAsStartsAtTheStagesOwnFileOrInGL)
+{
+    wxString directory, name;
+    m_frame->stageFilePaths[2] = Path("mine.frag");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "frag"), ExpectStart(&directory, &name));
+    EXPECT_EQ(wxFileName(directory).GetFullPath(), wxFileName(m_dir).GetFullPath());
+    EXPECT_EQ(name, "mine.frag");
+    m_frame->stageFilePaths[1] = "";
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "geom"), ExpectStart(&directory, &name));
+    EXPECT_TRUE(directory.EndsWith("GL")) << directory;
+}
+
+// A script saves up to three files from one name: the ones beside the chosen file that exist
+// are named in one question before any is replaced (the chooser itself asked about the
+// chosen one).
+TEST_F(MainWindow, SaveAsAsksOnceBeforeReplacingTheScriptsOtherFiles)
+{
+    WriteBytes(Path("old.geom"), "old geometry\n");
+    WriteBytes(Path("old.frag"), "old fragment\n");
+    m_panel->SetShaderTexts("vv", "gg", "ff");
+    wxString question;
+    const auto answer = [&](int button) {
+        return wxExpectModal<wxMessageDialog>(button).Describe("the replace question");
+    };
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, ""), AnswerFileDialog(Path("old.vert")), answer(wxID_NO));
+    EXPECT_FALSE(wxFileExists(Path("old.vert"))) << "No writes nothing";
+    EXPECT_EQ(ReadBytes(Path("old.geom")), "old geometry\n");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, ""), AnswerFileDialog(Path("old.vert")), answer(wxID_YES));
+    EXPECT_EQ(ReadBytes(Path("old.vert")), "vv\r\n");
+    EXPECT_EQ(ReadBytes(Path("old.geom")), "gg\r\n");
+    EXPECT_EQ(ReadBytes(Path("old.frag")), "ff\r\n");
+    // Nothing beside the chosen file exists: no question.
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, ""), AnswerFileDialog(Path("fresh.frag")));
+    EXPECT_EQ(ReadBytes(Path("fresh.vert")), "vv\r\n");
+}
+
 TEST_F(MainWindow, SaveAsForOneStageWithAForeignExtensionWritesNothing)
 {
     const wxString before = m_frame->stageFilePaths[0];
