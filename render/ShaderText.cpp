@@ -1,9 +1,10 @@
 #include "render/ShaderText.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
 
+#include <fcntl.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <wx/crt.h>
 #include <wx/strconv.h>
@@ -112,11 +113,18 @@ bool EncodeText(const wxString& text, const wxString& encoding, std::string& byt
 
 bool ReadFileBytes(const wxString& path, std::string& bytes)
 {
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::string read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string read;
+    char chunk[65536];
+    ssize_t n = 0;
+    // A folder opens but fails here (EISDIR), as does a file the disk cannot give back.
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            read.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    if (n < 0)
         return false;
     bytes = std::move(read);
     return true;

@@ -342,8 +342,9 @@ TEST_F(MainWindow, AFailedSaveSaysWhyAndClaimsNothing)
         wxTEST_DIALOG(saved = m_frame->SaveStageFile(c.path), ExpectSaveFailedBox(&message));
         EXPECT_FALSE(saved) << c.path;
         EXPECT_TRUE(message.StartsWith(c.path + " could not be saved:\n")) << message;
-        if (c.error)
+        if (c.error) {
             EXPECT_TRUE(message.EndsWith(wxSysErrorMsgStr(c.error))) << message;
+        }
         EXPECT_EQ(m_frame->GetTitle(), title);
         EXPECT_EQ(m_frame->stageSources[2], "saved before") << "the stage stays unsaved";
     }
@@ -383,6 +384,9 @@ TEST_F(MainWindow, AFileThatIsNotTextIsRefused)
         EXPECT_EQ(m_panel->GetShaderText(2), editorBefore);
         EXPECT_EQ(m_frame->stageFilePaths[2], pathBefore);
     }
+    ASSERT_TRUE(wxFileName::Mkdir(Path("f.frag")));
+    EXPECT_FALSE(m_frame->LoadStageFile(Path("f.frag"))) << "a folder is not an empty file";
+    EXPECT_EQ(m_panel->GetShaderText(2), editorBefore);
 }
 
 TEST_F(MainWindow, TheFileDialogRefusesASecondShowWhileOpen)
