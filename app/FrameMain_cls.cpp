@@ -315,13 +315,21 @@ void FrameMain_cls::PostMenuCommand(int id, const wxString& text)
 bool FrameMain_cls::LoadStageFile(const wxString& path)
 {
     const int stage = StageOfPath(path, stageExtensions);
-    wxString text;
-    if (stage < 0 || !TryReadShaderFile(path, text))
+    std::string bytes;
+    if (stage < 0 || !ReadFileBytes(path, bytes))
         return false;
-    glView->Shader().SetSource(stage, text);
+    const DecodedText decoded = DecodeStageText(bytes, LocaleEncoding());
+    if (decoded.encoding.empty()) {
+        SetStatusText(wxString::Format(_("%s is not a text file; it was not opened."), wxFileName(path).GetFullName()),
+                      0);
+        return false;
+    }
+    glView->Shader().SetSource(stage, decoded.text);
     stageFilePaths[stage] = path;
+    stageEncodings[stage] = decoded.encoding;
     UpdateTitle();
     CopyProgramSourcesToEditors();
+    SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
     return true;
 }
 
@@ -330,11 +338,21 @@ bool FrameMain_cls::SaveStageFile(const wxString& path)
     const int stage = StageOfPath(path, stageExtensions);
     if (stage < 0)
         return false;
-    stageSources[stage] = editorPanel->GetShaderText(stage);
+    const wxString text = editorPanel->GetShaderText(stage);
+    const StageBytes out =
+        StageFileBytes(text, stageEncodings[stage].empty() ? LocaleEncoding() : stageEncodings[stage]);
     stageFilePaths[stage] = path;
-    if (!ReplaceFileAtomically(path, StageFileBytes(stageSources[stage])))
+    const FileWrite write = ReplaceFileAtomically(path, out.bytes);
+    if (!write) {
+        // The text stays unsaved (stageSources keeps the last saved one), and the user is told.
+        wxMessageBox(wxString::Format(_("%s could not be saved:\n%s"), path, write.reason), _("Save failed"),
+                     wxOK | wxICON_ERROR, this);
         return false;
+    }
+    stageSources[stage] = text;
+    stageEncodings[stage] = out.encoding;
     UpdateTitle();
+    SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
     return true;
 }
 
@@ -373,6 +391,7 @@ void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent&)
     for (int stage = 0; stage < 3; ++stage) {
         stageFilePaths[stage].clear();
         stageSources[stage].clear();
+        stageEncodings[stage].clear();  // a new script is saved by the locale's rule
         editorPanel->Editor(stage)->SetText(wxEmptyString);
     }
 }

@@ -35,11 +35,13 @@ public:
     const MaterialSource& Materials() const;
 
     // Reads one stage file into the program source of the stage its extension names, then
-    // refreshes the title and all three editors. Unknown extensions and unreadable files
-    // change nothing and give false.
+    // refreshes the title and all three editors; the status bar says which encoding read
+    // it. Unknown extensions, unreadable files and files that are not text change nothing
+    // and give false.
     bool LoadStageFile(const wxString& path);
-    // Writes the editor text of the stage the extension names. The previous file stays whole
-    // until the new one is completely on disk. False when nothing was written.
+    // Writes the editor text of the stage the extension names, in the encoding it was read
+    // in. The previous file stays whole until the new one is completely on disk. False when
+    // nothing was written, after a message box that names the file and the reason.
     bool SaveStageFile(const wxString& path);
 
     // The error window shows the latest build report (ID_ERROR_TEXT) and, below it after a
@@ -59,6 +61,9 @@ public:
     wxString stageExtensions[3] = {"vert", "geom", "frag"};
     wxString stageFilePaths[3] = {"GL/GouraudBasic.vert", "GL/GouraudBasic.geom", "GL/GouraudBasic.frag"};
     wxString stageSources[3];
+    // The encoding each stage's file was read in, and is written back in; empty for the
+    // locale's rule (see DecodeStageText).
+    wxString stageEncodings[3];
     wxString texturePaths[2];
 
 private:

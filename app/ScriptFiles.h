@@ -19,16 +19,37 @@ struct ScriptFilter {
 ScriptFilter FilterFor(const wxString& eventString, const wxString (&extensions)[3]);
 
 // The bytes a stage file holds for an editor text: trailing white space removed, CR LF
-// turned into LF between lines, one CR LF at the very end. Encoded like shader sources: the
-// user's multibyte encoding, or UTF-8 where that cannot express the text.
-std::string StageFileBytes(const wxString& text);
+// turned into LF between lines, one CR LF at the very end. Encoded in the encoding the file
+// was read in (see DecodeStageText); where that cannot express the text, in UTF-8, which
+// can express any, so nothing typed is lost. encoding says which was used.
+struct StageBytes {
+    std::string bytes;
+    wxString encoding;
+};
+StageBytes StageFileBytes(const wxString& text, const wxString& encoding);
 
 // "Lumora - a.vert - a.geom - a.frag" when the vertex or the fragment stage has a file (an
 // empty path leaves its slot empty), otherwise "Lumora ver 1.02".
 wxString TitleFor(const wxString (&paths)[3]);
 
+// How a save went: whether the new content is in place, whether it had to be written into
+// the file itself, and, when it failed, why (the system's text for the error).
+struct FileWrite {
+    bool written = false;
+    bool inPlace = false;
+    wxString reason;
+    explicit operator bool() const { return written; }
+};
+
+// "a.vert: UTF-8   a.frag: Latin-1": the encoding of each stage that has a file and a known
+// encoding, for the status bar.
+wxString EncodingStatus(const wxString (&paths)[3], const wxString (&encodings)[3]);
+
 // Replaces path with bytes so that at every moment the path holds either the old file whole
 // or the new one whole: the bytes go to a temporary file beside it, are flushed to disk, and
 // the temporary file is renamed over path in one step. On failure the old file is untouched
-// and no temporary file is left. Returns whether the new content is in place.
-bool ReplaceFileAtomically(const wxString& path, const std::string& bytes);
+// and no temporary file is left. A symbolic link is followed, so its target is replaced and
+// the link stays; the replaced file's permission bits (and owner, where allowed) are kept.
+// A folder that takes no temporary file but holds a writable file gets the bytes written
+// into that file instead: not atomic, but the failure, if any, is reported.
+FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes);

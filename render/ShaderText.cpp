@@ -1,7 +1,13 @@
 #include "render/ShaderText.h"
 
-#include <wx/log.h>
-#include <wx/textfile.h>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <wx/crt.h>
+#include <wx/strconv.h>
 
 wxString JoinShaderLines(const wxArrayString& lines)
 {
@@ -16,16 +22,123 @@ wxString JoinShaderLines(const wxArrayString& lines)
     return text;
 }
 
+wxString LocaleEncoding()
+{
+    const wxString codeset = nl_langinfo(CODESET);
+    // glibc calls plain ASCII "ANSI_X3.4-1968"; it cannot read a byte past 0x7f, so the
+    // C locale adds nothing to UTF-8.
+    if (codeset.empty() || codeset.CmpNoCase("UTF-8") == 0 || codeset.CmpNoCase("ANSI_X3.4-1968") == 0 ||
+        codeset.CmpNoCase("ASCII") == 0)
+        return kUtf8;
+    return codeset;
+}
+
+namespace {
+
+bool IsText(const std::string& bytes)
+{
+    for (const char c : bytes) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        const bool control = u < 0x20 && u != '\t' && u != '\n' && u != '\v' && u != '\f' && u != '\r' && u != 0x1b;
+        if (control || u == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+// Strict converters: a byte that does not belong to the encoding fails the whole text
+// rather than becoming a replacement character.
+bool Decode(const std::string& bytes, const wxString& encoding, wxString& text)
+{
+    if (bytes.empty()) {
+        text.clear();
+        return true;
+    }
+    if (encoding == kUtf8)
+        text = wxString(bytes.data(), wxConvUTF8, bytes.size());
+    else if (encoding == kLatin1)
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    else {
+        wxCSConv conv(encoding);
+        if (!conv.IsOk())
+            return false;
+        text = wxString(bytes.data(), conv, bytes.size());
+    }
+    return !text.empty();
+}
+
+}  // namespace
+
+DecodedText DecodeStageText(const std::string& bytes, const wxString& localeEncoding)
+{
+    DecodedText decoded;
+    if (!IsText(bytes))
+        return decoded;
+    wxString raw;
+    for (const wxString& encoding : {wxString(kUtf8), localeEncoding, wxString(kLatin1)}) {
+        if (!encoding.empty() && Decode(bytes, encoding, raw)) {
+            decoded.encoding = encoding;
+            break;
+        }
+    }
+    // Any line end a file may hold: CR LF, LF, or CR alone.
+    raw.Replace("\r\n", "\n");
+    raw.Replace("\r", "\n");
+    decoded.text = JoinShaderLines(wxSplit(raw, '\n', '\0'));
+    return decoded;
+}
+
+bool EncodeText(const wxString& text, const wxString& encoding, std::string& bytes)
+{
+    if (text.empty()) {
+        bytes.clear();
+        return true;
+    }
+    wxCharBuffer buffer;
+    if (encoding == kUtf8)
+        buffer = text.utf8_str();
+    else if (encoding == kLatin1)
+        buffer = text.mb_str(wxConvISO8859_1);
+    else {
+        wxCSConv conv(encoding);
+        if (!conv.IsOk())
+            return false;
+        buffer = text.mb_str(conv);
+    }
+    if (buffer.length() == 0)
+        return false;
+    bytes.assign(buffer.data(), buffer.length());
+    return true;
+}
+
+bool ReadFileBytes(const wxString& path, std::string& bytes)
+{
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string read;
+    char chunk[65536];
+    ssize_t n = 0;
+    // A folder opens but fails here (EISDIR), as does a file the disk cannot give back.
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            read.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    if (n < 0)
+        return false;
+    bytes = std::move(read);
+    return true;
+}
+
 bool TryReadShaderFile(const wxString& path, wxString& text)
 {
-    wxTextFile file;
-    wxLogNull quiet;  // the caller decides what a missing file means
-    if (!file.Open(path, *wxConvCurrent))
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
         return false;
-    wxArrayString lines;
-    for (size_t i = 0; i < file.GetLineCount(); ++i)
-        lines.push_back(file.GetLine(i));
-    text = JoinShaderLines(lines);
+    DecodedText decoded = DecodeStageText(bytes, LocaleEncoding());
+    if (decoded.encoding.empty())
+        return false;
+    text = decoded.text;
     return true;
 }
 

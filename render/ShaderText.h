@@ -1,6 +1,8 @@
 #pragma once
 // Text rules for shader stage sources, independent of GL.
 
+#include <string>
+
 #include <wx/arrstr.h>
 #include <wx/buffer.h>
 #include <wx/string.h>
@@ -9,10 +11,37 @@
 // removed, exactly one final line feed. No lines at all give "\n" (see StageIsAbsent).
 wxString JoinShaderLines(const wxArrayString& lines);
 
-// Reads a stage file with the current multibyte conversion and applies JoinShaderLines.
-// A file that does not open gives "\n".
+// The names of the encodings a stage file is read and written in: kUtf8, kLatin1, or the
+// character set of the user's locale (LocaleEncoding()).
+inline constexpr const char* kUtf8 = "UTF-8";
+inline constexpr const char* kLatin1 = "Latin-1";
+
+// The character set of the process locale, "UTF-8" for a UTF-8 locale and for the plain C
+// locale (which has no characters past ASCII of its own).
+wxString LocaleEncoding();
+
+// The text of a stage file's bytes under JoinShaderLines, and the encoding that read it:
+// UTF-8 when the bytes are valid UTF-8, else localeEncoding when it reads them, else
+// Latin-1, which reads any bytes, so no text is ever lost. Bytes that are not text (a NUL
+// or another control character than tab, line and page ends and escape) are refused:
+// encoding is then empty.
+struct DecodedText {
+    wxString text;
+    wxString encoding;
+};
+DecodedText DecodeStageText(const std::string& bytes, const wxString& localeEncoding);
+
+// The bytes of text in the named encoding (see kUtf8); false, leaving bytes alone, when the
+// encoding cannot express the text or is unknown.
+bool EncodeText(const wxString& text, const wxString& encoding, std::string& bytes);
+
+// The whole of a file's bytes; false when it does not open or read.
+bool ReadFileBytes(const wxString& path, std::string& bytes);
+
+// Reads a stage file with DecodeStageText under the process locale. A file that does not
+// open or is not text gives "\n".
 wxString ReadShaderFile(const wxString& path);
-// The same, but a file that does not open leaves text alone and gives false.
+// The same, but a file that does not open or is not text leaves text alone and gives false.
 bool TryReadShaderFile(const wxString& path, wxString& text);
 
 // A text of white space alone leaves its stage out of the program, as an empty one does: a

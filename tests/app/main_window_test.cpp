@@ -2,6 +2,7 @@
 // answered with wxTEST_DIALOG; files live in a temporary folder.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -19,6 +20,7 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -91,6 +93,7 @@ protected:
         m_frame->ShowFileMessage(wxEmptyString);
         for (int i = 0; i < 3; ++i) {
             m_frame->stageFilePaths[i] = m_savedPaths[i];
+            m_frame->stageEncodings[i].clear();
             m_frame->glView->Shader().SetSource(i, ReadShaderFile(m_savedPaths[i]));
         }
         m_frame->CopyProgramSourcesToEditors();
@@ -395,14 +398,91 @@ TEST_F(MainWindow, SaveAsForOneStageWithAForeignExtensionWritesNothing)
     EXPECT_FALSE(wxFileExists(Path("c.vert")));
 }
 
-TEST_F(MainWindow, AFailedSaveKeepsTheOldTitle)
+// Answers a failed save's message box, keeping what it said.
+class ExpectSaveFailedBox : public wxExpectModalBase<wxMessageDialog, ExpectSaveFailedBox> {
+public:
+    explicit ExpectSaveFailedBox(wxString* message) : m_message(message) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->GetCaption(), "Save failed");
+        *m_message = dialog->GetMessage();
+        return wxID_OK;
+    }
+
+private:
+    wxString* m_message;
+};
+
+// A save that fails says so, naming the file and the reason, and claims nothing: the title
+// and the last saved text stay as they were.
+TEST_F(MainWindow, AFailedSaveSaysWhyAndClaimsNothing)
 {
     ASSERT_TRUE(wxFileName::Mkdir(Path("d.frag")));  // a folder where the file should go
-    const wxString title = m_frame->GetTitle();
-    m_frame->SaveStageFile(Path("d.frag"));
+    struct Case {
+        wxString path;
+        int error;
+    };
+    const Case cases[] = {
+        {Path("d.frag"), EISDIR},
+        {Path("no/such/folder.frag"), ENOENT},
+        {"/proc/lumora-test.frag", 0},  // the kernel's own reason, whatever it is
+    };
+    const wxString title = m_frame->GetTitle(), sourceBefore = m_frame->stageSources[2];
+    m_frame->stageSources[2] = "saved before";
+    m_panel->Editor(2)->SetText("typed since");
+    for (const Case& c : cases) {
+        wxString message;
+        bool saved = true;
+        wxTEST_DIALOG(saved = m_frame->SaveStageFile(c.path), ExpectSaveFailedBox(&message));
+        EXPECT_FALSE(saved) << c.path;
+        EXPECT_TRUE(message.StartsWith(c.path + " could not be saved:\n")) << message;
+        if (c.error) {
+            EXPECT_TRUE(message.EndsWith(wxSysErrorMsgStr(c.error))) << message;
+        }
+        EXPECT_EQ(m_frame->GetTitle(), title);
+        EXPECT_EQ(m_frame->stageSources[2], "saved before") << "the stage stays unsaved";
+    }
     EXPECT_TRUE(wxDirExists(Path("d.frag")));
-    EXPECT_EQ(m_frame->GetTitle(), title);
-    EXPECT_EQ(m_frame->stageFilePaths[2], Path("d.frag")) << "the new name is kept for the next try";
+    EXPECT_EQ(m_frame->stageFilePaths[2], "/proc/lumora-test.frag") << "the new name is kept for the next try";
+    m_frame->stageSources[2] = sourceBefore;
+}
+
+// A Latin-1 file opens with its text whole, the status bar says how it was read, and saved
+// unchanged it keeps its bytes.
+TEST_F(MainWindow, AnUnchangedLatin1FileSavesBackToTheSameBytes)
+{
+    const std::string bytes = "// caf\xe9 \xa9 2026\nvoid main() { gl_FragColor = vec4(1.0); }\r\n";
+    WriteBytes(Path("l.frag"), bytes);
+    ASSERT_TRUE(m_frame->LoadStageFile(Path("l.frag")));
+    EXPECT_TRUE(m_panel->GetShaderText(2).StartsWith(wxString::FromUTF8("// café © 2026\n")))
+        << m_panel->GetShaderText(2);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "l.frag: Latin-1");
+    ASSERT_TRUE(m_frame->SaveStageFile(Path("l.frag")));
+    EXPECT_EQ(ReadBytes(Path("l.frag")), bytes);
+
+    // Other line ends come back in the saving rule, the bytes otherwise the same.
+    WriteBytes(Path("m.frag"), "// \xe0 la carte\r\n\r\nx\r\n\r\n");
+    ASSERT_TRUE(m_frame->LoadStageFile(Path("m.frag")));
+    ASSERT_TRUE(m_frame->SaveStageFile(Path("m.frag")));
+    EXPECT_EQ(ReadBytes(Path("m.frag")), "// \xe0 la carte\n\nx\r\n");
+}
+
+// Binary files and files with NUL bytes are refused with a message and change nothing.
+TEST_F(MainWindow, AFileThatIsNotTextIsRefused)
+{
+    const wxString editorBefore = m_panel->GetShaderText(2), pathBefore = m_frame->stageFilePaths[2];
+    for (const std::string& bytes : {std::string("void main() {}\0\0\0", 17), std::string("\x89PNG\r\n\x1a\n\x01\x02")}) {
+        WriteBytes(Path("b.frag"), bytes);
+        EXPECT_FALSE(m_frame->LoadStageFile(Path("b.frag")));
+        EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "b.frag is not a text file; it was not opened.");
+        EXPECT_EQ(m_panel->GetShaderText(2), editorBefore);
+        EXPECT_EQ(m_frame->stageFilePaths[2], pathBefore);
+    }
+    ASSERT_TRUE(wxFileName::Mkdir(Path("f.frag")));
+    EXPECT_FALSE(m_frame->LoadStageFile(Path("f.frag"))) << "a folder is not an empty file";
+    EXPECT_EQ(m_panel->GetShaderText(2), editorBefore);
 }
 
 TEST_F(MainWindow, TheFileDialogRefusesASecondShowWhileOpen)

@@ -1,5 +1,6 @@
 #include "app/ScriptFiles.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -72,7 +74,41 @@ TEST(ScriptFiles, SavedBytesEndInOneCrLf)
         {"", "\r\n"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StageFileBytes(c.text), c.bytes) << c.text;
+        EXPECT_EQ(StageFileBytes(c.text, "UTF-8").bytes, c.bytes) << c.text;
+}
+
+// A file goes back in the encoding it was read in; text that encoding cannot hold goes as
+// UTF-8 rather than losing characters.
+TEST(ScriptFiles, SavedBytesInTheEncodingTheFileWasReadIn)
+{
+    struct Case {
+        const char* textUtf8;
+        const char* encoding;
+        std::string bytes;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"// caf\xc3\xa9", "Latin-1", "// caf\xe9\r\n", "Latin-1"},
+        {"// caf\xc3\xa9", "UTF-8", "// caf\xc3\xa9\r\n", "UTF-8"},
+        {"// \xe6\x97\xa5\xe6\x9c\xac", "EUC-JP", "// \xc6\xfc\xcb\xdc\r\n", "EUC-JP"},
+        {"// \xe2\x82\xac caf\xc3\xa9", "Latin-1", "// \xe2\x82\xac caf\xc3\xa9\r\n", "UTF-8"},  // no euro in Latin-1
+        {"// \xc3\xa9", "no-such-charset", "// \xc3\xa9\r\n", "UTF-8"},
+        {"", "Latin-1", "\r\n", "Latin-1"},
+    };
+    for (const Case& c : cases) {
+        const StageBytes out = StageFileBytes(wxString::FromUTF8(c.textUtf8), c.encoding);
+        EXPECT_EQ(out.bytes, c.bytes) << c.textUtf8 << " in " << c.encoding;
+        EXPECT_EQ(out.encoding, c.written) << c.textUtf8 << " in " << c.encoding;
+    }
+}
+
+TEST(ScriptFiles, EncodingStatusNamesEachStageWithAFile)
+{
+    const wxString paths[3] = {"d/a.vert", "", "/x/a.frag"};
+    const wxString encodings[3] = {"UTF-8", "UTF-8", "Latin-1"};
+    EXPECT_EQ(EncodingStatus(paths, encodings), "a.vert: UTF-8   a.frag: Latin-1");
+    const wxString unread[3] = {"", "", ""};
+    EXPECT_EQ(EncodingStatus(paths, unread), "");
 }
 
 TEST(ScriptFiles, TitleFromTheStagePaths)
@@ -130,13 +166,49 @@ TEST_F(AtomicReplace, WritesNewFilesAndReplacesOldOnesKeepingTheirMode)
 {
     ASSERT_TRUE(ReplaceFileAtomically(m_path, "first\r\n"));
     EXPECT_EQ(Read(m_path), "first\r\n");
-    chmod(m_path.fn_str(), 0640);
-    ASSERT_TRUE(ReplaceFileAtomically(m_path, "second\r\n"));
-    EXPECT_EQ(Read(m_path), "second\r\n");
-    struct stat st {};
-    stat(m_path.fn_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    for (const mode_t mode : {0600, 0640, 0755, 0444}) {
+        chmod(m_path.fn_str(), mode);
+        const FileWrite write = ReplaceFileAtomically(m_path, "second\r\n");
+        ASSERT_TRUE(write) << write.reason;
+        EXPECT_FALSE(write.inPlace);
+        EXPECT_EQ(Read(m_path), "second\r\n");
+        struct stat st {};
+        stat(m_path.fn_str(), &st);
+        EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    }
     EXPECT_EQ(EntriesInDir(), 1) << "no temporary file is left behind";
+}
+
+// Saving through a link (relative, chained, or to a file not yet made) writes where it
+// points; the link itself is left as the user made it.
+TEST_F(AtomicReplace, SavesThroughSymbolicLinksReplaceTheirTarget)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir + "/real"));
+    const wxString target = m_dir + "/real/shader.frag";
+    std::ofstream(target.fn_str(), std::ios::binary) << "old\r\n";
+    chmod(target.fn_str(), 0600);
+    ASSERT_EQ(symlink("real/shader.frag", (m_dir + "/link.frag").fn_str()), 0);
+    ASSERT_EQ(symlink((m_dir + "/link.frag").fn_str(), (m_dir + "/chain.frag").fn_str()), 0);
+    ASSERT_EQ(symlink("real/later.frag", (m_dir + "/dangling.frag").fn_str()), 0);
+    struct Case {
+        const char* link;
+        const char* target;
+    };
+    const Case cases[] = {{"link.frag", "real/shader.frag"}, {"chain.frag", "real/shader.frag"},
+                          {"dangling.frag", "real/later.frag"}};
+    for (const Case& c : cases) {
+        const std::string bytes = std::string("saved through ") + c.link + "\r\n";
+        const wxString link = m_dir + "/" + c.link;
+        ASSERT_TRUE(ReplaceFileAtomically(link, bytes)) << c.link;
+        struct stat st {};
+        ASSERT_EQ(lstat(link.fn_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.link << " is still a link";
+        EXPECT_EQ(Read(m_dir + "/" + c.target), bytes) << c.link;
+    }
+    struct stat st {};
+    stat(target.fn_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(EntriesInDir(), 4) << "real/ and the three links, no temporary file";
 }
 
 TEST_F(AtomicReplace, AWriteThatFailsHalfwayLeavesTheOldFileByteExact)
@@ -150,20 +222,33 @@ TEST_F(AtomicReplace, AWriteThatFailsHalfwayLeavesTheOldFileByteExact)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool replaced = ReplaceFileAtomically(m_path, std::string(100000, 'x'));
+    const FileWrite replaced = ReplaceFileAtomically(m_path, std::string(100000, 'x'));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(replaced);
+    EXPECT_EQ(replaced.reason, wxSysErrorMsgStr(EFBIG));
     EXPECT_EQ(Read(m_path), old);
     EXPECT_EQ(EntriesInDir(), 1) << "the partial temporary file is removed";
 }
 
-TEST_F(AtomicReplace, UnwritableTargetsFailWithoutTouchingAnything)
+TEST_F(AtomicReplace, UnwritableTargetsFailWithTheReasonWithoutTouchingAnything)
 {
-    EXPECT_FALSE(ReplaceFileAtomically(m_dir + "/missing/a.vert", "x"));
     ASSERT_TRUE(wxFileName::Mkdir(m_dir + "/a.vert"));
-    EXPECT_FALSE(ReplaceFileAtomically(m_dir + "/a.vert", "x")) << "a folder is not replaced by a file";
+    struct Case {
+        wxString path;
+        int error;
+    };
+    const Case cases[] = {
+        {m_dir + "/missing/a.vert", ENOENT},
+        {m_dir + "/a.vert", EISDIR},  // a folder is not replaced by a file
+        {"/proc/lumora-test.frag", ENOENT},
+    };
+    for (const Case& c : cases) {
+        const FileWrite write = ReplaceFileAtomically(c.path, "x");
+        EXPECT_FALSE(write) << c.path;
+        EXPECT_EQ(write.reason, wxSysErrorMsgStr(c.error)) << c.path;
+    }
     EXPECT_TRUE(wxDirExists(m_dir + "/a.vert"));
     EXPECT_EQ(EntriesInDir(), 1);
 }
@@ -236,6 +321,55 @@ TEST_F(AtomicReplace, AReadOnlyFolderLeavesTheOldFileByteExact)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "the save claimed success" : "could not drop root");
     EXPECT_EQ(Read(m_path), old);
+    EXPECT_EQ(EntriesInDir(), 1);
+}
+
+// Runs save in a child as nobody (root writes anywhere, so a read-only folder would not
+// stop it) and gives its exit status: save's own, or 2 when root could not be dropped.
+template <class Save>
+int AsNobody(Save save)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        _exit(save());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+// A folder that takes no temporary file holding a file the user may write: the file is
+// written in place, and a write that fails there says so.
+TEST_F(AtomicReplace, AReadOnlyFolderWithAWritableFileIsWrittenInPlace)
+{
+    Write(std::string(100, 'o') + "\r\n");
+    ASSERT_EQ(chmod(m_path.fn_str(), 0666), 0);
+    struct stat before {};
+    stat(m_path.fn_str(), &before);
+    ASSERT_EQ(chmod(m_dir.fn_str(), 0555), 0);
+    const int shorter = AsNobody([&] {
+        const FileWrite write = ReplaceFileAtomically(m_path, "new\r\n");
+        return write && write.inPlace ? 0 : 1;
+    });
+    const std::string afterShorter = Read(m_path);
+    // Past the file-size limit, as on a full disk: reported, not claimed.
+    const int tooBig = AsNobody([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        const FileWrite write = ReplaceFileAtomically(m_path, std::string(100000, 'x'));
+        return !write && write.reason == wxSysErrorMsgStr(EFBIG) ? 0 : 1;
+    });
+    chmod(m_dir.fn_str(), 0755);
+    ASSERT_NE(shorter, 2) << "could not drop root";
+    EXPECT_EQ(shorter, 0) << "the save was not made in place";
+    EXPECT_EQ(afterShorter, "new\r\n") << "the old, longer content is cut";
+    EXPECT_EQ(tooBig, 0) << "a failed in-place write must say why";
+    struct stat after {};
+    stat(m_path.fn_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a replacement";
     EXPECT_EQ(EntriesInDir(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <wx/strconv.h>
 
 namespace {
 
@@ -34,6 +35,75 @@ TEST(ShaderFile, JoinsLinesTrimsTheEndAndEndsInOneLineFeed)
         EXPECT_EQ(ReadShaderFile(path), c.text) << "file bytes: \"" << c.bytes << "\"";
         std::remove(path.c_str());
     }
+}
+
+// Each file's bytes are read as UTF-8, else in the locale's encoding, else as Latin-1, so
+// no text is lost; what is not text is refused rather than shown as something else.
+TEST(ShaderFile, DecodesUtf8ThenTheLocaleEncodingThenLatin1AndRefusesWhatIsNotText)
+{
+    struct Case {
+        std::string bytes;
+        const char* localeEncoding;
+        const char* encoding;  // "" for refused
+        const char* textUtf8;
+    };
+    const Case cases[] = {
+        {"// caf\xc3\xa9\r\nvoid main() {}\r\n", "UTF-8", "UTF-8", "// caf\xc3\xa9\nvoid main() {}\n"},
+        {"// caf\xe9\nx\n", "UTF-8", "Latin-1", "// caf\xc3\xa9\nx\n"},
+        {"// caf\xe9\nx\n", "EUC-JP", "Latin-1", "// caf\xc3\xa9\nx\n"},  // not valid EUC-JP either
+        {"// \xc6\xfc\xcb\xdc\n", "EUC-JP", "EUC-JP", "// \xe6\x97\xa5\xe6\x9c\xac\n"},
+        {"// \xc6\xfc\xcb\xdc\n", "UTF-8", "Latin-1", "// \xc3\x86\xc3\xbc\xc3\x8b\xc3\x9c\n"},
+        {"a\rb\r", "UTF-8", "UTF-8", "a\nb\n"},  // old Mac line ends
+        {"\x1b[0m\t\f\v\n", "UTF-8", "UTF-8", "\x1b[0m\n"},
+        {"", "UTF-8", "UTF-8", "\n"},
+        {std::string("void\0main", 9), "UTF-8", "", ""},
+        {std::string("\0", 1), "UTF-8", "", ""},
+        {"\x7f" "ELF\x02\x01", "UTF-8", "", ""},
+        {"PK\x03\x04 zip", "EUC-JP", "", ""},
+    };
+    for (const Case& c : cases) {
+        const DecodedText decoded = DecodeStageText(c.bytes, c.localeEncoding);
+        EXPECT_EQ(decoded.encoding, c.encoding) << "bytes: \"" << c.bytes << "\"";
+        if (*c.encoding) {
+            EXPECT_EQ(decoded.text, wxString::FromUTF8(c.textUtf8)) << "bytes: \"" << c.bytes << "\"";
+        }
+    }
+}
+
+TEST(ShaderFile, EveryTextByteRoundTripsThroughLatin1)
+{
+    std::string bytes;
+    for (int b = 0x20; b < 0x100; ++b)
+        if (b != 0x7f)
+            bytes += static_cast<char>(b);
+    const DecodedText decoded = DecodeStageText(bytes, "UTF-8");
+    ASSERT_EQ(decoded.encoding, kLatin1);
+    std::string back;
+    ASSERT_TRUE(EncodeText(decoded.text.BeforeLast('\n'), decoded.encoding, back));
+    EXPECT_EQ(back, bytes);
+}
+
+// The locale step only counts for a locale whose encoding is not UTF-8; ASCII (the C
+// locale) reads nothing that UTF-8 does not.
+TEST(ShaderFile, LocaleEncodingFollowsTheProcessLocale)
+{
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(LocaleEncoding(), kUtf8);
+    if (std::setlocale(LC_ALL, "C.UTF-8")) {
+        EXPECT_EQ(LocaleEncoding(), kUtf8);
+    }
+    const char* const eightBit[] = {"ja_JP.eucJP", "ja_JP.EUC-JP", "de_DE.ISO-8859-1", "en_US.ISO-8859-1", "en_US"};
+    const char* found = nullptr;
+    for (const char* name : eightBit)
+        if (!found && std::setlocale(LC_ALL, name))
+            found = name;
+    const wxString encoding = found ? LocaleEncoding() : wxString();
+    std::setlocale(LC_ALL, saved.c_str());
+    if (!found)
+        GTEST_SKIP() << "no locale with an 8-bit or EUC encoding is installed (locale -a)";
+    EXPECT_NE(encoding, kUtf8) << found;
+    EXPECT_TRUE(wxCSConv(encoding).IsOk()) << encoding;
 }
 
 TEST(ShaderFile, MissingFileGivesOneLineFeed)
