@@ -332,34 +332,17 @@ TEST_F(MainWindow, SaveAsShowsASaveChooserAndOpenAnOpenOne)
     }
 }
 
-// Where a Save As starts, and what it proposes.
-class ExpectStart : public wxExpectModalBase<wxFileDialog, ExpectStart> {
-public:
-    ExpectStart(wxString* directory, wxString* name) : m_directory(directory), m_name(name) {}
-
-protected:
-    int OnInvoked(wxFileDialog* dialog) const override
-    {
-        *m_directory = dialog->GetDirectory();
-        *m_name = dialog->GetFilename();
-        return wxID_CANCEL;
-    }
-
-private:
-    wxString* m_directory;
-    wxString* m_name;
-};
-
 TEST_F(MainWindow, SaveAsStartsAtTheStagesOwnFileOrInGL)
 {
-    wxString directory, name;
+    // Where a Save As starts, and what it proposes (answered with Cancel).
+    std::pair<wxString, wxString> start;
     m_frame->stageFilePaths[2] = Path("mine.frag");
-    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "frag"), ExpectStart(&directory, &name));
-    EXPECT_EQ(wxFileName(directory).GetFullPath(), wxFileName(m_dir).GetFullPath());
-    EXPECT_EQ(name, "mine.frag");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "frag"), AnswerFileDialog("", nullptr, nullptr, nullptr, &start));
+    EXPECT_EQ(wxFileName(start.first).GetFullPath(), wxFileName(m_dir).GetFullPath());
+    EXPECT_EQ(start.second, "mine.frag");
     m_frame->stageFilePaths[1] = "";
-    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "geom"), ExpectStart(&directory, &name));
-    EXPECT_TRUE(directory.EndsWith("GL")) << directory;
+    wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "geom"), AnswerFileDialog("", nullptr, nullptr, nullptr, &start));
+    EXPECT_TRUE(start.first.EndsWith("GL")) << start.first;
 }
 
 // A script saves up to three files from one name: the ones beside the chosen file that exist

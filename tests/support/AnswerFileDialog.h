@@ -2,6 +2,8 @@
 // Answers the shared file dialog under wxTEST_DIALOG with a path (an empty one cancels), and
 // keeps what the command set it up with.
 
+#include <utility>
+
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/testing.h>
@@ -10,9 +12,10 @@
 
 class AnswerFileDialog : public wxExpectModalBase<wxFileDialog, AnswerFileDialog> {
 public:
+    // start, when given, receives the folder and the file name the dialog was opened with.
     explicit AnswerFileDialog(const wxString& path, wxString* wildcard = nullptr, long* style = nullptr,
-                              wxString* message = nullptr)
-        : m_path(path), m_wildcard(wildcard), m_style(style), m_message(message)
+                              wxString* message = nullptr, std::pair<wxString, wxString>* start = nullptr)
+        : m_path(path), m_wildcard(wildcard), m_style(style), m_message(message), m_start(start)
     {
     }
 
@@ -25,6 +28,8 @@ protected:
             *m_style = dialog->GetWindowStyle();
         if (m_message)
             *m_message = dialog->GetMessage();
+        if (m_start)
+            *m_start = {dialog->GetDirectory(), dialog->GetFilename()};
         if (m_path.empty())
             return wxID_CANCEL;
         // GTK's file chooser takes a new path asynchronously: let it settle before answering.
@@ -39,4 +44,5 @@ private:
     wxString* m_wildcard;
     long* m_style;
     wxString* m_message;
+    std::pair<wxString, wxString>* m_start;
 };
