@@ -315,10 +315,9 @@ void FrameMain_cls::PostMenuCommand(int id, const wxString& text)
 bool FrameMain_cls::LoadStageFile(const wxString& path)
 {
     const int stage = StageOfPath(path, stageExtensions);
-    std::string bytes;
-    if (stage < 0 || !ReadFileBytes(path, bytes))
+    DecodedText decoded;
+    if (stage < 0 || !ReadStageFile(path, decoded))
         return false;
-    const DecodedText decoded = DecodeStageText(bytes, LocaleEncoding());
     if (decoded.encoding.empty()) {
         SetStatusText(wxString::Format(_("%s is not a text file; it was not opened."), wxFileName(path).GetFullName()),
                       0);

@@ -84,8 +84,9 @@ ModelKind ModelKindOf(const std::string& path, std::string_view head)
 
 ModelKind ModelKindOfFile(const std::string& path)
 {
-    if (ModelKindOfPath(path) != ModelKind::None)
-        return ModelKindOfPath(path);
+    const ModelKind byName = ModelKindOfPath(path);
+    if (byName != ModelKind::None)
+        return byName;
     if (!IsRegularFile(path))
         return ModelKind::None;
     std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -130,13 +130,19 @@ bool ReadFileBytes(const wxString& path, std::string& bytes)
     return true;
 }
 
-bool TryReadShaderFile(const wxString& path, wxString& text)
+bool ReadStageFile(const wxString& path, DecodedText& decoded)
 {
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
         return false;
-    DecodedText decoded = DecodeStageText(bytes, LocaleEncoding());
-    if (decoded.encoding.empty())
+    decoded = DecodeStageText(bytes, LocaleEncoding());
+    return true;
+}
+
+bool TryReadShaderFile(const wxString& path, wxString& text)
+{
+    DecodedText decoded;
+    if (!ReadStageFile(path, decoded) || decoded.encoding.empty())
         return false;
     text = decoded.text;
     return true;

@@ -38,6 +38,10 @@ bool EncodeText(const wxString& text, const wxString& encoding, std::string& byt
 // The whole of a file's bytes; false when it does not open or read.
 bool ReadFileBytes(const wxString& path, std::string& bytes);
 
+// A stage file read and decoded under the process locale; false when it does not open or
+// read. A file that is not text gives true with an empty encoding.
+bool ReadStageFile(const wxString& path, DecodedText& decoded);
+
 // Reads a stage file with DecodeStageText under the process locale. A file that does not
 // open or is not text gives "\n".
 wxString ReadShaderFile(const wxString& path);
