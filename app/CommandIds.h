@@ -34,4 +34,5 @@ enum CommandId {
     ID_TOOLBAR_OBJECT = 6503,
     // Commands added since the numbering above start at 7000.
     ID_MENU_RESET_VIEW = 7000,
+    ID_RECOVERY_TIMER = 7001,
 };

@@ -1,7 +1,11 @@
 #include "app/FrameMain_cls.h"
 
+#include <csignal>
+
+#include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/ffile.h>
@@ -24,6 +28,7 @@
 #include "app/CommandIds.h"
 #include "app/FileDialogEX.h"
 #include "app/MyArtProvider.h"
+#include "app/Recovery.h"
 #include "app/ScriptFiles.h"
 #include "app/WindowLayout.h"
 #include "editor/LeftPanel_cls.h"
@@ -41,6 +46,9 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_MENU_SAVE_SCRIPT, FrameMain_cls::OnMenuSaveScript)
     EVT_MENU(ID_MENU_SAVE_SCRIPT_AS, FrameMain_cls::OnMenuSaveScriptAs)
     EVT_MENU(wxID_EXIT, FrameMain_cls::OnExit)
+    EVT_CLOSE(FrameMain_cls::OnClose)
+    EVT_COMMAND(wxID_ANY, EVT_STAGE_EDITED, FrameMain_cls::OnStageEdited)
+    EVT_TIMER(ID_RECOVERY_TIMER, FrameMain_cls::OnRecoveryTimer)
     EVT_MENU(ID_MENU_SEARCH, FrameMain_cls::OnSearch)
     EVT_MENU(ID_MENU_GOTO_LINE, FrameMain_cls::OnGotoLine)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
@@ -71,6 +79,8 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr int kMinimumPane = 80;
+// How long after the typing stops unsaved texts are written for recovery.
+constexpr int kRecoveryDelayMs = 2000;
 
 wxSplitterWindow* NewSplitter(wxWindow* parent)
 {
@@ -112,7 +122,9 @@ void PopupChoices(wxRibbonToolBarEvent& event, const int (&ids)[3], const wxStri
 }  // namespace
 
 FrameMain_cls::FrameMain_cls(const wxString& title)
-    : wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1920, 1030), wxDEFAULT_FRAME_STYLE, "frame")
+    : wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1920, 1030), wxDEFAULT_FRAME_STYLE, "frame"),
+      m_recoveryRoot(RecoveryRoot()),
+      m_recoveryTimer(this, ID_RECOVERY_TIMER)
 {
     BuildRibbon();
     auto* vertical = new wxBoxSizer(wxVERTICAL);
@@ -312,6 +324,27 @@ void FrameMain_cls::PostMenuCommand(int id, const wxString& text)
     GetEventHandler()->AddPendingEvent(event);
 }
 
+namespace {
+
+// One line per file that was not opened or saved, saying why as far as it can be told.
+wxString FileFailures(const wxArrayString& paths, bool opening)
+{
+    wxString text;
+    for (const wxString& path : paths) {
+        if (!text.empty())
+            text += "\n";
+        if (!opening)
+            text += wxString::Format(_("%s could not be saved."), path);
+        else if (!wxFileExists(path))
+            text += wxString::Format(_("%s was not found; its stage was kept."), path);
+        else
+            text += wxString::Format(_("%s could not be read; its stage was kept."), path);
+    }
+    return text;
+}
+
+}  // namespace
+
 bool FrameMain_cls::LoadStageFile(const wxString& path)
 {
     const int stage = StageOfPath(path, stageExtensions);
@@ -327,7 +360,10 @@ bool FrameMain_cls::LoadStageFile(const wxString& path)
     stageFilePaths[stage] = path;
     stageEncodings[stage] = decoded.encoding;
     UpdateTitle();
-    CopyProgramSourcesToEditors();
+    // Only the opened stage: the other editors may hold edits not yet built, which the
+    // program's copies of their texts would silently take back.
+    editorPanel->Editor(stage)->SetText(decoded.text);
+    WriteRecovery();
     SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
     return true;
 }
@@ -350,31 +386,150 @@ bool FrameMain_cls::SaveStageFile(const wxString& path)
     }
     stageSources[stage] = text;
     stageEncodings[stage] = out.encoding;
+    // Edits typed while the file was written are in it only if the text is still the same.
+    editorPanel->Editor(stage)->SetModified(editorPanel->GetShaderText(stage) != text);
+    WriteRecovery();
     UpdateTitle();
     SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
     return true;
 }
 
-namespace {
-
-// One line per file that was not opened or saved, saying why as far as it can be told.
-wxString FileFailures(const wxArrayString& paths, bool opening)
+int FrameMain_cls::ModifiedStages() const
 {
-    wxString text;
-    for (const wxString& path : paths) {
-        if (!text.empty())
-            text += "\n";
-        if (!opening)
-            text += wxString::Format(_("%s could not be saved."), path);
-        else if (!wxFileExists(path))
-            text += wxString::Format(_("%s was not found; its stage was kept."), path);
-        else
-            text += wxString::Format(_("%s could not be read; its stage was kept."), path);
+    int stages = 0;
+    for (int stage = 0; stage < 3; ++stage) {
+        if (editorPanel->Editor(stage)->IsModified())
+            stages |= 1 << stage;
     }
-    return text;
+    return stages;
 }
 
-}  // namespace
+bool FrameMain_cls::AskToSaveEdits(int stages, const wxString& question)
+{
+    const int modified = ModifiedStages() & stages;
+    if (modified == 0)
+        return true;
+    wxString names;
+    for (int stage = 0; stage < 3; ++stage) {
+        if (modified & (1 << stage))
+            names += (names.empty() ? "" : ", ") + editorPanel->Editor(stage)->StageLabel();
+    }
+    wxMessageDialog dialog(this, wxString::Format(_("Unsaved changes in: %s."), names), _("Unsaved changes"),
+                           wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING);
+    dialog.SetExtendedMessage(question);
+    dialog.SetYesNoCancelLabels(_("&Save"), _("Do&n't Save"), _("&Cancel"));
+    switch (dialog.ShowModal()) {
+    case wxID_YES: return SaveStages(modified);
+    case wxID_NO: return true;
+    default: return false;
+    }
+}
+
+// As Save does: one chooser for the whole script when no stage has a file yet, otherwise
+// each stage to its file and a chooser for each stage that has none.
+bool FrameMain_cls::SaveStages(int stages)
+{
+    wxArrayString failed;
+    if (stageFilePaths[0].empty() && stageFilePaths[1].empty() && stageFilePaths[2].empty()) {
+        if (!ForChosenScript(wxEmptyString, _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                             &FrameMain_cls::SaveStageFile, failed))
+            return false;
+    } else {
+        for (int stage = 0; stage < 3; ++stage) {
+            if (!(stages & (1 << stage)))
+                continue;
+            if (stageFilePaths[stage].empty()) {
+                if (!ForChosenScript(stageExtensions[stage], _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                     &FrameMain_cls::SaveStageFile, failed))
+                    return false;
+            } else if (!SaveStageFile(stageFilePaths[stage])) {
+                failed.push_back(stageFilePaths[stage]);
+            }
+        }
+    }
+    ShowFileMessage(FileFailures(failed, false));
+    return failed.empty();
+}
+
+void FrameMain_cls::WriteRecovery()
+{
+    m_recoveryTimer.Stop();
+    for (int stage = 0; stage < 3; ++stage) {
+        if (!editorPanel->Editor(stage)->IsModified()) {
+            if (!m_recoveryWritten[stage].empty() && m_recovery)
+                m_recovery->Remove(stageExtensions[stage]);
+            m_recoveryWritten[stage].clear();
+            continue;
+        }
+        const RecoveredStage text{editorPanel->GetShaderText(stage), stageFilePaths[stage], stageEncodings[stage]};
+        const std::string bytes = RecoveryFileBytes(text);
+        const wxString written = wxString::FromUTF8(bytes.data(), bytes.size());
+        if (written == m_recoveryWritten[stage] || m_recoveryFailed)
+            continue;
+        if (!m_recovery)
+            m_recovery = RecoveryFolder::Create(m_recoveryRoot);
+        if (!m_recovery || !m_recovery->Write(stageExtensions[stage], text)) {
+            // Said once: repeating it at every pause in the typing would help nobody.
+            m_recoveryFailed = true;
+            SetStatusText(wxString::Format(_("Unsaved text cannot be kept for recovery in %s."), m_recoveryRoot), 0);
+            return;
+        }
+        m_recoveryWritten[stage] = written;
+    }
+}
+
+wxString FrameMain_cls::RecoveryPath() const
+{
+    return m_recovery ? m_recovery->Path() : wxString();
+}
+
+void FrameMain_cls::OfferRecovery(const wxString& root)
+{
+    std::vector<Leftover> leftovers = ClaimLeftovers(root, stageExtensions);
+    Leftover* newest = nullptr;
+    for (Leftover& leftover : leftovers) {
+        if (leftover.Empty())
+            leftover.Discard();  // nothing was unsaved when that run ended
+        else if (!newest)
+            newest = &leftover;
+    }
+    if (!newest)
+        return;
+    wxString stages;
+    for (int stage = 0; stage < 3; ++stage) {
+        if (!newest->Has(stage))
+            continue;
+        const wxString& path = newest->Stage(stage).path;
+        stages += "\n" + editorPanel->Editor(stage)->StageLabel() + ": " +
+                  (path.empty() ? _("(no file yet)") : wxFileName(path).GetFullName());
+    }
+    wxMessageDialog dialog(this,
+                           wxString::Format(_("Lumora did not end cleanly on %s. Its unsaved shader text can be restored:%s"),
+                                            wxDateTime(newest->WrittenAt()).Format("%c"), stages),
+                           _("Unsaved text from last time"), wxYES_NO | wxICON_QUESTION);
+    dialog.SetExtendedMessage(_("Discard deletes it for good."));
+    dialog.SetYesNoLabels(_("&Restore"), _("&Discard"));
+    const int answer = dialog.ShowModal();
+    if (answer == wxID_YES) {
+        for (int stage = 0; stage < 3; ++stage) {
+            if (!newest->Has(stage))
+                continue;
+            const RecoveredStage& text = newest->Stage(stage);
+            editorPanel->Editor(stage)->SetText(text.text);
+            editorPanel->Editor(stage)->SetModified(true);
+            stageFilePaths[stage] = text.path;
+            stageEncodings[stage] = text.encoding;
+        }
+        UpdateTitle();
+        // Kept in this run's own folder before the old one goes. Not built: the text may be
+        // what hung the driver last time.
+        WriteRecovery();
+        SetStatusText(_("Unsaved text restored; Rebuild builds it."), 0);
+    }
+    // Closed without an answer, the text stays for the next start.
+    if (answer == wxID_YES || answer == wxID_NO)
+        newest->Discard();
+}
 
 void FrameMain_cls::OnMenuNewScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_NEW_SCRIPT, wxEmptyString); }
 void FrameMain_cls::OnMenuOpenScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_OPEN_SCRIPT, wxEmptyString); }
@@ -385,14 +540,28 @@ void FrameMain_cls::OnMenuSaveScriptAs(wxCommandEvent& event)
     PostRibbonCommand(ID_TOOL_SAVE_SCRIPT_AS, event.GetString());
 }
 
-void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent&)
+// From the main New (all stages) or an editor's own New tool (its stage, named in the string),
+// which clears only that editor's text.
+void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent& event)
 {
+    const int only = FilterFor(event.GetString(), stageExtensions).stage;
+    if (!AskToSaveEdits(only < 0 ? 7 : 1 << only, _("Save them before they are cleared?")))
+        return;
+    if (only >= 0) {
+        editorPanel->Editor(only)->SetText(wxEmptyString);
+        // An emptied stage that has a file differs from that file.
+        editorPanel->Editor(only)->SetModified(!stageFilePaths[only].empty());
+        WriteRecovery();
+        return;
+    }
     for (int stage = 0; stage < 3; ++stage) {
         stageFilePaths[stage].clear();
         stageSources[stage].clear();
         stageEncodings[stage].clear();  // a new script is saved by the locale's rule
         editorPanel->Editor(stage)->SetText(wxEmptyString);
     }
+    UpdateTitle();
+    WriteRecovery();
 }
 
 // The toolkit asked before the chosen file is replaced; a script saves up to two more beside
@@ -446,6 +615,13 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
         paths.push_back(chosenPath);
     }
     if (saving && !ConfirmReplacing(paths, chosenPath))
+        return false;
+    int replaced = 0;
+    for (const wxString& path : paths) {
+        if (!saving && wxFileExists(path))
+            replaced |= 1 << StageOfPath(path, stageExtensions);
+    }
+    if (replaced && !AskToSaveEdits(replaced, _("Save them before the opened files replace them?")))
         return false;
     for (const wxString& path : paths) {
         if (!(this->*action)(path))
@@ -515,6 +691,8 @@ void FrameMain_cls::OnShaderTool(wxRibbonToolBarEvent& event)
 
 void FrameMain_cls::OnRebuild(wxRibbonToolBarEvent&)
 {
+    // A shader can hang the driver for good; what the editors hold is on disk before that.
+    WriteRecovery();
     for (int stage = 0; stage < 3; ++stage)
         stageSources[stage] = editorPanel->GetShaderText(stage);
     glView->RebuildProgram();
@@ -646,7 +824,48 @@ void FrameMain_cls::OnAbout(wxCommandEvent&)
 
 void FrameMain_cls::OnExit(wxCommandEvent&)
 {
-    Close(true);
+    Close(false);  // the user may still say Cancel
+}
+
+// A close the user can refuse asks about unsaved edits and then removes the recovery folder:
+// the user chose. One that cannot be refused (a signal, the session ending) keeps the
+// unsaved texts there for the next start.
+void FrameMain_cls::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto() && !AskToSaveEdits(7, _("Save them before Lumora closes?"))) {
+        event.Veto();
+        return;
+    }
+    if (event.CanVeto() || ModifiedStages() == 0) {
+        if (m_recovery)
+            m_recovery->RemoveAll();
+    } else {
+        WriteRecovery();
+    }
+    m_recovery.reset();
+    Destroy();
+}
+
+void CloseTopWindowOnQuitSignals()
+{
+    const auto close = [](int) {
+        if (wxWindow* top = wxTheApp->GetTopWindow())
+            top->Close(true);
+        // The window is deleted on the next idle pass; make sure there is one.
+        wxWakeUpIdle();
+    };
+    wxTheApp->SetSignalHandler(SIGTERM, close);
+    wxTheApp->SetSignalHandler(SIGINT, close);
+}
+
+void FrameMain_cls::OnStageEdited(wxCommandEvent&)
+{
+    m_recoveryTimer.StartOnce(kRecoveryDelayMs);
+}
+
+void FrameMain_cls::OnRecoveryTimer(wxTimerEvent&)
+{
+    WriteRecovery();
 }
 
 void FrameMain_cls::OnSearch(wxCommandEvent&)

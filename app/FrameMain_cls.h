@@ -3,11 +3,15 @@
 // the texture thumbnails and the error window; a two-field status bar. It owns the stage
 // file names and texts that the commands work on.
 
+#include <memory>
+
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "app/WidgetCommon_cls.h"
 
 class FileDialogEX;
+class RecoveryFolder;
 class LeftPanel_cls;
 class MainGLCanvas_cls;
 class MaterialSource;
@@ -34,15 +38,30 @@ public:
     // The material colours and parameter texts that every frame reads: the editor panel's.
     const MaterialSource& Materials() const;
 
-    // Reads one stage file into the program source of the stage its extension names, then
-    // refreshes the title and all three editors; the status bar says which encoding read
-    // it. Unknown extensions, unreadable files and files that are not text change nothing
-    // and give false.
+    // Reads one stage file into the program source and the editor of the stage its extension
+    // names, then refreshes the title; the other editors keep their texts. The status bar
+    // says which encoding read it. Unknown extensions, unreadable files and files that are
+    // not text change nothing and give false.
     bool LoadStageFile(const wxString& path);
     // Writes the editor text of the stage the extension names, in the encoding it was read
     // in. The previous file stays whole until the new one is completely on disk. False when
     // nothing was written, after a message box that names the file and the reason.
     bool SaveStageFile(const wxString& path);
+
+    // The stages (bit 0 vertex, 1 geometry, 2 fragment) whose editors hold unsaved edits.
+    int ModifiedStages() const;
+    // Before edits of the given stages would be discarded: with none of them modified, true
+    // at once; otherwise asks Save, Don't Save or Cancel. Save saves every modified one of
+    // them (asking for names where needed) and gives false if any save fails or is cancelled.
+    bool AskToSaveEdits(int stages, const wxString& question);
+    // Writes the texts of the modified editors to this run's recovery folder (made on first
+    // need) and removes those of editors no longer modified.
+    void WriteRecovery();
+    // Offers the texts of the newest run under root that did not end cleanly: Restore puts
+    // them into their editors, marked modified; Discard deletes them.
+    void OfferRecovery(const wxString& root);
+    // This run's recovery folder, or empty while it needs none.
+    wxString RecoveryPath() const;
 
     // The error window shows the latest build report (ID_ERROR_TEXT) and, below it after a
     // blank line, the latest message about opening or saving a file, which this replaces.
@@ -82,6 +101,7 @@ private:
     bool ForChosenScript(const wxString& eventString, const wxString& message, long style,
                          bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed);
     bool ConfirmReplacing(const wxArrayString& paths, const wxString& chosen);
+    bool SaveStages(int stages);
 
     // Script files.
     void OnMenuNewScript(wxCommandEvent& event);
@@ -109,6 +129,9 @@ private:
     // Dialogs and text commands.
     void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnStageEdited(wxCommandEvent& event);
+    void OnRecoveryTimer(wxTimerEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnGotoLine(wxCommandEvent& event);
     void OnErrorText(wxCommandEvent& event);
@@ -121,6 +144,18 @@ private:
     // would otherwise keep its squeezed pane for good.
     bool m_sashesFollowSize = true;
     wxRibbonToolBar* m_objectTools = nullptr;
+    // Unsaved texts go to disk a moment after the typing stops, and before every build.
+    wxString m_recoveryRoot;
+    std::unique_ptr<RecoveryFolder> m_recovery;
+    bool m_recoveryFailed = false;
+    wxString m_recoveryWritten[3];  // what each stage's recovery file holds; empty for none
+    wxTimer m_recoveryTimer;
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// SIGTERM and SIGINT (logout, kill, Ctrl+C in the terminal, a headless run that has its
+// screenshot) close the top window with a close that cannot be refused, which keeps unsaved
+// texts for recovery. The handlers run from the event loop, not in the signal; register
+// once the loop runs, since the wake-up reaches only a running one.
+void CloseTopWindowOnQuitSignals();

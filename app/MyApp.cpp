@@ -1,7 +1,6 @@
 #include "app/MyApp.h"
 
 #include <clocale>
-#include <csignal>
 
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -10,23 +9,10 @@
 
 #include "app/FrameMain_cls.h"
 #include "app/MyArtProvider.h"
+#include "app/Recovery.h"
 #include "editor/FontTable.h"
 
 wxIMPLEMENT_APP(MyApp);
-
-namespace {
-
-// A polite request to stop (logout, kill, a headless run that has its screenshot) closes
-// the window the same way the close box does. Runs from the event loop, not the signal.
-void CloseOnSignal(int)
-{
-    if (wxWindow* top = wxTheApp->GetTopWindow())
-        top->Close(true);
-    // The window is deleted on the next idle pass; make sure there is one.
-    wxWakeUpIdle();
-}
-
-}  // namespace
 
 MainWindowHolder::MainWindowHolder()
 {
@@ -57,8 +43,9 @@ bool MyApp::OnInit()
     SetTopWindow(m_holder->frame);
     // The signal wake-up reaches only a running event loop, so register once it runs.
     CallAfter([this] {
-        SetSignalHandler(SIGTERM, CloseOnSignal);
-        SetSignalHandler(SIGINT, CloseOnSignal);
+        CloseTopWindowOnQuitSignals();
+        // Once the window is up, so the question has a window to stand over.
+        m_holder->frame->OfferRecovery(RecoveryRoot());
     });
     return true;
 }

@@ -19,24 +19,27 @@ constexpr int kLabelMargin = 6;
 
 }  // namespace
 
+wxDEFINE_EVENT(EVT_STAGE_EDITED, wxCommandEvent);
+
 wxBEGIN_EVENT_TABLE(ShaderTextCtrl_cls, wxPanel)
-    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, ShaderTextCtrl_cls::OnNewTool)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, ShaderTextCtrl_cls::OnFileTool)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_SCRIPT, ShaderTextCtrl_cls::OnFileTool)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT, ShaderTextCtrl_cls::OnFileTool)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT_AS, ShaderTextCtrl_cls::OnFileTool)
 wxEND_EVENT_TABLE()
 
 ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, const wxString& stageLabel)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel"),
+      m_stageLabel(stageLabel)
 {
     SetName(name);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     // The stage's name stands in the tool row, beside the tools, so it costs no height.
     auto* toolRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* label = new wxStaticText(this, wxID_ANY, stageLabel, wxDefaultPosition, wxDefaultSize, 0, "stageLabel");
-    label->SetFont(label->GetFont().Bold());
+    m_label = new wxStaticText(this, wxID_ANY, stageLabel, wxDefaultPosition, wxDefaultSize, 0, "stageLabel");
+    m_label->SetFont(m_label->GetFont().Bold());
     BuildToolStrip();
-    toolRow->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kLabelMargin);
+    toolRow->Add(m_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kLabelMargin);
     toolRow->Add(m_toolStrip, 1, wxEXPAND, 0);
     m_textCtrl = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxRE_MULTILINE | wxTE_PROCESS_TAB, wxDefaultValidator, "text");
@@ -44,6 +47,7 @@ ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, c
     sizer->Add(m_textCtrl, 1, wxEXPAND, 0);
     m_editorStyle = BuildEditorStyle();
     m_textCtrl->SetDefaultStyle(m_editorStyle);
+    m_textCtrl->Bind(wxEVT_TEXT, &ShaderTextCtrl_cls::OnTextChanged, this);
     SetSizer(sizer);
 }
 
@@ -81,6 +85,7 @@ wxString ShaderTextCtrl_cls::GetText() const
 
 void ShaderTextCtrl_cls::SetText(const wxString& text)
 {
+    m_settingText = true;
     // Frozen, the control lays the text out once, on thawing, instead of after each step.
     m_textCtrl->Freeze();
     m_textCtrl->SetValue(wxEmptyString);
@@ -88,6 +93,30 @@ void ShaderTextCtrl_cls::SetText(const wxString& text)
     m_textCtrl->SetValue(text);
     RestoreEditorStyle();
     m_textCtrl->Thaw();
+    m_settingText = false;
+    SetModified(false);
+}
+
+void ShaderTextCtrl_cls::SetModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    m_label->SetLabel(modified ? wxString::Format(_("%s (modified)"), m_stageLabel) : m_stageLabel);
+    m_label->SetToolTip(modified ? _("This editor holds changes that are not saved") : wxString());
+    Layout();  // the label's width changed
+}
+
+void ShaderTextCtrl_cls::OnTextChanged(wxCommandEvent& event)
+{
+    event.Skip();
+    if (m_settingText)
+        return;
+    SetModified(true);
+    wxCommandEvent edited(EVT_STAGE_EDITED, GetId());
+    edited.SetEventObject(this);
+    edited.SetString(GetName());
+    ProcessWindowEvent(edited);
 }
 
 void ShaderTextCtrl_cls::RestoreEditorStyle()
@@ -107,15 +136,10 @@ void ShaderTextCtrl_cls::GotoLine(int n)
     m_textCtrl->SetInsertionPoint(StartOfLine(m_textCtrl->GetRange(0, m_textCtrl->GetLastPosition()), n));
 }
 
-void ShaderTextCtrl_cls::OnNewTool(wxRibbonToolBarEvent&)
-{
-    m_textCtrl->SetValue(wxEmptyString);
-    RestoreEditorStyle();
-}
-
 void ShaderTextCtrl_cls::OnFileTool(wxRibbonToolBarEvent& event)
 {
-    // The main window does the file work for the stage this editor is named after.
+    // The main window does the file work (and clears the editor, which may need a question
+    // first) for the stage this editor is named after.
     event.SetString(GetName());
     event.Skip();
 }

@@ -2,14 +2,19 @@
 // The editor of one shader stage: the stage's label and the New, Open, Save and Save As
 // tools above a rich-text area in one style (the editor font, tab stops four blanks apart).
 // Its window name is the stage's extension ("vert", "geom", "frag"), which tags the file
-// tools' commands.
+// tools' commands. It knows whether it holds edits that are not saved yet.
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
 class wxRibbonBar;
+class wxStaticText;
 class wxRibbonToolBarEvent;
 class wxRichTextCtrl;
+
+// Sent up to the main window after every change of an editor's text the user made (typing,
+// pasting, undoing; not SetText). Its string is the editor's name.
+wxDECLARE_EVENT(EVT_STAGE_EDITED, wxCommandEvent);
 
 class ShaderTextCtrl_cls : public wxPanel {
 public:
@@ -17,8 +22,14 @@ public:
     ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, const wxString& stageLabel);
 
     wxString GetText() const;
-    // Replaces the text; the new text always carries the editor style.
+    // Replaces the text and clears the modified flag; the new text always carries the
+    // editor style.
     void SetText(const wxString& text);
+    // Set by the user's edits, cleared by SetText; the stage label shows it.
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified);
+    // The stage's name as the user reads it ("Vertex", translated).
+    const wxString& StageLabel() const { return m_stageLabel; }
     // 1-based line of the caret.
     int GetCurrentLine() const;
     // Caret to the start of line n: 1 or less is the first line, past the end the last.
@@ -27,8 +38,8 @@ public:
     wxRichTextCtrl* GetTextCtrl() const { return m_textCtrl; }
 
 private:
-    void OnNewTool(wxRibbonToolBarEvent& event);
     void OnFileTool(wxRibbonToolBarEvent& event);
+    void OnTextChanged(wxCommandEvent& event);
     void BuildToolStrip();
     void RestoreEditorStyle();
     wxTextAttr BuildEditorStyle() const;
@@ -36,6 +47,10 @@ private:
     wxRibbonBar* m_toolStrip = nullptr;
     wxRichTextCtrl* m_textCtrl = nullptr;
     wxTextAttr m_editorStyle;
+    wxStaticText* m_label = nullptr;
+    wxString m_stageLabel;
+    bool m_modified = false;
+    bool m_settingText = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -219,18 +219,20 @@ TEST_F(MainWindow, OpenFromAnEditorsToolChangesOnlyThatStage)
 {
     WriteBytes(Path("y.frag"), kFragment);
     WriteBytes(Path("y.vert"), "never read\n");
-    const wxString vertexBefore = m_frame->glView->Shader().m_vertexSource;
-    m_panel->Editor(0)->SetText("unbuilt change");
+    const wxString unbuilt = m_frame->glView->Shader().m_vertexSource + "// an unbuilt change";
+    m_panel->Editor(0)->SetText(unbuilt);
     wxString wildcard;
     wxRibbonToolBarEvent open(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_OPEN_SCRIPT);
     wxTEST_DIALOG(m_panel->Editor(2)->GetEventHandler()->ProcessEvent(open),
                   AnswerFileDialog(Path("y.frag"), &wildcard));
     EXPECT_EQ(wildcard, "Fragment Shader (*.frag)|*.frag");
     EXPECT_EQ(m_frame->glView->Shader().m_fragmentSource, kFragment);
-    EXPECT_EQ(m_frame->glView->Shader().m_vertexSource, vertexBefore);
-    EXPECT_EQ(m_panel->GetShaderText(0) + "\n", vertexBefore) << "editors are refreshed from the program";
+    EXPECT_EQ(m_panel->GetShaderText(2) + "\n", kFragment);
+    EXPECT_EQ(m_panel->GetShaderText(0), unbuilt) << "the other editors keep what they hold";
     EXPECT_EQ(m_frame->GetTitle(), "Lumora - GouraudBasic.vert - GouraudBasic.geom - y.frag");
     PumpPending();
+    // The Open's rebuild builds what the editors show.
+    EXPECT_EQ(m_frame->glView->Shader().m_vertexSource, unbuilt);
 }
 
 TEST_F(MainWindow, LoadSaveLoadRoundTripsAndWritesLfWithAFinalCrLf)

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/clrpicker.h>
+#include <wx/msgdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -102,8 +104,9 @@ TEST_F(EditorPanel, SetTextAppliesTheEditorFontAndTabStops)
     // An emptied editor keeps the style for what is typed next, after SetText and New alike.
     for (bool newTool : {false, true}) {
         if (newTool) {
+            // What was typed after SetText is an unsaved edit: New asks before clearing it.
             wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_NEW_SCRIPT);
-            editor->GetEventHandler()->ProcessEvent(event);
+            wxTEST_DIALOG(editor->GetEventHandler()->ProcessEvent(event), wxExpectModal<wxMessageDialog>(wxID_NO));
         } else {
             editor->SetText("");
         }

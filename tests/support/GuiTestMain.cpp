@@ -4,7 +4,11 @@
 
 #include "support/GuiTestMain.h"
 
+#include "support/GuiChild.h"
+
 #include <clocale>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -91,6 +95,17 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Recovery files of the test windows go to a folder of this process, never the user's.
+    // A child scenario is given its folder by the test that starts it.
+    const char* const childScenario = getenv("LUMORA_GUI_CHILD");
+    char stateHome[] = "/tmp/lumora-gui-state-XXXXXX";
+    if (!childScenario) {
+        if (!mkdtemp(stateHome)) {
+            perror("mkdtemp");
+            return 1;
+        }
+        setenv("XDG_STATE_HOME", stateHome, 1);
+    }
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "The toolkit could not start: is there a display?\n");
@@ -117,12 +132,16 @@ int main(int argc, char** argv)
     g_firstPaint.title = g_frame->GetTitle();
     g_firstPaint.caretStatus = g_frame->GetStatusBar()->GetStatusText(1);
 
-    const int result = RUN_ALL_TESTS();
+    const int result = childScenario ? RunChildScenario(childScenario) : RUN_ALL_TESTS();
 
-    g_frame->Destroy();
+    // A scenario may have closed the window already.
+    if (wxTopLevelWindows.Find(g_frame))
+        g_frame->Destroy();
     PumpPending();
     wxEventLoopBase::SetActive(nullptr);
     delete g_loop;
     wxEntryCleanup();
+    if (!childScenario)
+        std::system((std::string("rm -rf '") + stateHome + "'").c_str());
     return result;
 }
