@@ -29,7 +29,10 @@ void ForEachLine(View text, Visit visit)
     visit(index, text.substr(start));
 }
 
-bool IsBlankChar(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f'; }
+bool IsBlankChar(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\v' || c == L'\f';
+}
 
 void SkipBlanks(View& rest)
 {
@@ -50,7 +53,10 @@ bool IsCodeChar(wchar_t c)
     return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
 }
 
-wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
+wchar_t AsciiLower(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c;
+}
 
 // Takes word off the front of rest, ASCII letters in any case; false, leaving rest, otherwise.
 bool Take(View& rest, View word)

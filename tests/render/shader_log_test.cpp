@@ -49,11 +49,14 @@ void ExpectParsed(const LogCase& c)
 TEST(ShaderLog, ReadsMesaLogsAsCaptured)
 {
     const LogCase cases[] = {
-        {"undeclared identifier (vertex)", "0:4(18): error: `colour' undeclared\n",
+        {"undeclared identifier (vertex)",
+         "0:4(18): error: `colour' undeclared\n",
          {{4, 18, S::Error, "`colour' undeclared", 0}}},
-        {"syntax error (fragment)", "0:4(1): error: syntax error, unexpected '}', expecting ',' or ';'\n",
+        {"syntax error (fragment)",
+         "0:4(1): error: syntax error, unexpected '}', expecting ',' or ';'\n",
          {{4, 1, S::Error, "syntax error, unexpected '}', expecting ',' or ';'", 0}}},
-        {"type mismatch", "0:4(2): error: initializer of type vec3 cannot be assigned to variable of type float\n",
+        {"type mismatch",
+         "0:4(2): error: initializer of type vec3 cannot be assigned to variable of type float\n",
          {{4, 2, S::Error, "initializer of type vec3 cannot be assigned to variable of type float", 0}}},
         {"warnings before errors",
          "0:1(12): warning: extension `GL_LUMORA_none' unsupported in fragment shader\n"
@@ -65,10 +68,12 @@ TEST(ShaderLog, ReadsMesaLogsAsCaptured)
           {5, 27, S::Error, "`undefinedThing' undeclared", 2},
           {5, 17, S::Error, "operands to arithmetic operators must be numeric", 3}}},
         {"geometry stage, #version 150 compatibility",
-         "0:7(39): error: `normalMatrix' undeclared\n0:7(16): error: operands to arithmetic operators must be numeric\n",
+         "0:7(39): error: `normalMatrix' undeclared\n0:7(16): error: operands to arithmetic operators must be "
+         "numeric\n",
          {{7, 39, S::Error, "`normalMatrix' undeclared", 0},
           {7, 16, S::Error, "operands to arithmetic operators must be numeric", 1}}},
-        {"preprocessor error, which Mesa ends with a blank line", "0:1(6): preprocessor error: Unterminated #if\n\n",
+        {"preprocessor error, which Mesa ends with a blank line",
+         "0:1(6): preprocessor error: Unterminated #if\n\n",
          {{1, 6, S::Error, "Unterminated #if", 0}}},
         {"version not supported",
          "0:1(10): error: GLSL 9.99 is not supported. Supported versions are: 1.10, 1.20, 1.30, 1.40, 1.50, 3.30, "
@@ -83,7 +88,8 @@ TEST(ShaderLog, ReadsMesaLogsAsCaptured)
          "0:2147483649(18): error: cannot construct `vec4' from a non-numeric data type\n",
          {{0, 0, S::Error, "`x' undeclared", 0},
           {0, 0, S::Error, "cannot construct `vec4' from a non-numeric data type", 1}}},
-        {"link: missing main", "error: vertex shader lacks `main'\n",
+        {"link: missing main",
+         "error: vertex shader lacks `main'\n",
          {{0, 0, S::Error, "vertex shader lacks `main'", 0}}},
         {"link: varying types differ",
          "error: vertex shader output `shade' declared as type `vec3', but fragment shader input declared as type "
@@ -98,9 +104,11 @@ TEST(ShaderLog, ReadsMesaLogsAsCaptured)
          {{0, 0, S::Error, "fragment shader varying shade not written by vertex shader", 0},
           {0, 0, S::Text, ".error: fragment shader varying shade not written by vertex shader", 1},
           {0, 0, S::Text, ".", 2}}},
-        {"link: a stage did not compile (no final line end)", "error: linking with uncompiled/unspecialized shader",
+        {"link: a stage did not compile (no final line end)",
+         "error: linking with uncompiled/unspecialized shader",
          {{0, 0, S::Error, "linking with uncompiled/unspecialized shader", 0}}},
-        {"link: geometry input", "error: geometry shader didn't declare primitive input type\n",
+        {"link: geometry input",
+         "error: geometry shader didn't declare primitive input type\n",
          {{0, 0, S::Error, "geometry shader didn't declare primitive input type", 0}}},
     };
     for (const LogCase& c : cases)
@@ -132,12 +140,15 @@ TEST(ShaderLog, ReadsNvidiaAndSeverityFirstLogs)
          {{1, 0, S::Warning, "'#extension' : extension not supported: GL_LUMORA_none", 0},
           {3, 0, S::Note, "previous declaration", 1},
           {4, 18, S::Error, "'colour' : undeclared identifier", 2}}},
-        {"glslang link", "ERROR: Linking vertex stage: Missing entry point: Each stage requires one entry point\n",
+        {"glslang link",
+         "ERROR: Linking vertex stage: Missing entry point: Each stage requires one entry point\n",
          {{0, 0, S::Error, "Linking vertex stage: Missing entry point: Each stage requires one entry point", 0}}},
-        {"AMD", "ERROR: 0:12: error(#143) Undeclared identifier: colour\nERROR: error(#273) 1 compilation errors.\n",
+        {"AMD",
+         "ERROR: 0:12: error(#143) Undeclared identifier: colour\nERROR: error(#273) 1 compilation errors.\n",
          {{12, 0, S::Error, "error(#143) Undeclared identifier: colour", 0},
           {0, 0, S::Error, "error(#273) 1 compilation errors.", 1}}},
-        {"Apple", "ERROR: 0:4: Use of undeclared identifier 'colour'\n",
+        {"Apple",
+         "ERROR: 0:4: Use of undeclared identifier 'colour'\n",
          {{4, 0, S::Error, "Use of undeclared identifier 'colour'", 0}}},
     };
     for (const LogCase& c : cases)
@@ -155,9 +166,11 @@ TEST(ShaderLog, EdgeCases)
         {"lone CR and paragraph separator end lines too",
          "0:3(1): error: a\r0:4(1): error: b\xe2\x80\xa9x",
          {{3, 1, S::Error, "a", 0}, {4, 1, S::Error, "b", 1}, {0, 0, S::Text, "x", 2}}},
-        {"no place", "Fragment shader failed to compile with the following errors:",
+        {"no place",
+         "Fragment shader failed to compile with the following errors:",
          {{0, 0, S::Text, "Fragment shader failed to compile with the following errors:", 0}}},
-        {"zero line and column name no place", "0:0(0): error: a\n0:0(7): warning: b\n0:3(0): error: c",
+        {"zero line and column name no place",
+         "0:0(0): error: a\n0:0(7): warning: b\n0:3(0): error: c",
          {{0, 0, S::Error, "a", 0}, {0, 0, S::Warning, "b", 1}, {3, 0, S::Error, "c", 2}}},
         {"numbers past int name no place, leading zeros do not overflow",
          "0:99999999999999999999999(5): error: a\n0:3(99999999999): error: b\n"
@@ -180,8 +193,9 @@ TEST(ShaderLog, EdgeCases)
         {"severity alone, any case, blanks around",
          "ERROR:\n  Error: 0:3: x  \n\t0:2(4): Warning: y",
          {{0, 0, S::Error, "", 0}, {3, 0, S::Error, "x", 1}, {2, 4, S::Warning, "y", 2}}},
-        {"text past ASCII", "0:2(1): error: `gr\xc3\xb6\xc3\x9f" "e' undeclared",
-         {{2, 1, S::Error, "`gr\xc3\xb6\xc3\x9f" "e' undeclared", 0}}},
+        {"text past ASCII",
+         "0:2(1): error: `caf\xc3\xa9' undeclared",
+         {{2, 1, S::Error, "`caf\xc3\xa9' undeclared", 0}}},
     };
     for (const LogCase& c : cases)
         ExpectParsed(c);
@@ -190,30 +204,30 @@ TEST(ShaderLog, EdgeCases)
 // The error window after a build with the vertex and the fragment stage failing (Mesa's logs
 // as captured), then a model that did not open.
 const char* const kTwoStagesFailed =
-    "Compile error in Vertex Shader\n"                                                  // 0
-    "0:4(18): error: `colour' undeclared\n"                                             // 1
-    "Compile error in Fragment Shader\n"                                                // 2
-    "0:1(12): warning: extension `GL_LUMORA_none' unsupported in fragment shader\n"     // 3
-    "0:5(22): warning: `f' used uninitialized\n"                                        // 4
-    "0:5(27): error: `undefinedThing' undeclared\n"                                     // 5
-    "0:5(17): error: operands to arithmetic operators must be numeric\n"                // 6
-    "Linking error in Link\n"                                                           // 7
-    "error: linking with uncompiled/unspecialized shader\n"                             // 8
-    "\n"                                                                                // 9
-    "The model /home/u/cube.obj was not opened: it holds no faces to draw.";            // 10
+    "Compile error in Vertex Shader\n"                                               // 0
+    "0:4(18): error: `colour' undeclared\n"                                          // 1
+    "Compile error in Fragment Shader\n"                                             // 2
+    "0:1(12): warning: extension `GL_LUMORA_none' unsupported in fragment shader\n"  // 3
+    "0:5(22): warning: `f' used uninitialized\n"                                     // 4
+    "0:5(27): error: `undefinedThing' undeclared\n"                                  // 5
+    "0:5(17): error: operands to arithmetic operators must be numeric\n"             // 6
+    "Linking error in Link\n"                                                        // 7
+    "error: linking with uncompiled/unspecialized shader\n"                          // 8
+    "\n"                                                                             // 9
+    "The model /home/u/cube.obj was not opened: it holds no faces to draw.";         // 10
 
 // The geometry stage failing with Mesa's preprocessor log (a blank line of its own at its
 // end), then a link log that names a stage; no file message.
 const char* const kGeometryAndLink =
-    "Compile error in Geometry Shader\n"                 // 0
-    "0:1(6): preprocessor error: Unterminated #if\n"     // 1
-    "\n"                                                 // 2
-    "Linking error in Link\n"                            // 3
-    "error: vertex shader lacks `main'\n"                // 4
-    "ERROR: 0:9: fragment stage: x\n"                    // 5
+    "Compile error in Geometry Shader\n"              // 0
+    "0:1(6): preprocessor error: Unterminated #if\n"  // 1
+    "\n"                                              // 2
+    "Linking error in Link\n"                         // 3
+    "error: vertex shader lacks `main'\n"             // 4
+    "ERROR: 0:9: fragment stage: x\n"                 // 5
     "error: vertex shader output `shade' declared as type `vec3', but fragment shader input declared as "
-    "type `vec4'\n"                                      // 6
-    "";                                                  // 7 (after the final line end)
+    "type `vec4'\n"  // 6
+    "";              // 7 (after the final line end)
 
 TEST(ErrorWindow, IsWhatTheBuildReportWrites)
 {
@@ -226,8 +240,9 @@ TEST(ErrorWindow, IsWhatTheBuildReportWrites)
                                                    "0:5(17): error: operands to arithmetic operators must be "
                                                    "numeric\n")};
     twoStages.linkLog = "error: linking with uncompiled/unspecialized shader";
-    EXPECT_EQ(ErrorWindowText(twoStages.Text(), "The model /home/u/cube.obj was not opened: it holds no faces to draw."),
-              kTwoStagesFailed);
+    EXPECT_EQ(
+        ErrorWindowText(twoStages.Text(), "The model /home/u/cube.obj was not opened: it holds no faces to draw."),
+        kTwoStagesFailed);
 
     BuildReport geometry;
     geometry.compileErrors = {
@@ -246,21 +261,21 @@ TEST(ErrorWindow, LocationOfEachLine)
         ErrorWindowLocation at;
     };
     const Case cases[] = {
-        {kTwoStagesFailed, 0, {-1, 0, 0}},   // a header
+        {kTwoStagesFailed, 0, {-1, 0, 0}},  // a header
         {kTwoStagesFailed, 1, {0, 4, 18}},
-        {kTwoStagesFailed, 3, {2, 1, 12}},   // warnings point at their lines too
+        {kTwoStagesFailed, 3, {2, 1, 12}},  // warnings point at their lines too
         {kTwoStagesFailed, 5, {2, 5, 27}},
         {kTwoStagesFailed, 6, {2, 5, 17}},
-        {kTwoStagesFailed, 8, {-1, 0, 0}},   // the link log names no stage
+        {kTwoStagesFailed, 8, {-1, 0, 0}},  // the link log names no stage
         {kTwoStagesFailed, 9, {-1, 0, 0}},
         {kTwoStagesFailed, 10, {-1, 0, 0}},  // the file message
         {kTwoStagesFailed, 11, {-1, 0, 0}},  // past the end
         {kTwoStagesFailed, -1, {-1, 0, 0}},
         {kGeometryAndLink, 1, {1, 1, 6}},
-        {kGeometryAndLink, 2, {1, 0, 0}},    // in the section: its stage, no line
-        {kGeometryAndLink, 4, {0, 0, 0}},    // names the vertex stage itself
+        {kGeometryAndLink, 2, {1, 0, 0}},  // in the section: its stage, no line
+        {kGeometryAndLink, 4, {0, 0, 0}},  // names the vertex stage itself
         {kGeometryAndLink, 5, {2, 9, 0}},
-        {kGeometryAndLink, 6, {-1, 0, 0}},   // names two stages
+        {kGeometryAndLink, 6, {-1, 0, 0}},  // names two stages
         {kGeometryAndLink, 7, {-1, 0, 0}},
         // The same windows with CRLF line ends count their lines alike.
         {"Compile error in Vertex Shader\r\n0:1(1): warning: w\r\n0:4(18): error: x\r\n", 2, {0, 4, 18}},
