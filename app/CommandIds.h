@@ -35,4 +35,8 @@ enum CommandId {
     // Commands added since the numbering above start at 7000.
     ID_MENU_RESET_VIEW = 7000,
     ID_RECOVERY_TIMER = 7001,
+    ID_MENU_LIVE_REBUILD = 7002,
+    ID_TOOL_LIVE_REBUILD = 7003,
+    ID_LIVE_REBUILD_TIMER = 7004,
+    ID_FILE_CHANGE_TIMER = 7005,
 };

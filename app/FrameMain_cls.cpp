@@ -1,6 +1,7 @@
 #include "app/FrameMain_cls.h"
 
 #include <csignal>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/artprov.h>
@@ -10,10 +11,13 @@
 #include <wx/display.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/fswatcher.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/ribbon/bar.h>
@@ -30,12 +34,14 @@
 #include "app/MyArtProvider.h"
 #include "app/Recovery.h"
 #include "app/ScriptFiles.h"
+#include "app/UserFolders.h"
 #include "app/WindowLayout.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "model/TexturePanel_cls.h"
 #include "render/BuildReport.h"
 #include "render/MainGLCanvas_cls.h"
+#include "render/ShaderLog.h"
 #include "render/ShaderText.h"
 
 wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
@@ -49,6 +55,11 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_CLOSE(FrameMain_cls::OnClose)
     EVT_COMMAND(wxID_ANY, EVT_STAGE_EDITED, FrameMain_cls::OnStageEdited)
     EVT_TIMER(ID_RECOVERY_TIMER, FrameMain_cls::OnRecoveryTimer)
+    EVT_TIMER(ID_LIVE_REBUILD_TIMER, FrameMain_cls::OnLiveRebuildTimer)
+    EVT_TIMER(ID_FILE_CHANGE_TIMER, FrameMain_cls::OnFileChangeTimer)
+    EVT_MENU(ID_MENU_LIVE_REBUILD, FrameMain_cls::OnLiveRebuildMenu)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_LIVE_REBUILD, FrameMain_cls::OnLiveRebuildTool)
+    EVT_FSWATCHER(wxID_ANY, FrameMain_cls::OnFileSystemChange)
     EVT_MENU(ID_MENU_SEARCH, FrameMain_cls::OnSearch)
     EVT_MENU(ID_MENU_GOTO_LINE, FrameMain_cls::OnGotoLine)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
@@ -81,6 +92,37 @@ namespace {
 constexpr int kMinimumPane = 80;
 // How long after the typing stops unsaved texts are written for recovery.
 constexpr int kRecoveryDelayMs = 2000;
+// How long after the typing stops a live rebuild starts.
+constexpr int kLiveRebuildDelayMs = 400;
+// A program writing a file sends several change events; they are taken together.
+constexpr int kFileChangeDelayMs = 150;
+
+// Counts the modal dialogs open in the program: timers and file events never start a build
+// under one (its own modal loop would run the build, and a build may open a box of its own).
+class OpenModals : public wxModalDialogHook {
+public:
+    static bool Any()
+    {
+        static OpenModals hook;
+        return hook.m_open > 0;
+    }
+
+private:
+    OpenModals() { Register(); }
+    int Enter(wxDialog*) override
+    {
+        ++m_open;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { --m_open; }
+
+    int m_open = 0;
+};
+
+wxFileConfig SettingsConfig()
+{
+    return wxFileConfig(wxEmptyString, wxEmptyString, SettingsFile(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+}
 
 wxSplitterWindow* NewSplitter(wxWindow* parent)
 {
@@ -124,7 +166,9 @@ void PopupChoices(wxRibbonToolBarEvent& event, const int (&ids)[3], const wxStri
 FrameMain_cls::FrameMain_cls(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1920, 1030), wxDEFAULT_FRAME_STYLE, "frame"),
       m_recoveryRoot(RecoveryRoot()),
-      m_recoveryTimer(this, ID_RECOVERY_TIMER)
+      m_recoveryTimer(this, ID_RECOVERY_TIMER),
+      m_liveRebuildTimer(this, ID_LIVE_REBUILD_TIMER),
+      m_fileChangeTimer(this, ID_FILE_CHANGE_TIMER)
 {
     BuildRibbon();
     auto* vertical = new wxBoxSizer(wxVERTICAL);
@@ -152,7 +196,16 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
     BuildMenuBar();
     m_fileDialog = new FileDialogEX(this);
     CopyProgramSourcesToEditors();
+    for (int stage = 0; stage < 3; ++stage)
+        m_diskTexts[stage] = glView->Shader().Source(stage);
     UpdateTitle();
+    errorWindow->Bind(wxEVT_LEFT_UP, &FrameMain_cls::OnErrorWindowClick, this);
+    errorWindow->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnErrorWindowKey, this);
+    OpenModals::Any();  // counting from the start
+    bool live = false;
+    SettingsConfig().Read("LiveRebuild", &live, false);
+    SetLiveRebuild(live);
+    WatchStageFiles();
     PlaceOnScreen();
 }
 
@@ -241,6 +294,9 @@ void FrameMain_cls::BuildRibbon()
     home->AddSeparator();
     home->AddTool(ID_TOOL_SHADER, Art("wxART_SHADER"), _("Draw through the shaders"), wxRIBBON_BUTTON_TOGGLE);
     home->AddTool(ID_TOOL_REBUILD, Art("wxART_REFRESH"), _("Rebuild the shaders"), wxRIBBON_BUTTON_NORMAL);
+    home->AddTool(ID_TOOL_LIVE_REBUILD, Art("wxART_LINKED"), _("Live rebuild: rebuild as you type (Ctrl+L)"),
+                  wxRIBBON_BUTTON_TOGGLE);
+    m_homeTools = home;
 
     wxRibbonToolBar* texture = toolBar(_("Texture"), ID_TOOLBAR_TEXTURE);
     texture->AddTool(ID_TOOL_TEXTURE, Art("wxART_TEXTURE", wxSize(48, 48)), _("Texturing on or off"),
@@ -273,6 +329,7 @@ void FrameMain_cls::BuildMenuBar()
     auto* edit = new wxMenu;
     edit->Append(ID_MENU_SEARCH, _("Search") + "\tctrl+F");
     edit->Append(ID_MENU_GOTO_LINE, _("Goto line") + "\tctrl+G");
+    edit->AppendCheckItem(ID_MENU_LIVE_REBUILD, _("Live rebuild") + "\tCtrl+L");
     // No Home accelerator: it would take the key from the editors; the view handles Home
     // itself while it has the focus.
     auto* view = new wxMenu;
@@ -363,7 +420,9 @@ bool FrameMain_cls::LoadStageFile(const wxString& path)
     // Only the opened stage: the other editors may hold edits not yet built, which the
     // program's copies of their texts would silently take back.
     editorPanel->Editor(stage)->SetText(decoded.text);
+    m_diskTexts[stage] = decoded.text;
     WriteRecovery();
+    WatchStageFiles();
     SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
     return true;
 }
@@ -386,6 +445,8 @@ bool FrameMain_cls::SaveStageFile(const wxString& path)
     }
     stageSources[stage] = text;
     stageEncodings[stage] = out.encoding;
+    m_diskTexts[stage] = DecodeStageText(out.bytes, LocaleEncoding()).text;
+    WatchStageFiles();
     // Edits typed while the file was written are in it only if the text is still the same.
     editorPanel->Editor(stage)->SetModified(editorPanel->GetShaderText(stage) != text);
     WriteRecovery();
@@ -521,6 +582,7 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
             stageEncodings[stage] = text.encoding;
         }
         UpdateTitle();
+        WatchStageFiles();
         // Kept in this run's own folder before the old one goes. Not built: the text may be
         // what hung the driver last time.
         WriteRecovery();
@@ -561,6 +623,7 @@ void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent& event)
         editorPanel->Editor(stage)->SetText(wxEmptyString);
     }
     UpdateTitle();
+    WatchStageFiles();
     WriteRecovery();
 }
 
@@ -693,9 +756,173 @@ void FrameMain_cls::OnRebuild(wxRibbonToolBarEvent&)
 {
     // A shader can hang the driver for good; what the editors hold is on disk before that.
     WriteRecovery();
+    m_liveRebuildTimer.Stop();
     for (int stage = 0; stage < 3; ++stage)
         stageSources[stage] = editorPanel->GetShaderText(stage);
+    m_building = true;
     glView->RebuildProgram();
+    m_building = false;
+}
+
+void FrameMain_cls::BuildLive()
+{
+    if (OpenModals::Any() || m_building) {
+        m_liveRebuildTimer.StartOnce(kLiveRebuildDelayMs);  // once the box or the build is done
+        return;
+    }
+    WriteRecovery();
+    for (int stage = 0; stage < 3; ++stage)
+        stageSources[stage] = editorPanel->GetShaderText(stage);
+    m_building = true;
+    glView->RebuildProgram(ShaderProgram::BuildKind::Live);
+    m_building = false;
+}
+
+void FrameMain_cls::SetLiveRebuild(bool on)
+{
+    m_liveRebuild = on;
+    if (!on)
+        m_liveRebuildTimer.Stop();
+    GetMenuBar()->Check(ID_MENU_LIVE_REBUILD, on);
+    m_homeTools->ToggleTool(ID_TOOL_LIVE_REBUILD, on);
+    bool stored = false;
+    wxFileConfig config = SettingsConfig();
+    if (config.Read("LiveRebuild", &stored, false) && stored == on)
+        return;
+    wxFileName::Mkdir(wxFileName(SettingsFile()).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    config.Write("LiveRebuild", on);
+}
+
+void FrameMain_cls::OnLiveRebuildMenu(wxCommandEvent& event)
+{
+    SetLiveRebuild(event.IsChecked());
+}
+
+void FrameMain_cls::OnLiveRebuildTool(wxRibbonToolBarEvent& event)
+{
+    SetLiveRebuild(event.IsChecked());
+}
+
+void FrameMain_cls::OnLiveRebuildTimer(wxTimerEvent&)
+{
+    BuildLive();
+}
+
+bool FrameMain_cls::JumpToErrorLine(int windowLine)
+{
+    const ErrorWindowLocation place = LocationOfErrorLine(errorWindow->GetValue(), windowLine);
+    if (place.stage < 0 || place.line <= 0)
+        return false;
+    editorPanel->ShowLine(place.stage, place.line);
+    return true;
+}
+
+// After the click has placed the error window's caret; a drag that selected text is left
+// to the selection.
+void FrameMain_cls::OnErrorWindowClick(wxMouseEvent& event)
+{
+    event.Skip();
+    CallAfter([this] {
+        long column = 0, line = 0;
+        if (errorWindow->GetStringSelection().empty() &&
+            errorWindow->PositionToXY(errorWindow->GetInsertionPoint(), &column, &line))
+            JumpToErrorLine(static_cast<int>(line));
+    });
+}
+
+void FrameMain_cls::OnErrorWindowKey(wxKeyEvent& event)
+{
+    long column = 0, line = 0;
+    if ((event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) &&
+        errorWindow->PositionToXY(errorWindow->GetInsertionPoint(), &column, &line))
+        JumpToErrorLine(static_cast<int>(line));
+    else
+        event.Skip();
+}
+
+void FrameMain_cls::WatchStageFiles()
+{
+    if (!wxEventLoopBase::GetActive())
+        return;  // started again once the event loop runs
+    wxArrayString folders;
+    for (const wxString& path : stageFilePaths) {
+        if (path.empty())
+            continue;
+        wxFileName file(path);
+        file.MakeAbsolute();
+        if (folders.Index(file.GetPath()) == wxNOT_FOUND && wxDirExists(file.GetPath()))
+            folders.push_back(file.GetPath());
+    }
+    if (folders == m_watchedFolders)
+        return;
+    if (!m_watcher) {
+        m_watcher = std::make_unique<wxFileSystemWatcher>();
+        m_watcher->SetOwner(this);
+    }
+    m_watcher->RemoveAll();
+    // The folders, not the files: a program that saves by renaming a new file over the old
+    // one replaces the very file a watch would be attached to.
+    for (const wxString& folder : folders)
+        m_watcher->Add(wxFileName::DirName(folder), wxFSW_EVENT_CREATE | wxFSW_EVENT_MODIFY | wxFSW_EVENT_RENAME);
+    m_watchedFolders = folders;
+}
+
+void FrameMain_cls::OnFileSystemChange(wxFileSystemWatcherEvent& event)
+{
+    if (event.IsError())
+        return;
+    for (int stage = 0; stage < 3; ++stage) {
+        if (stageFilePaths[stage].empty())
+            continue;
+        wxFileName file(stageFilePaths[stage]);
+        file.MakeAbsolute();
+        if (file == event.GetPath() || (event.GetChangeType() == wxFSW_EVENT_RENAME && file == event.GetNewPath()))
+            m_changedStages |= 1 << stage;
+    }
+    if (m_changedStages)
+        m_fileChangeTimer.StartOnce(kFileChangeDelayMs);
+}
+
+void FrameMain_cls::OnFileChangeTimer(wxTimerEvent&)
+{
+    if (OpenModals::Any() || m_building)
+        m_fileChangeTimer.StartOnce(kFileChangeDelayMs);
+    else
+        ReloadChangedStageFiles();
+}
+
+// A stage file changed by another program comes into its editor, unless the editor holds
+// edits of the user's: those are never overwritten, and the status bar says what happened.
+// A file that is gone or unreadable leaves the editor as it is.
+void FrameMain_cls::ReloadChangedStageFiles()
+{
+    const int changed = std::exchange(m_changedStages, 0);
+    wxString notice;
+    bool reloaded = false;
+    for (int stage = 0; stage < 3; ++stage) {
+        const wxString path = stageFilePaths[stage];
+        DecodedText decoded;
+        if (!(changed & (1 << stage)) || !wxFileExists(path) || !ReadStageFile(path, decoded) ||
+            decoded.encoding.empty() || decoded.text == m_diskTexts[stage])
+            continue;
+        ShaderTextCtrl_cls* editor = editorPanel->Editor(stage);
+        if (editor->IsModified()) {
+            m_diskTexts[stage] = decoded.text;
+            notice += (notice.empty() ? "" : "  ") +
+                      wxString::Format(_("%s changed on disk; your unsaved edits were kept."),
+                                       wxFileName(path).GetFullName());
+            continue;
+        }
+        const int line = editor->GetCurrentLine();
+        if (LoadStageFile(path)) {
+            editor->GotoLine(line);
+            reloaded = true;
+        }
+    }
+    if (!notice.empty())
+        SetStatusText(notice, 0);
+    if (reloaded && m_liveRebuild)
+        BuildLive();
 }
 
 void FrameMain_cls::OnTextureTool(wxRibbonToolBarEvent& event)
@@ -861,6 +1088,8 @@ void CloseTopWindowOnQuitSignals()
 void FrameMain_cls::OnStageEdited(wxCommandEvent&)
 {
     m_recoveryTimer.StartOnce(kRecoveryDelayMs);
+    if (m_liveRebuild)
+        m_liveRebuildTimer.StartOnce(kLiveRebuildDelayMs);
 }
 
 void FrameMain_cls::OnRecoveryTimer(wxTimerEvent&)

@@ -11,6 +11,8 @@
 #include "app/WidgetCommon_cls.h"
 
 class FileDialogEX;
+class wxFileSystemWatcherBase;
+class wxFileSystemWatcherEvent;
 class RecoveryFolder;
 class LeftPanel_cls;
 class MainGLCanvas_cls;
@@ -63,6 +65,16 @@ public:
     // This run's recovery folder, or empty while it needs none.
     wxString RecoveryPath() const;
 
+    // Live rebuild: the program is rebuilt a moment after the typing stops. Kept across runs.
+    bool LiveRebuild() const { return m_liveRebuild; }
+    void SetLiveRebuild(bool on);
+    // Puts the caret of the editor that line windowLine (0-based) of the error window names
+    // at the start of the source line it names, with the focus; false when it names none.
+    bool JumpToErrorLine(int windowLine);
+    // Watches the folders of the stage files named in the title, so a file another program
+    // changes is reloaded (or, over unsaved edits, reported). Needs a running event loop.
+    void WatchStageFiles();
+
     // The error window shows the latest build report (ID_ERROR_TEXT) and, below it after a
     // blank line, the latest message about opening or saving a file, which this replaces.
     void ShowFileMessage(const wxString& message);
@@ -102,6 +114,8 @@ private:
                          bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed);
     bool ConfirmReplacing(const wxArrayString& paths, const wxString& chosen);
     bool SaveStages(int stages);
+    void BuildLive();
+    void ReloadChangedStageFiles();
 
     // Script files.
     void OnMenuNewScript(wxCommandEvent& event);
@@ -132,6 +146,13 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnStageEdited(wxCommandEvent& event);
     void OnRecoveryTimer(wxTimerEvent& event);
+    void OnLiveRebuildTimer(wxTimerEvent& event);
+    void OnLiveRebuildMenu(wxCommandEvent& event);
+    void OnLiveRebuildTool(wxRibbonToolBarEvent& event);
+    void OnErrorWindowClick(wxMouseEvent& event);
+    void OnErrorWindowKey(wxKeyEvent& event);
+    void OnFileSystemChange(wxFileSystemWatcherEvent& event);
+    void OnFileChangeTimer(wxTimerEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnGotoLine(wxCommandEvent& event);
     void OnErrorText(wxCommandEvent& event);
@@ -150,6 +171,17 @@ private:
     bool m_recoveryFailed = false;
     wxString m_recoveryWritten[3];  // what each stage's recovery file holds; empty for none
     wxTimer m_recoveryTimer;
+    bool m_liveRebuild = false;
+    wxTimer m_liveRebuildTimer;
+    bool m_building = false;
+    wxRibbonToolBar* m_homeTools = nullptr;
+    // Each stage file's text as Lumora last read or wrote it: a change event that finds the
+    // same text on disk (Lumora's own save, a touch) reloads nothing.
+    wxString m_diskTexts[3];
+    std::unique_ptr<wxFileSystemWatcherBase> m_watcher;
+    wxArrayString m_watchedFolders;
+    int m_changedStages = 0;
+    wxTimer m_fileChangeTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -44,6 +44,7 @@ bool MyApp::OnInit()
     // The signal wake-up reaches only a running event loop, so register once it runs.
     CallAfter([this] {
         CloseTopWindowOnQuitSignals();
+        m_holder->frame->WatchStageFiles();
         // Once the window is up, so the question has a window to stand over.
         m_holder->frame->OfferRecovery(RecoveryRoot());
     });

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/ScriptFiles.h"
+#include "app/UserFolders.h"
 #include "render/ShaderText.h"
 
 namespace {
@@ -96,18 +97,14 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 
 wxString RecoveryRoot(const wxString& stateHome, const wxString& home)
 {
-    if (stateHome.StartsWith("/"))
-        return stateHome + "/lumora/recovery";
-    if (home.StartsWith("/"))
-        return home + "/.local/state/lumora/recovery";
-    return wxString();
+    const wxString state = XdgFolder(stateHome, home, ".local/state");
+    return state.empty() ? wxString() : state + "/lumora/recovery";
 }
 
 wxString RecoveryRoot()
 {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    return RecoveryRoot(state ? FromNative(state) : wxString(), home ? FromNative(home) : wxString());
+    const wxString state = XdgFolder("XDG_STATE_HOME", ".local/state");
+    return state.empty() ? wxString() : state + "/lumora/recovery";
 }
 
 std::string RecoveryFileBytes(const RecoveredStage& stage)

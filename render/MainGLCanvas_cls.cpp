@@ -80,11 +80,11 @@ bool MainGLCanvas_cls::MakeCurrent()
     return IsShownOnScreen() && m_context->SetCurrent(*this);
 }
 
-void MainGLCanvas_cls::RebuildProgram()
+void MainGLCanvas_cls::RebuildProgram(ShaderProgram::BuildKind kind)
 {
     m_shader.SetSources(m_frame->stageSources[0], m_frame->stageSources[1], m_frame->stageSources[2]);
     if (m_glReady && MakeCurrent())
-        m_shader.Build();
+        m_shader.Build(kind);
     Refresh();
 }
 

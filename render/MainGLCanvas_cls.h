@@ -20,7 +20,7 @@ public:
 
     // Takes the main window's stageSources as the program's texts and builds them. Before the
     // first paint the build is left to that paint, which has a context to build in.
-    void RebuildProgram();
+    void RebuildProgram(ShaderProgram::BuildKind kind = ShaderProgram::BuildKind::Manual);
     // Loads both texture slots from the main window's texturePaths. Before the first paint
     // the loading is left to that paint.
     void ReloadTextures();

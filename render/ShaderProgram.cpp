@@ -105,16 +105,19 @@ GLuint ShaderProgram::CompileStage(int stage, BuildReport& report) const
     return shader;
 }
 
-void ShaderProgram::Build()
+void ShaderProgram::Build(BuildKind kind)
 {
     if (!g_gl.glCreateProgram) {
         // Without OpenGL 2.0 there is nothing to build; the view keeps the fixed pipeline.
         PostCommand(m_owner, ID_ERROR_TEXT, "Shaders need OpenGL 2.0, which this driver does not offer.");
         return;
     }
-    if (m_program != 0) {
+    // A build the user asked for replaces the program whatever comes of it; a paint during
+    // the link box's modal loop then draws without one.
+    if (kind == BuildKind::Manual && m_program != 0) {
         g_gl.glDeleteProgram(m_program);
         m_program = 0;
+        m_linked = false;
     }
 
     BuildReport report;
@@ -122,40 +125,48 @@ void ShaderProgram::Build()
     for (int stage = 0; stage < kStageCount; ++stage)
         shaders[stage] = CompileStage(stage, report);
 
-    m_program = g_gl.glCreateProgram();
+    const GLuint program = g_gl.glCreateProgram();
     for (GLuint shader : shaders) {
         if (shader)
-            g_gl.glAttachShader(m_program, shader);
+            g_gl.glAttachShader(program, shader);
     }
     if (g_gl.glProgramParameteriEXT) {
-        g_gl.glProgramParameteriEXT(m_program, GL_GEOMETRY_INPUT_TYPE_EXT, GL_TRIANGLES);
-        g_gl.glProgramParameteriEXT(m_program, GL_GEOMETRY_OUTPUT_TYPE_EXT, GL_TRIANGLE_STRIP);
-        g_gl.glProgramParameteriEXT(m_program, GL_GEOMETRY_VERTICES_OUT_EXT, 6);
+        g_gl.glProgramParameteriEXT(program, GL_GEOMETRY_INPUT_TYPE_EXT, GL_TRIANGLES);
+        g_gl.glProgramParameteriEXT(program, GL_GEOMETRY_OUTPUT_TYPE_EXT, GL_TRIANGLE_STRIP);
+        g_gl.glProgramParameteriEXT(program, GL_GEOMETRY_VERTICES_OUT_EXT, 6);
     }
-    g_gl.glLinkProgram(m_program);
-    ReportLink(report);
+    g_gl.glLinkProgram(program);
+    const bool linked = ReportLink(program, report, kind);
     for (GLuint shader : shaders) {
         if (shader)
             g_gl.glDeleteShader(shader);
     }
+    if (kind == BuildKind::Live && !linked) {
+        g_gl.glDeleteProgram(program);
+        return;
+    }
+    if (m_program != 0)
+        g_gl.glDeleteProgram(m_program);
+    m_program = program;
+    m_linked = linked;
     LookUpUniforms();
 }
 
 // Sends the whole build to the error window first, so that its text is there by the time the
 // link box (whose modal loop handles the queued report) shows.
-void ShaderProgram::ReportLink(BuildReport& report)
+bool ShaderProgram::ReportLink(GLuint program, BuildReport& report, BuildKind kind)
 {
     GLint linked = 0;
-    g_gl.glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
-    m_linked = linked != 0;
-    report.linked = m_linked;
-    if (!m_linked)
-        report.linkLog = InfoLog(m_program, g_gl.glGetProgramiv, g_gl.glGetProgramInfoLog);
+    g_gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    report.linked = linked != 0;
+    if (!report.linked)
+        report.linkLog = InfoLog(program, g_gl.glGetProgramiv, g_gl.glGetProgramInfoLog);
     PostCommand(m_owner, ID_ERROR_TEXT, report.Text());
-    if (!m_linked) {
+    if (!report.linked && kind == BuildKind::Manual) {
         wxMessageDialog dialog(m_owner, wxString("Linking error in ") + "Link" + "\n", "!!", wxOK);
         dialog.ShowModal();
     }
+    return report.linked;
 }
 
 void ShaderProgram::LookUpUniforms()

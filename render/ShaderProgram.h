@@ -5,8 +5,8 @@
 //   textureImage0 (unit 0), sampler2D textureImage1 (unit 1), float parameter0, parameter1.
 //
 // Build reports the whole build (every failing stage's log, then the link log) to the owner's
-// top-level window as one ID_ERROR_TEXT command, and a link failure also with a modal box
-// captioned "!!".
+// top-level window as one ID_ERROR_TEXT command, and a link failure of a build the user asked
+// for also with a modal box captioned "!!".
 
 #include <GL/gl.h>
 
@@ -27,10 +27,14 @@ public:
     const wxString& Source(int stage) const;
     void SetSource(int stage, const wxString& text);
 
+    // How a build came about. A live build (made while the user types) never opens a box,
+    // and one that fails leaves the last program that linked in place, so the view keeps
+    // drawing with it.
+    enum class BuildKind { Manual, Live };
     // Replaces m_program by a program built from the current texts; an empty or blank text
     // leaves its stage out. Precondition: the owner's context is current and the entry points are
     // loaded.
-    void Build();
+    void Build(BuildKind kind = BuildKind::Manual);
     // Sets every uniform the current program declares. Precondition: m_program is current.
     void ApplyUniforms() const;
 
@@ -50,7 +54,7 @@ private:
     enum Uniform { kLightNumber, kTextureMode, kTextureImage0, kTextureImage1, kParameter0, kParameter1, kUniformCount };
 
     GLuint CompileStage(int stage, BuildReport& report) const;
-    void ReportLink(BuildReport& report);
+    bool ReportLink(GLuint program, BuildReport& report, BuildKind kind);
     void LookUpUniforms();
 
     GLint m_locations[kUniformCount] = {-1, -1, -1, -1, -1, -1};

@@ -93,7 +93,7 @@ std::vector<wxString> TextsOfTheWindow(FrameMain_cls* frame)
         texts.push_back(label ? label->GetLabel() : wxString("(the stage label of editor ") << stage << ")");
     }
     for (wxRibbonToolBar* bar : bars)
-        for (int id = 6000; id < 6600; ++id)  // every command id
+        for (int id : AllCommandIds())
             if (bar->FindById(id))
                 texts.push_back(bar->GetToolHelpString(id));
     for (const wxWindow* child : frame->editorPanel->GetChildren())

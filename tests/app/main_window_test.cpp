@@ -139,8 +139,10 @@ TEST_F(MainWindow, FreshStart)
     auto* texture = wxDynamicCast(m_frame->ribbonBar->FindWindow(ID_TOOLBAR_TEXTURE), wxRibbonToolBar);
     ASSERT_TRUE(home && texture);
     EXPECT_FALSE(home->GetToolState(ID_TOOL_SHADER));
+    EXPECT_FALSE(home->GetToolState(ID_TOOL_LIVE_REBUILD));
+    EXPECT_FALSE(m_frame->GetMenuBar()->IsChecked(ID_MENU_LIVE_REBUILD));
     EXPECT_FALSE(texture->GetToolState(ID_TOOL_TEXTURE));
-    EXPECT_EQ(home->GetToolCount(), 8u);  // separators count as tools
+    EXPECT_EQ(home->GetToolCount(), 9u);  // separators count as tools
     EXPECT_FALSE(m_frame->glView->UseShader());
     EXPECT_FALSE(m_frame->glView->TextureOn());
     const wxMenuBar* menus = m_frame->GetMenuBar();
@@ -598,9 +600,9 @@ TEST_F(MainWindow, EveryToolShowsItsOwnHelpUnderThePointer)
     for (wxRibbonToolBar* bar : AllToolBars(m_frame)) {
         ASSERT_NE(bar, nullptr);
         const std::vector<int> ids = ToolsUnderThePointer(bar);
-        // The pointer found every tool the bar holds (all command ids lie below 6600).
+        // The pointer found every tool the bar holds.
         std::set<int> held;
-        for (int id = 6000; id < 6600; ++id)
+        for (int id : AllCommandIds())
             if (bar->FindById(id))
                 held.insert(id);
         EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), held);

@@ -58,6 +58,16 @@ protected:
 
 FrameMain_cls* TestFrame() { return g_frame; }
 
+std::vector<int> AllCommandIds()
+{
+    std::vector<int> ids;
+    for (int first : {6000, 7000}) {
+        for (int id = first; id < first + 600; ++id)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 void BuildDefaultProgram()
 {
     const char* const files[3] = {"GL/GouraudBasic.vert", "GL/GouraudBasic.geom", "GL/GouraudBasic.frag"};
@@ -105,6 +115,7 @@ int main(int argc, char** argv)
             return 1;
         }
         setenv("XDG_STATE_HOME", stateHome, 1);
+        setenv("XDG_CONFIG_HOME", (std::string(stateHome) + "/config").c_str(), 1);
     }
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {

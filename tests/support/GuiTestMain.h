@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -27,6 +28,9 @@ const FirstPaint& FirstPaintOutcome();
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 // Runs the event loop until nothing is left to do right now.
 void PumpPending();
+
+// Every id a command may have: the first numbering (6000 up) and the one added since (7000 up).
+std::vector<int> AllCommandIds();
 
 // Builds the shipped default shaders (GL/GouraudBasic.*) into the test window's program, as
 // a Rebuild of the untouched editors does, and lets the build report arrive.
