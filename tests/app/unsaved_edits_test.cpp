@@ -62,20 +62,6 @@ wxString WriteScript(const wxString& folder)
     return folder + "/q";
 }
 
-// Types into a stage's editor with real key events, at the end of its text.
-bool TypeInto(FrameMain_cls* frame, int stage, const wxString& text)
-{
-    wxRichTextCtrl* editor = frame->editorPanel->Editor(stage)->GetTextCtrl();
-    frame->Raise();
-    editor->SetFocus();
-    if (!PumpUntil([&] { return editor->HasFocus(); }))
-        return false;
-    editor->SetInsertionPointEnd();
-    wxUIActionSimulator keys;
-    keys.Text(text.utf8_str());
-    return PumpUntil([&] { return editor->GetValue().EndsWith(text); });
-}
-
 // A button label without its mnemonic marks (GTK shows "&Save" as "_Save").
 wxString Plain(wxString label)
 {

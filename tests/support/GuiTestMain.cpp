@@ -18,12 +18,16 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/modalhook.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "app/FrameMain_cls.h"
 #include "app/MyArtProvider.h"
 #include "editor/FontTable.h"
+#include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 
@@ -57,6 +61,19 @@ protected:
 }  // namespace
 
 FrameMain_cls* TestFrame() { return g_frame; }
+
+bool TypeInto(FrameMain_cls* frame, int stage, const wxString& text)
+{
+    wxRichTextCtrl* editor = frame->editorPanel->Editor(stage)->GetTextCtrl();
+    frame->Raise();
+    editor->SetFocus();
+    if (!PumpUntil([&] { return editor->HasFocus(); }))
+        return false;
+    editor->SetInsertionPointEnd();
+    wxUIActionSimulator keys;
+    keys.Text(text.utf8_str());
+    return PumpUntil([&] { return editor->GetValue().EndsWith(text); });
+}
 
 std::vector<int> AllCommandIds()
 {

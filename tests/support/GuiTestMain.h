@@ -29,6 +29,10 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 // Runs the event loop until nothing is left to do right now.
 void PumpPending();
 
+// Types text into a stage's editor with real key events, at the end of its text; false when
+// the editor did not take the focus or the text did not arrive.
+bool TypeInto(FrameMain_cls* frame, int stage, const wxString& text);
+
 // Every id a command may have: the first numbering (6000 up) and the one added since (7000 up).
 std::vector<int> AllCommandIds();
 

@@ -1,0 +1,221 @@
+// The edit loop in the real main window: from an error line to its place in the editor, live
+// rebuilds while typing, and stage files that another program changes.
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/statusbr.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include "app/CommandIds.h"
+#include "app/FileDialogEX.h"
+#include "app/FrameMain_cls.h"
+#include "app/UserFolders.h"
+#include "editor/EditorText.h"
+#include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
+#include "render/MainGLCanvas_cls.h"
+#include "render/ShaderText.h"
+#include "support/AnswerMessageBox.h"
+#include "support/GuiTestMain.h"
+#include "support/PixelFrame.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kVertex = "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n";
+const char* const kRed = "void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n";
+const char* const kBlue = "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n";
+// An error on line 3, and nothing else wrong.
+const char* const kErrorOnLine3 = "void main()\n{\n    gl_FragColor = vec4(1.0) + ;\n}\n";
+
+class EditLoop : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_frame = TestFrame();
+        m_panel = m_frame->editorPanel;
+        m_view = m_frame->glView;
+        m_dir = wxFileName::CreateTempFileName("lumora-loop");
+        wxRemoveFile(m_dir);
+        ASSERT_TRUE(wxFileName::Mkdir(m_dir));
+        for (int i = 0; i < 3; ++i)
+            m_savedPaths[i] = m_frame->stageFilePaths[i];
+    }
+    void TearDown() override
+    {
+        m_frame->SetLiveRebuild(false);
+        SetShader(false);
+        m_frame->ShowFileMessage(wxEmptyString);
+        for (int i = 0; i < 3; ++i) {
+            m_frame->stageFilePaths[i] = m_savedPaths[i];
+            m_frame->stageEncodings[i].clear();
+            m_frame->glView->Shader().SetSource(i, ReadShaderFile(m_savedPaths[i]));
+        }
+        m_frame->CopyProgramSourcesToEditors();
+        m_frame->UpdateTitle();
+        m_frame->WatchStageFiles();
+        BuildDefaultProgram();
+        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    wxString Path(const wxString& name) const { return m_dir + "/" + name; }
+    void Ribbon(int id, int checked = 0)
+    {
+        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
+        event.SetInt(checked);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+    void SetShader(bool on) { Ribbon(ID_TOOL_SHADER, on); }
+    Rgb Centre() { return PixelFrame(m_view).Centre(); }
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+    // The error window's line that holds text, or -1.
+    int ErrorWindowLineWith(const wxString& text) const
+    {
+        for (int line = 0; line < m_frame->errorWindow->GetNumberOfLines(); ++line) {
+            if (m_frame->errorWindow->GetLineText(line).Contains(text))
+                return line;
+        }
+        return -1;
+    }
+    // The script q.* of a vertex stage, no geometry stage and the given fragment stage,
+    // opened into the editors.
+    void OpenScript(const char* fragment)
+    {
+        const char* const texts[3] = {kVertex, "", fragment};
+        const char* const names[3] = {"q.vert", "q.geom", "q.frag"};
+        for (int stage = 0; stage < 3; ++stage) {
+            std::ofstream(Path(names[stage]).fn_str(), std::ios::binary) << texts[stage];
+            ASSERT_TRUE(m_frame->LoadStageFile(Path(names[stage])));
+        }
+    }
+
+    FrameMain_cls* m_frame = nullptr;
+    LeftPanel_cls* m_panel = nullptr;
+    MainGLCanvas_cls* m_view = nullptr;
+    wxString m_dir;
+    wxString m_savedPaths[3];
+};
+
+TEST_F(EditLoop, AClickOrEnterOnAnErrorLineTakesItsEditorThere)
+{
+    m_panel->SetShaderTexts(kVertex, "", kErrorOnLine3);
+    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), AnswerMessageBox(wxID_OK));
+    PumpPending();
+    const int line = ErrorWindowLineWith("0:3(");
+    ASSERT_GE(line, 0) << m_frame->errorWindow->GetValue();
+    wxRichTextCtrl* fragment = m_panel->Editor(2)->GetTextCtrl();
+    const long lineStart = StartOfLine(fragment->GetValue(), 3);
+
+    // A click with the real pointer, inside the message's line.
+    wxTextCtrl* errors = m_frame->errorWindow;
+    const wxString said = errors->GetValue();
+    const wxPoint at = errors->PositionToCoords(errors->XYToPosition(4, line));
+    ASSERT_NE(at, wxDefaultPosition);
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(errors->ClientToScreen(at + wxPoint(2, 4)));
+    mouse.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return fragment->HasFocus(); }));
+    EXPECT_EQ(m_panel->Editor(2)->GetCurrentLine(), 3);
+    EXPECT_EQ(fragment->GetInsertionPoint(), lineStart);
+    EXPECT_FALSE(fragment->HasSelection());
+    EXPECT_EQ(errors->GetValue(), said) << "the error window's text stays as it was";
+
+    // Enter on the line, with the caret of the error window there.
+    m_panel->Editor(2)->GotoLine(1);
+    errors->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return errors->HasFocus(); }));
+    errors->SetInsertionPoint(errors->XYToPosition(0, line));
+    wxUIActionSimulator keys;
+    keys.Char(WXK_RETURN);
+    EXPECT_TRUE(PumpUntil([&] { return fragment->HasFocus(); }));
+    EXPECT_EQ(fragment->GetInsertionPoint(), lineStart);
+
+    // A line that names no place (the section's heading) goes nowhere.
+    EXPECT_FALSE(m_frame->JumpToErrorLine(ErrorWindowLineWith("Compile error in Fragment Shader")));
+}
+
+TEST_F(EditLoop, LiveRebuildShowsWhatIsTypedAndKeepsTheLastGoodPicture)
+{
+    m_panel->SetShaderTexts(kVertex, "", kBlue);
+    Ribbon(ID_TOOL_REBUILD);
+    PumpPending();
+    SetShader(true);
+    ASSERT_EQ(Centre(), (Rgb{0, 0, 255}));
+
+    wxCommandEvent live(wxEVT_MENU, ID_MENU_LIVE_REBUILD);
+    live.SetInt(1);
+    m_frame->GetEventHandler()->ProcessEvent(live);
+    EXPECT_TRUE(m_frame->LiveRebuild());
+    bool stored = false;
+    EXPECT_TRUE(wxFileConfig(wxEmptyString, wxEmptyString, SettingsFile()).Read("LiveRebuild", &stored) && stored)
+        << "kept for the next run in " << SettingsFile();
+
+    // The red shader, its last character typed for real; no Rebuild.
+    m_panel->Editor(2)->SetText(wxString(kRed).BeforeLast('}'));
+    ASSERT_TRUE(TypeInto(m_frame, 2, "}"));
+    EXPECT_TRUE(PumpUntil([&] { return Centre() == Rgb{255, 0, 0}; }, 5s)) << Centre();
+    EXPECT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
+
+    // A mistake: its messages, no box (an unexpected one fails the test), the red stays.
+    ASSERT_TRUE(TypeInto(m_frame, 2, " oops"));
+    EXPECT_TRUE(PumpUntil([&] { return m_frame->errorWindow->GetValue().StartsWith("Compile error in Fragment"); }, 5s))
+        << m_frame->errorWindow->GetValue();
+    EXPECT_EQ(Centre(), (Rgb{255, 0, 0}));
+
+    // Off, typing builds nothing.
+    m_frame->SetLiveRebuild(false);
+    ASSERT_TRUE(TypeInto(m_frame, 2, " more"));
+    const wxString said = m_frame->errorWindow->GetValue();
+    m_panel->Editor(2)->SetText(kBlue);
+    ASSERT_TRUE(TypeInto(m_frame, 2, " "));
+    PumpUntil([] { return false; }, 1s);
+    EXPECT_EQ(Centre(), (Rgb{255, 0, 0}));
+    EXPECT_EQ(m_frame->errorWindow->GetValue(), said);
+}
+
+TEST_F(EditLoop, StageFilesChangedByAnotherProgramAreReloadedUnlessEdited)
+{
+    OpenScript(kBlue);
+    m_frame->SetLiveRebuild(true);
+    Ribbon(ID_TOOL_REBUILD);
+    SetShader(true);
+    ASSERT_TRUE(PumpUntil([&] { return Centre() == Rgb{0, 0, 255}; }));
+
+    // Another editor saves the way careful editors do: a new file renamed over the old one.
+    const std::string frag(Path("q.frag").fn_str());
+    ASSERT_EQ(std::system(("printf 'void main() { gl_FragColor = vec4(1.0, 0.0, 0.0, 1.0); }\\n' > '" + frag +
+                           ".new' && mv '" + frag + ".new' '" + frag + "'")
+                              .c_str()),
+              0);
+    EXPECT_TRUE(PumpUntil([&] { return m_panel->GetShaderText(2) + "\n" == kRed; }, 5s)) << m_panel->GetShaderText(2);
+    EXPECT_FALSE(m_panel->Editor(2)->IsModified());
+    EXPECT_TRUE(PumpUntil([&] { return Centre() == Rgb{255, 0, 0}; }, 5s)) << "rebuilt, since live rebuild is on";
+
+    // Over unsaved edits nothing is overwritten; the status bar tells.
+    ASSERT_TRUE(TypeInto(m_frame, 2, "// mine"));
+    ASSERT_EQ(std::system(("printf 'void main() {}\\n' > '" + frag + "'").c_str()), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Status().Contains("q.frag changed on disk"); }, 5s)) << Status();
+    EXPECT_TRUE(m_panel->GetShaderText(2).EndsWith("// mine"));
+
+    // Lumora's own save is no change from outside, nor is a file deleted.
+    m_frame->SetStatusText(wxEmptyString, 0);
+    ASSERT_TRUE(m_frame->SaveStageFile(Path("q.frag")));
+    ASSERT_TRUE(TypeInto(m_frame, 2, "!"));
+    ASSERT_TRUE(wxRemoveFile(Path("q.vert")));
+    PumpUntil([] { return false; }, 1s);
+    EXPECT_FALSE(Status().Contains("changed on disk")) << Status();
+    EXPECT_TRUE(m_panel->GetShaderText(2).EndsWith("// mine!"));
+    EXPECT_EQ(m_panel->GetShaderText(0) + "\n", kVertex);
+}
+
+}  // namespace
