@@ -27,6 +27,7 @@
 #include "support/AnswerMessageBox.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
+#include "support/StageFilesTest.h"
 
 namespace {
 
@@ -38,44 +39,22 @@ const char* const kBlue = "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0)
 // An error on line 3, and nothing else wrong.
 const char* const kErrorOnLine3 = "void main()\n{\n    gl_FragColor = vec4(1.0) + ;\n}\n";
 
-class EditLoop : public testing::Test {
+class EditLoop : public StageFilesTest {
 protected:
     void SetUp() override
     {
-        m_frame = TestFrame();
-        m_panel = m_frame->editorPanel;
+        StageFilesTest::SetUp();
         m_view = m_frame->glView;
-        m_dir = wxFileName::CreateTempFileName("lumora-loop");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir));
-        for (int i = 0; i < 3; ++i)
-            m_savedPaths[i] = m_frame->stageFilePaths[i];
     }
     void TearDown() override
     {
         m_frame->SetLiveRebuild(false);
         SetShader(false);
-        m_frame->ShowFileMessage(wxEmptyString);
-        for (int i = 0; i < 3; ++i) {
-            m_frame->stageFilePaths[i] = m_savedPaths[i];
-            m_frame->stageEncodings[i].clear();
-            m_frame->glView->Shader().SetSource(i, ReadShaderFile(m_savedPaths[i]));
-        }
-        m_frame->CopyProgramSourcesToEditors();
-        m_frame->UpdateTitle();
-        m_frame->WatchStageFiles();
+        StageFilesTest::TearDown();
         BuildDefaultProgram();
-        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
     }
 
-    wxString Path(const wxString& name) const { return m_dir + "/" + name; }
-    void Ribbon(int id, int checked = 0)
-    {
-        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
-        event.SetInt(checked);
-        m_frame->GetEventHandler()->ProcessEvent(event);
-    }
-    void SetShader(bool on) { Ribbon(ID_TOOL_SHADER, on); }
+    void SetShader(bool on) { Ribbon(ID_TOOL_SHADER, wxEmptyString, on); }
     Rgb Centre() { return PixelFrame(m_view).Centre(); }
     wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
     // The error window's line that holds text, or -1.
@@ -99,11 +78,7 @@ protected:
         }
     }
 
-    FrameMain_cls* m_frame = nullptr;
-    LeftPanel_cls* m_panel = nullptr;
     MainGLCanvas_cls* m_view = nullptr;
-    wxString m_dir;
-    wxString m_savedPaths[3];
 };
 
 TEST_F(EditLoop, AClickOrEnterOnAnErrorLineTakesItsEditorThere)

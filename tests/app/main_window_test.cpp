@@ -51,6 +51,7 @@
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 #include "support/RealDialog.h"
+#include "support/StageFilesTest.h"
 
 namespace {
 
@@ -70,55 +71,7 @@ void WriteBytes(const wxString& path, const std::string& bytes)
     std::ofstream(path.fn_str(), std::ios::binary) << bytes;
 }
 
-class MainWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_frame = TestFrame();
-        m_panel = m_frame->editorPanel;
-        m_dir = wxFileName::CreateTempFileName("lumora-scripts");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir));
-        for (int i = 0; i < 3; ++i)
-            m_savedPaths[i] = m_frame->stageFilePaths[i];
-    }
-    void TearDown() override
-    {
-        // GTK's chooser watches the folder it last showed and opens an error box of its own
-        // when that folder vanishes: move it away before removing the temporary folder.
-        m_frame->FileDialog()->SetStartLocation(wxGetCwd(), wxEmptyString);
-        PumpPending();
-        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
-        // Back to the start-up state for the tests that follow.
-        m_frame->ShowFileMessage(wxEmptyString);
-        for (int i = 0; i < 3; ++i) {
-            m_frame->stageFilePaths[i] = m_savedPaths[i];
-            m_frame->stageEncodings[i].clear();
-            m_frame->glView->Shader().SetSource(i, ReadShaderFile(m_savedPaths[i]));
-        }
-        m_frame->CopyProgramSourcesToEditors();
-        m_frame->UpdateTitle();
-    }
-
-    wxString Path(const wxString& name) const { return m_dir + "/" + name; }
-    void Ribbon(int id, const wxString& text = wxEmptyString)
-    {
-        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
-        event.SetString(text);
-        m_frame->GetEventHandler()->ProcessEvent(event);
-    }
-    void Menu(int id, const wxString& text = wxEmptyString)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetString(text);
-        m_frame->GetEventHandler()->ProcessEvent(event);
-    }
-
-    FrameMain_cls* m_frame = nullptr;
-    LeftPanel_cls* m_panel = nullptr;
-    wxString m_dir;
-    wxString m_savedPaths[3];
-};
+using MainWindow = StageFilesTest;
 
 TEST_F(MainWindow, FreshStart)
 {

@@ -32,6 +32,7 @@
 #include "support/AnswerMessageBox.h"
 #include "support/GuiChild.h"
 #include "support/GuiTestMain.h"
+#include "support/StageFilesTest.h"
 
 namespace {
 
@@ -138,40 +139,11 @@ GUI_CHILD_SCENARIO(TypeThenWaitForASignal)
     return RunUntilTheWindowIsGone(30s);
 }
 
-class UnsavedEdits : public testing::Test {
+class UnsavedEdits : public StageFilesTest {
 protected:
-    void SetUp() override
-    {
-        m_frame = TestFrame();
-        m_panel = m_frame->editorPanel;
-        m_dir = wxFileName::CreateTempFileName("lumora-unsaved");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir));
-        for (int i = 0; i < 3; ++i)
-            m_savedPaths[i] = m_frame->stageFilePaths[i];
-    }
-    void TearDown() override
-    {
-        m_frame->FileDialog()->SetStartLocation(wxGetCwd(), wxEmptyString);
-        PumpPending();
-        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
-        m_frame->ShowFileMessage(wxEmptyString);
-        for (int i = 0; i < 3; ++i) {
-            m_frame->stageFilePaths[i] = m_savedPaths[i];
-            m_frame->stageEncodings[i].clear();
-            m_frame->glView->Shader().SetSource(i, ReadShaderFile(m_savedPaths[i]));
-        }
-        m_frame->CopyProgramSourcesToEditors();
-        m_frame->UpdateTitle();
-        m_frame->WriteRecovery();
-    }
-
-    wxString Path(const wxString& name) const { return m_dir + "/" + name; }
     void Command(int id, const wxString& text = wxEmptyString)
     {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetString(text);
-        m_frame->GetEventHandler()->ProcessEvent(event);
+        Menu(id, text);
         PumpPending();  // menu commands post their ribbon commands
     }
     wxString Label(int stage) const
@@ -190,11 +162,6 @@ protected:
         wxString name;
         return !root.IsOpened() || !root.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES | wxDIR_HIDDEN);
     }
-
-    FrameMain_cls* m_frame = nullptr;
-    LeftPanel_cls* m_panel = nullptr;
-    wxString m_dir;
-    wxString m_savedPaths[3];
 };
 
 TEST_F(UnsavedEdits, EditsMarkTheirOwnEditorUntilSavedOrOpened)
