@@ -58,19 +58,6 @@ namespace {
 const char* const kVertex = "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n";
 const char* const kFragment = "void main() { gl_FragColor = vec4(1.0); }\n";
 
-std::string ReadBytes(const wxString& path)
-{
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const wxString& path, const std::string& bytes)
-{
-    std::ofstream(path.fn_str(), std::ios::binary) << bytes;
-}
-
 using MainWindow = StageFilesTest;
 
 TEST_F(MainWindow, FreshStart)

@@ -42,19 +42,6 @@ const wxString kStageNames[3] = {"vert", "geom", "frag"};
 const char* const kScript[3] = {"void main() { gl_Position = ftransform(); }\n", "",
                                 "void main() { gl_FragColor = vec4(1.0); }\n"};
 
-std::string ReadBytes(const wxString& path)
-{
-    std::ifstream in(path.fn_str(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const wxString& path, const std::string& bytes)
-{
-    std::ofstream(path.fn_str(), std::ios::binary) << bytes;
-}
-
 // Writes the script q.vert, q.geom, q.frag into folder and gives the base path.
 wxString WriteScript(const wxString& folder)
 {

@@ -3,6 +3,10 @@
 // puts the window back to its start-up state afterwards: stage files, encodings, program
 // texts, editors (unmodified), title, watched folders and recovery files.
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/ribbon/toolbar.h>
@@ -13,6 +17,20 @@
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
+
+// A file's whole bytes, and a file made of bytes.
+inline std::string ReadBytes(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void WriteBytes(const wxString& path, const std::string& bytes)
+{
+    std::ofstream(path.fn_str(), std::ios::binary) << bytes;
+}
 
 class StageFilesTest : public testing::Test {
 protected:
