@@ -1,0 +1,31 @@
+#pragma once
+// The shader editors' text area: a rich-text control that bands whole lines (those a build
+// failed on) across its full width. The bands are painted behind the text, never applied as a
+// style, so the text, its one style and the undo history do not know about them.
+
+#include <wx/colour.h>
+#include <wx/richtext/richtextctrl.h>
+
+#include <vector>
+
+class MarkedTextCtrl : public wxRichTextCtrl {
+public:
+    using wxRichTextCtrl::wxRichTextCtrl;
+
+    // A light red that black text stays readable on.
+    static wxColour MarkColour() { return wxColour(255, 210, 210); }
+
+    // Bands these 1-based lines (paragraphs) instead of the ones banded so far; lines outside
+    // the text are dropped. Repaints.
+    void SetMarkedLines(const std::vector<int>& lines);
+    // Ascending, each once.
+    const std::vector<int>& MarkedLines() const { return m_markedLines; }
+    // Repaints only when there were bands, so that clearing on every keystroke costs nothing.
+    void ClearMarks();
+
+protected:
+    void PaintBackground(wxDC& dc) override;
+
+private:
+    std::vector<int> m_markedLines;
+};
