@@ -6,35 +6,42 @@
 
 void MarkedTextCtrl::SetMarkedLines(const std::vector<int>& lines)
 {
+    RefreshBands();
     // Each line of the text is one paragraph of the buffer.
     m_markedLines = MarkableLines(lines, static_cast<int>(GetBuffer().GetChildCount()));
-    Refresh(false);
+    RefreshBands();
 }
 
 void MarkedTextCtrl::ClearMarks()
 {
-    if (m_markedLines.empty())
-        return;
+    RefreshBands();
     m_markedLines.clear();
-    Refresh(false);
 }
 
-void MarkedTextCtrl::PaintBackground(wxDC& dc)
+void MarkedTextCtrl::RefreshBands()
 {
-    wxRichTextCtrl::PaintBackground(dc);
-    if (m_markedLines.empty())
+    // Until the text is laid out, the paragraphs' places are not known.
+    if (GetBuffer().IsDirty()) {
+        Refresh(false);
         return;
-    // The control has prepared the DC for its scrolling: we draw in the buffer's own
-    // (unscrolled) coordinates, in which the window shows the rows from top to bottom. The
-    // text is laid out by now, so the paragraphs' rectangles are current.
+    }
+    for (wxRect band : VisibleBands()) {
+        CalcScrolledPosition(band.x, band.y, &band.x, &band.y);
+        RefreshRect(band, false);
+    }
+}
+
+std::vector<wxRect> MarkedTextCtrl::VisibleBands() const
+{
+    std::vector<wxRect> bands;
+    if (m_markedLines.empty())
+        return bands;
     const wxSize client = GetClientSize();
     int left = 0, top = 0;
     CalcUnscrolledPosition(0, 0, &left, &top);
     const int bottom = top + client.y;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(MarkColour()));
-    // One walk down the paragraphs, ending at the first one below the window: a paint costs
-    // the lines above the window, never the whole text.
+    // One walk down the paragraphs, ending at the first one below the window: it costs the
+    // lines above the window, never the whole text.
     auto mark = m_markedLines.begin();
     int line = 1;
     for (auto node = GetBuffer().GetChildren().GetFirst(); node && mark != m_markedLines.end();
@@ -46,6 +53,18 @@ void MarkedTextCtrl::PaintBackground(wxDC& dc)
             continue;
         ++mark;
         if (paragraph.GetBottom() >= top)
-            dc.DrawRectangle(left, paragraph.y, client.x, paragraph.height);
+            bands.emplace_back(left, paragraph.y, client.x, paragraph.height);
     }
+    return bands;
+}
+
+void MarkedTextCtrl::PaintBackground(wxDC& dc)
+{
+    wxRichTextCtrl::PaintBackground(dc);
+    // The control has laid the text out by now and prepared the DC for its scrolling, so the
+    // bands are drawn in the buffer's own coordinates.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(MarkColour()));
+    for (const wxRect& band : VisibleBands())
+        dc.DrawRectangle(band);
 }

@@ -16,16 +16,23 @@ public:
     static wxColour MarkColour() { return wxColour(255, 210, 210); }
 
     // Bands these 1-based lines (paragraphs) instead of the ones banded so far; lines outside
-    // the text are dropped. Repaints.
+    // the text are dropped.
     void SetMarkedLines(const std::vector<int>& lines);
     // Ascending, each once.
     const std::vector<int>& MarkedLines() const { return m_markedLines; }
-    // Repaints only when there were bands, so that clearing on every keystroke costs nothing.
     void ClearMarks();
 
 protected:
     void PaintBackground(wxDC& dc) override;
 
 private:
+    // Repaints the bands in view and nothing else: the first key typed after a failed build
+    // repaints its own line and the bands, not the whole window, and no band costs a key
+    // typed later anything.
+    void RefreshBands();
+    // The rows of the marked lines in view, each across the whole window, in the buffer's
+    // (unscrolled) coordinates. Valid once the text is laid out.
+    std::vector<wxRect> VisibleBands() const;
+
     std::vector<int> m_markedLines;
 };

@@ -87,13 +87,13 @@ wxString ShaderTextCtrl_cls::GetText() const
 void ShaderTextCtrl_cls::SetText(const wxString& text)
 {
     m_settingText = true;
+    m_textCtrl->ClearMarks();
     // Frozen, the control lays the text out once, on thawing, instead of after each step.
     m_textCtrl->Freeze();
     m_textCtrl->SetValue(wxEmptyString);
     m_textCtrl->SetDefaultStyle(m_editorStyle);
     m_textCtrl->SetValue(text);
     RestoreEditorStyle();
-    m_textCtrl->ClearMarks();
     m_textCtrl->Thaw();
     m_settingText = false;
     SetModified(false);

@@ -33,6 +33,13 @@ wxString NumberedLines(int count)
     return text;
 }
 
+// Where line n of text ends: its "\n", or the end of the text.
+long EndOfLine(const wxString& text, int n)
+{
+    const size_t end = text.find('\n', static_cast<size_t>(StartOfLine(text, n)));
+    return end == wxString::npos ? static_cast<long>(text.length()) : static_cast<long>(end);
+}
+
 // The text area's pixels as the screen shows them, once what is pending is painted. (Read
 // from the window itself: on GTK 3 a screen DC gives back its first reading every time.)
 class WindowPixels {
@@ -67,6 +74,14 @@ public:
     {
         for (int x = 0; x < m_image.GetWidth(); ++x)
             if (m_image.GetRed(x, y) + m_image.GetGreen(x, y) + m_image.GetBlue(x, y) < 300)
+                return true;
+        return false;
+    }
+    // Whether some pixel of column x has the colour "#RRGGBB".
+    bool ColumnHas(int x, const wxString& colour) const
+    {
+        for (int y = 0; y < m_image.GetHeight(); ++y)
+            if (At(x, y) == colour)
                 return true;
         return false;
     }
@@ -120,7 +135,7 @@ TEST_F(LineMarks, MarkedLinesAreBandedAcrossTheWidthBehindTheirText)
     m_editor->SetText("void main()\n{\n" + wrapped + "\n}\nint a;\nint b;");
     m_editor->MarkLines({2, 3, 5});
     const int firstRow = RowOfLine(3);
-    const int lastRow = RowAtPosition(StartOfLine(m_editor->GetText(), 4) - 1);  // end of line 3
+    const int lastRow = RowAtPosition(EndOfLine(m_editor->GetText(), 3));
     ASSERT_GT(lastRow, firstRow) << "line 3 wraps";
     struct Row {
         int y;
@@ -151,9 +166,10 @@ TEST_F(LineMarks, BandsFollowTheScrolling)
     const int kLines = 300;
     m_editor->SetText(NumberedLines(kLines));
     m_editor->MarkLines({2, 250});
-    // Line 250 comes into view at the bottom of the window; lines 2 and 250 are far apart
-    // in the text, so a band drawn at the wrong place lands on an unmarked line.
-    Text()->ShowPosition(StartOfLine(m_editor->GetText(), 250));
+    // Line 255 comes into view at the bottom of the window, 250 a little above it; lines 2
+    // and 250 are far apart in the text, so a band drawn at the wrong place lands on an
+    // unmarked line.
+    Text()->ShowPosition(StartOfLine(m_editor->GetText(), 255));
     ASSERT_GT(RowOfLine(250), Text()->GetClientSize().y / 2) << "line 250 shows in the lower half";
     int firstShown = 1;
     while (RowOfLine(firstShown) <= 0)  // lines out of view keep the caret out of the window
@@ -166,6 +182,24 @@ TEST_F(LineMarks, BandsFollowTheScrolling)
     for (int line = firstShown; line < 250; ++line)
         EXPECT_EQ(pixels.At(x, RowOfLine(line)), kWhite) << "line " << line;
     EXPECT_EQ(pixels.At(x, 1), kWhite) << "the top row shows line " << firstShown;
+
+    // The next build's marks replace these where they show.
+    m_editor->MarkLines({248});
+    const WindowPixels replaced(Text());
+    EXPECT_EQ(replaced.At(x, RowOfLine(250)), kWhite);
+    EXPECT_EQ(replaced.At(x, RowOfLine(248)), kMark);
+
+    // A key typed in the scrolled window takes the band away.
+    Text()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return Text()->HasFocus(); }));
+    const wxString before = m_editor->GetText();
+    Text()->SetInsertionPoint(EndOfLine(before, 253));
+    wxUIActionSimulator keys;
+    keys.Char('z');
+    ASSERT_TRUE(PumpUntil([&] { return m_editor->GetText() != before; }));
+    ASSERT_GT(RowOfLine(248), 0) << "still in view";
+    const WindowPixels typed(Text());
+    EXPECT_EQ(typed.At(x, RowOfLine(248)), kWhite);
 }
 
 // What the user sees of an editor's text: the text, each character's style, what Undo and
@@ -248,17 +282,27 @@ TEST_F(LineMarks, TypingSetTextAndTheNextBuildReplaceTheMarks)
         EXPECT_EQ(pixels.At(x, RowOfLine(3)), kMark);
     }
 
-    // A key the user types anywhere takes the marks away at once.
+    // A key the user types takes the marks away at once, wherever it lands: a character
+    // on another line, and a new line that moves the marked lines down.
     Text()->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return Text()->HasFocus(); }));
-    Text()->SetInsertionPoint(Text()->GetLastPosition());
-    wxUIActionSimulator keys;
-    keys.Char('z');
-    ASSERT_TRUE(PumpUntil([&] { return m_editor->GetText().EndsWith("6z"); }));
-    EXPECT_TRUE(m_editor->MarkedLines().empty());
-    {
+    struct Key {
+        int line;  // typed at its end
+        int code;
+        const char* what;
+    };
+    for (const Key& key : {Key{6, 'z', "a character on line 6"}, Key{1, WXK_RETURN, "a new line after line 1"}}) {
+        m_editor->MarkLines({3, 5});
+        const wxString before = m_editor->GetText();
+        const WindowPixels marked(Text());
+        ASSERT_TRUE(marked.ColumnHas(marked.RightOfText(), kMark)) << key.what;
+        Text()->SetInsertionPoint(EndOfLine(before, key.line));
+        wxUIActionSimulator keys;
+        keys.Char(key.code);
+        ASSERT_TRUE(PumpUntil([&] { return m_editor->GetText() != before; })) << key.what;
+        EXPECT_TRUE(m_editor->MarkedLines().empty()) << key.what;
         const WindowPixels pixels(Text());
-        EXPECT_EQ(pixels.At(pixels.RightOfText(), RowOfLine(3)), kWhite) << "the band went with the mark";
+        EXPECT_FALSE(pixels.ColumnHas(pixels.RightOfText(), kMark)) << key.what << ": the bands went with the marks";
     }
 
     m_editor->MarkLines({1});
