@@ -20,6 +20,8 @@ void MarkedTextCtrl::ClearMarks()
 
 void MarkedTextCtrl::RefreshBands()
 {
+    if (m_markedLines.empty())
+        return;
     // Until the text is laid out, the paragraphs' places are not known.
     if (GetBuffer().IsDirty()) {
         Refresh(false);
