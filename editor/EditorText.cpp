@@ -1,5 +1,7 @@
 #include "editor/EditorText.h"
 
+#include <algorithm>
+
 int LineOfPosition(const wxString& textBeforeCaret)
 {
     return static_cast<int>(textBeforeCaret.Freq('\n')) + 1;
@@ -32,4 +34,12 @@ long FindFrom(const wxString& text, const wxString& pattern, long from)
         return wxNOT_FOUND;
     const size_t at = text.find(pattern, static_cast<size_t>(from));
     return at == wxString::npos ? wxNOT_FOUND : static_cast<long>(at);
+}
+
+std::vector<int> MarkableLines(std::vector<int> lines, int lineCount)
+{
+    std::erase_if(lines, [lineCount](int line) { return line < 1 || line > lineCount; });
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }

@@ -5,6 +5,8 @@
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
+#include <vector>
+
 // 1-based number of the line that starts after the last "\n" of textBeforeCaret.
 int LineOfPosition(const wxString& textBeforeCaret);
 
@@ -19,3 +21,7 @@ wxArrayInt TabStops(float mmPerPixel, int blankWidth);
 // Where the next occurrence of pattern begins at or after from, or wxNOT_FOUND. Exact,
 // case-sensitive.
 long FindFrom(const wxString& text, const wxString& pattern, long from);
+
+// The lines of a text of lineCount lines that can carry a mark: those of lines within 1 to
+// lineCount, ascending, each once.
+std::vector<int> MarkableLines(std::vector<int> lines, int lineCount);

@@ -12,6 +12,7 @@
 #include "app/MyArtProvider.h"
 #include "editor/EditorText.h"
 #include "editor/FontTable.h"
+#include "editor/MarkedTextCtrl.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, c
     BuildToolStrip();
     toolRow->Add(m_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kLabelMargin);
     toolRow->Add(m_toolStrip, 1, wxEXPAND, 0);
-    m_textCtrl = new wxRichTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+    m_textCtrl = new MarkedTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     wxRE_MULTILINE | wxTE_PROCESS_TAB, wxDefaultValidator, "text");
     sizer->Add(toolRow, 0, wxEXPAND, 0);
     sizer->Add(m_textCtrl, 1, wxEXPAND, 0);
@@ -86,6 +87,7 @@ wxString ShaderTextCtrl_cls::GetText() const
 void ShaderTextCtrl_cls::SetText(const wxString& text)
 {
     m_settingText = true;
+    m_textCtrl->ClearMarks();
     // Frozen, the control lays the text out once, on thawing, instead of after each step.
     m_textCtrl->Freeze();
     m_textCtrl->SetValue(wxEmptyString);
@@ -95,6 +97,21 @@ void ShaderTextCtrl_cls::SetText(const wxString& text)
     m_textCtrl->Thaw();
     m_settingText = false;
     SetModified(false);
+}
+
+void ShaderTextCtrl_cls::MarkLines(const std::vector<int>& lines)
+{
+    m_textCtrl->SetMarkedLines(lines);
+}
+
+const std::vector<int>& ShaderTextCtrl_cls::MarkedLines() const
+{
+    return m_textCtrl->MarkedLines();
+}
+
+wxRichTextCtrl* ShaderTextCtrl_cls::GetTextCtrl() const
+{
+    return m_textCtrl;
 }
 
 void ShaderTextCtrl_cls::SetModified(bool modified)
@@ -112,6 +129,8 @@ void ShaderTextCtrl_cls::OnTextChanged(wxCommandEvent& event)
     event.Skip();
     if (m_settingText)
         return;
+    // The marked lines were the failed build's; once the text changes they may be other lines.
+    m_textCtrl->ClearMarks();
     SetModified(true);
     wxCommandEvent edited(EVT_STAGE_EDITED, GetId());
     edited.SetEventObject(this);

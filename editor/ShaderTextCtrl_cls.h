@@ -2,15 +2,19 @@
 // The editor of one shader stage: the stage's label and the New, Open, Save and Save As
 // tools above a rich-text area in one style (the editor font, tab stops four blanks apart).
 // Its window name is the stage's extension ("vert", "geom", "frag"), which tags the file
-// tools' commands. It knows whether it holds edits that are not saved yet.
+// tools' commands. It knows whether it holds edits that are not saved yet, and bands the lines
+// the last build failed on until its text changes.
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+
+#include <vector>
 
 class wxRibbonBar;
 class wxStaticText;
 class wxRibbonToolBarEvent;
 class wxRichTextCtrl;
+class MarkedTextCtrl;
 
 // Sent up to the main window after every change of an editor's text the user made (typing,
 // pasting, undoing; not SetText). Its string is the editor's name.
@@ -35,7 +39,13 @@ public:
     // Caret to the start of line n: 1 or less is the first line, past the end the last.
     // Neither scrolls nor moves the focus.
     void GotoLine(int n);
-    wxRichTextCtrl* GetTextCtrl() const { return m_textCtrl; }
+    // Bands these 1-based lines in light red, instead of those banded so far; lines outside
+    // the text are dropped. The bands leave the text, its style and the undo history alone,
+    // and go with the next change of the text (the user's edits and SetText alike).
+    void MarkLines(const std::vector<int>& lines);
+    // Ascending, each once.
+    const std::vector<int>& MarkedLines() const;
+    wxRichTextCtrl* GetTextCtrl() const;
 
 private:
     void OnFileTool(wxRibbonToolBarEvent& event);
@@ -45,7 +55,7 @@ private:
     wxTextAttr BuildEditorStyle() const;
 
     wxRibbonBar* m_toolStrip = nullptr;
-    wxRichTextCtrl* m_textCtrl = nullptr;
+    MarkedTextCtrl* m_textCtrl = nullptr;
     wxTextAttr m_editorStyle;
     wxStaticText* m_label = nullptr;
     wxString m_stageLabel;

@@ -26,6 +26,8 @@ REFERENCES = {
     "ModelFrame/per_corner_far": "ModelFrame/batched_far",
     "Rebuild/lumora": "Rebuild/bare",
     "Rebuild/lumora_shader_cache": "Rebuild/bare_shader_cache",
+    "Keystroke/marked": "Keystroke/unmarked",
+    "Repaint/marked": "Repaint/unmarked",
 }
 
 # name -> (value, unit, bytes per second or None, reference)

@@ -1,0 +1,72 @@
+#include "editor/MarkedTextCtrl.h"
+
+#include <wx/dc.h>
+
+#include "editor/EditorText.h"
+
+void MarkedTextCtrl::SetMarkedLines(const std::vector<int>& lines)
+{
+    RefreshBands();
+    // Each line of the text is one paragraph of the buffer.
+    m_markedLines = MarkableLines(lines, static_cast<int>(GetBuffer().GetChildCount()));
+    RefreshBands();
+}
+
+void MarkedTextCtrl::ClearMarks()
+{
+    RefreshBands();
+    m_markedLines.clear();
+}
+
+void MarkedTextCtrl::RefreshBands()
+{
+    if (m_markedLines.empty())
+        return;
+    // Until the text is laid out, the paragraphs' places are not known.
+    if (GetBuffer().IsDirty()) {
+        Refresh(false);
+        return;
+    }
+    for (wxRect band : VisibleBands()) {
+        CalcScrolledPosition(band.x, band.y, &band.x, &band.y);
+        RefreshRect(band, false);
+    }
+}
+
+std::vector<wxRect> MarkedTextCtrl::VisibleBands() const
+{
+    std::vector<wxRect> bands;
+    if (m_markedLines.empty())
+        return bands;
+    const wxSize client = GetClientSize();
+    int left = 0, top = 0;
+    CalcUnscrolledPosition(0, 0, &left, &top);
+    const int bottom = top + client.y;
+    // One walk down the paragraphs, ending at the first one below the window: it costs the
+    // lines above the window, never the whole text.
+    auto mark = m_markedLines.begin();
+    int line = 1;
+    for (auto node = GetBuffer().GetChildren().GetFirst(); node && mark != m_markedLines.end();
+         node = node->GetNext(), ++line) {
+        const wxRect paragraph = GetScaledRect(node->GetData()->GetRect());
+        if (paragraph.GetTop() >= bottom)
+            break;
+        if (line != *mark)
+            continue;
+        ++mark;
+        if (paragraph.GetBottom() >= top)
+            bands.emplace_back(left, paragraph.y, client.x, paragraph.height);
+    }
+    return bands;
+}
+
+void MarkedTextCtrl::PaintBackground(wxDC& dc)
+{
+    wxRichTextCtrl::PaintBackground(dc);
+    // The control has laid the text out by now and prepared the DC for its scrolling, so the
+    // bands are drawn in the buffer's own coordinates.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(MarkColour()));
+    for (const wxRect& band : VisibleBands())
+        dc.DrawRectangle(band);
+}
