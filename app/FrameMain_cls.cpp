@@ -1125,6 +1125,9 @@ void FrameMain_cls::OnErrorText(wxCommandEvent& event)
 {
     m_buildText = event.GetString();
     errorWindow->SetValue(ErrorWindowText(m_buildText, m_fileMessage));
+    // Each build's failed lines replace the last build's marks.
+    for (int stage = 0; stage < 3; ++stage)
+        editorPanel->Editor(stage)->MarkLines(FailedLines(m_buildText, stage));
 }
 
 void FrameMain_cls::ShowFileMessage(const wxString& message)

@@ -123,6 +123,27 @@ void Keystroke(benchmark::State& state, bool marked)
     }
 }
 
+// The first edit after a text is opened or saved: it also turns the editor's unsaved mark on,
+// which must not relay out the long text.
+void FirstKeystroke(benchmark::State& state, bool)
+{
+    ShaderTextCtrl_cls* editor = PreparedEditor(kCaretLine);
+    wxRichTextCtrl* text = editor->GetTextCtrl();
+    const long caret = text->GetInsertionPoint();
+    for (auto _ : state) {
+        editor->SetModified(false);
+        Settle(text);
+        const Clock::time_point start = Clock::now();
+        TypeKey(text, 'x');
+        text->Update();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!editor->IsModified())
+            return state.SkipWithError("the key did not mark the editor");
+        text->Remove(caret, caret + 1);
+        text->SetInsertionPoint(caret);
+    }
+}
+
 void Repaint(benchmark::State& state, bool marked)
 {
     ShaderTextCtrl_cls* editor = PreparedEditor(kLines);
@@ -158,6 +179,7 @@ int main(int argc, char** argv)
     };
     add("Keystroke/unmarked", Keystroke, false);
     add("Keystroke/marked", Keystroke, true);
+    add("Keystroke/first-edit", FirstKeystroke, false);
     add("Repaint/unmarked", Repaint, false);
     add("Repaint/marked", Repaint, true);
     benchmark::Initialize(&argc, argv);

@@ -121,7 +121,9 @@ void ShaderTextCtrl_cls::SetModified(bool modified)
     m_modified = modified;
     m_label->SetLabel(modified ? wxString::Format(_("%s (modified)"), m_stageLabel) : m_stageLabel);
     m_label->SetToolTip(modified ? _("This editor holds changes that are not saved") : wxString());
-    Layout();  // the label's width changed
+    // Only the tool row: laying out the whole panel would resize the text area and have a long
+    // text laid out anew, seconds for a few thousand lines.
+    m_label->GetContainingSizer()->Layout();
 }
 
 void ShaderTextCtrl_cls::OnTextChanged(wxCommandEvent& event)

@@ -27,6 +27,7 @@ REFERENCES = {
     "Rebuild/lumora": "Rebuild/bare",
     "Rebuild/lumora_shader_cache": "Rebuild/bare_shader_cache",
     "Keystroke/marked": "Keystroke/unmarked",
+    "Keystroke/first-edit": "Keystroke/unmarked",
     "Repaint/marked": "Repaint/unmarked",
 }
 

@@ -88,6 +88,8 @@ TEST_F(EditLoop, AClickOrEnterOnAnErrorLineTakesItsEditorThere)
     PumpPending();
     const int line = ErrorWindowLineWith("0:3(");
     ASSERT_GE(line, 0) << m_frame->errorWindow->GetValue();
+    EXPECT_EQ(m_panel->Editor(2)->MarkedLines(), std::vector<int>{3}) << "the failed line is marked";
+    EXPECT_TRUE(m_panel->Editor(0)->MarkedLines().empty());
     wxRichTextCtrl* fragment = m_panel->Editor(2)->GetTextCtrl();
     const long lineStart = StartOfLine(fragment->GetValue(), 3);
 
@@ -146,6 +148,7 @@ TEST_F(EditLoop, LiveRebuildShowsWhatIsTypedAndKeepsTheLastGoodPicture)
     EXPECT_TRUE(PumpUntil([&] { return m_frame->errorWindow->GetValue().StartsWith("Compile error in Fragment"); }, 5s))
         << m_frame->errorWindow->GetValue();
     EXPECT_EQ(Centre(), (Rgb{255, 0, 0}));
+    EXPECT_EQ(m_panel->Editor(2)->MarkedLines(), std::vector<int>{1}) << "a live build marks like a manual one";
 
     // Off, typing builds nothing.
     m_frame->SetLiveRebuild(false);
