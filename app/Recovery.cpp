@@ -178,7 +178,11 @@ RecoveryFolder::~RecoveryFolder()
 
 bool RecoveryFolder::Write(const wxString& stageName, const RecoveredStage& stage)
 {
-    return bool(ReplaceFileAtomically(FromNative(StageFile(m_path, stageName)), RecoveryFileBytes(stage)));
+    // Written before every build and after every pause in the typing: a copy the system holds
+    // outlives a crash, a kill or a hung driver, which is what it is for, without a wait for
+    // the disk each time.
+    return bool(ReplaceFileAtomically(FromNative(StageFile(m_path, stageName)), RecoveryFileBytes(stage),
+                                      Flushed::ToSystem));
 }
 
 void RecoveryFolder::Remove(const wxString& stageName)

@@ -46,8 +46,9 @@ public:
     RecoveryFolder(const RecoveryFolder&) = delete;
     RecoveryFolder& operator=(const RecoveryFolder&) = delete;
 
-    // Replaces the stage's file as saves do: the old one stays whole until the new one is on
-    // disk. False when it could not be written.
+    // Replaces the stage's file as saves do, the old one whole until the new one is complete,
+    // but without waiting for the disk (see Flushed::ToSystem). False when it could not be
+    // written.
     bool Write(const wxString& stageName, const RecoveredStage& stage);
     void Remove(const wxString& stageName);
     // Deletes the folder and everything in it: the run ends as the user chose.

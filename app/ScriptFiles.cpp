@@ -124,13 +124,14 @@ std::string FollowLinks(std::string path)
 
 // The fallback where no temporary file can be made: overwrite from the start and cut the
 // rest, so a shorter file needs no new disk space.
-FileWrite WriteInPlace(const std::string& target, const std::string& bytes, int folderError)
+FileWrite WriteInPlace(const std::string& target, const std::string& bytes, int folderError, bool flush)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return Failed(errno == ENOENT ? folderError : errno);
     int error = 0;
-    if (!WriteAll(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0)
+    if (!WriteAll(fd, bytes, 0) || ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 ||
+        (flush && ::fsync(fd) != 0))
         error = errno;
     if (::close(fd) != 0 && !error)
         error = errno;
@@ -143,7 +144,7 @@ FileWrite WriteInPlace(const std::string& target, const std::string& bytes, int 
 
 }  // namespace
 
-FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes)
+FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes, Flushed flushed)
 {
     const std::string target = FollowLinks(std::string(path.fn_str().data()));
     const size_t slash = target.rfind('/');
@@ -151,11 +152,12 @@ FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes)
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     // Beside the target, so the rename stays within one file system and is atomic.
     std::string temp = folder + "/." + base + ".XXXXXX";
+    const bool flush = flushed == Flushed::ToDisk;
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        return WriteInPlace(target, bytes, errno);
+        return WriteInPlace(target, bytes, errno, flush);
     int error = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+    if (!WriteAll(fd, bytes) || (flush && ::fsync(fd) != 0))
         error = errno;
     // Keep the old file's owner and permissions where there is one; a new file gets the
     // usual ones. Only root may give a file away, so a failed chown is no failure.
@@ -179,7 +181,7 @@ FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes)
         return Failed(error);
     }
     // Make the rename itself durable.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int dir = flush ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY) : -1;
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -52,4 +52,9 @@ wxString EncodingStatus(const wxString (&paths)[3], const wxString (&encodings)[
 // the link stays; the replaced file's permission bits (and owner, where allowed) are kept.
 // A folder that takes no temporary file but holds a writable file gets the bytes written
 // into that file instead: not atomic, but the failure, if any, is reported.
-FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes);
+//
+// Flushed::ToDisk survives a power cut too; Flushed::ToSystem only a crash or kill of the
+// program (the system still holds the data), at a fraction of the cost, for copies written
+// often that the program itself can write anew.
+enum class Flushed { ToDisk, ToSystem };
+FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes, Flushed flushed = Flushed::ToDisk);

@@ -4,6 +4,9 @@
 #include <GL/glext.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include <wx/app.h>
@@ -22,11 +25,20 @@ namespace {
 
 FrameMain_cls* g_frame = nullptr;
 wxGUIEventLoop* g_loop = nullptr;
+std::string g_stateHome;
 
 }  // namespace
 
 FrameMain_cls* StartBenchWindow(int& argc, char** argv)
 {
+    // Typing starts recovery files and live rebuild writes the settings: both go to a folder
+    // of this run, never the user's.
+    static char stateHome[] = "/tmp/lumora-bench-XXXXXX";
+    if (mkdtemp(stateHome)) {
+        g_stateHome = stateHome;
+        setenv("XDG_STATE_HOME", stateHome, 1);
+        setenv("XDG_CONFIG_HOME", stateHome, 1);
+    }
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv))
         return nullptr;
@@ -69,6 +81,8 @@ void StopBenchWindow()
     wxEventLoopBase::SetActive(nullptr);
     delete g_loop;
     wxEntryCleanup();
+    if (!g_stateHome.empty())
+        std::filesystem::remove_all(g_stateHome);
 }
 
 BareBuffers::BareBuffers(const MeshModel& mesh) : m_count(int(mesh.positionIndices.size()))

@@ -25,7 +25,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 #include "app/FrameMain_cls.h"
@@ -167,13 +166,6 @@ void Repaint(benchmark::State& state, bool marked)
 
 int main(int argc, char** argv)
 {
-    // Typing starts the recovery timer: its files go to a folder of this run.
-    char stateHome[] = "/tmp/lumora-bench-state-XXXXXX";
-    if (!mkdtemp(stateHome)) {
-        std::perror("mkdtemp");
-        return 1;
-    }
-    setenv("XDG_STATE_HOME", stateHome, 1);
     const auto add = [](const char* name, void (*run)(benchmark::State&, bool), bool marked) {
         benchmark::RegisterBenchmark(name, run, marked)->Unit(benchmark::kMillisecond)->UseManualTime();
     };
@@ -194,6 +186,5 @@ int main(int argc, char** argv)
     });
     benchmark::RunSpecifiedBenchmarks();
     StopBenchWindow();
-    std::filesystem::remove_all(stateHome);
     return 0;
 }

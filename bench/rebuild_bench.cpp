@@ -6,6 +6,11 @@
 //                   the application's loop turned until the view has swapped its next frame.
 //                   The shader switch is on, so that frame draws through the new program, as
 //                   it does when a user rebuilds to look at the result.
+//   Rebuild/live_past_delay
+//                   with live rebuild on, a key typed into the fragment editor, then the
+//                   loop turned until the view has swapped a frame drawn with the program
+//                   built from the new text; the live rebuild's wait after the last key is
+//                   taken off, so this compares with Rebuild/lumora directly.
 //   Rebuild/bare    glCreateShader, glShaderSource and glCompileShader for each stage,
 //                   glCreateProgram, glAttachShader, glLinkProgram, the six uniforms set, and
 //                   one frame of the same sphere, with the same camera, light and material,
@@ -26,6 +31,7 @@
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 #include <wx/ribbon/toolbar.h>
+#include <wx/richtext/richtextctrl.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +39,8 @@
 
 #include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
+#include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
 #include "bench/BenchWindow.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
@@ -44,6 +52,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 FrameMain_cls* g_frame = nullptr;
+// How long a live rebuild waits after the last key.
+constexpr double kLiveRebuildDelay = 0.4;
 
 double Seconds(Clock::time_point from, Clock::time_point to)
 {
@@ -69,6 +79,38 @@ void LumoraRebuild(benchmark::State& state)
     view->SetUseShader(false);
     if (!view->Shader().Linked())
         state.SkipWithError("the default shaders did not link");
+}
+
+void LiveRebuild(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    ShaderTextCtrl_cls* fragment = g_frame->editorPanel->Editor(2);
+    wxRichTextCtrl* text = fragment->GetTextCtrl();
+    view->SetUseShader(true);
+    g_frame->SetLiveRebuild(true);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    for (auto _ : state) {
+        const GLuint before = view->Shader().m_program;
+        const unsigned long frames = view->FramesShown();
+        text->SetInsertionPointEnd();
+        // A blank at the end: the text changes, so nothing can come from a cache, and still builds.
+        wxKeyEvent key(wxEVT_CHAR);
+        key.m_keyCode = key.m_uniChar = ' ';
+        key.SetId(text->GetId());
+        key.SetEventObject(text);
+        const Clock::time_point start = Clock::now();
+        text->GetEventHandler()->ProcessEvent(key);
+        // Typing repaints the editor, not the view: the view's next frame is the rebuild's.
+        if (!PumpUntil([&] { return view->Shader().m_program != before && view->FramesShown() > frames; },
+                       std::chrono::seconds(10)))
+            return state.SkipWithError("no frame with a live-built program");
+        state.SetIterationTime(Seconds(start, Clock::now()) - kLiveRebuildDelay);
+        PumpUntil([] { return false; }, std::chrono::milliseconds(20));
+    }
+    g_frame->SetLiveRebuild(false);
+    view->SetUseShader(false);
+    if (!view->Shader().Linked())
+        state.SkipWithError("the typed shader did not link");
 }
 
 // A plain frame with one GL canvas and its own context, beside (not over) Lumora's view.
@@ -219,6 +261,11 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark(("Rebuild/lumora" + suffix).c_str(), LumoraRebuild)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
+    if (!cached) {
+        benchmark::RegisterBenchmark("Rebuild/live_past_delay", LiveRebuild)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+    }
     benchmark::Initialize(&argc, argv);
     g_frame = StartBenchWindow(argc, argv);
     if (!g_frame || g_frame->glView->FramesShown() == 0) {

@@ -26,10 +26,12 @@ import glob
 import json
 import os
 import select
+import shutil
 import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 SETTLE_SECONDS = 2.0
@@ -102,8 +104,10 @@ def context_switches(pid):
     return total
 
 
-def idle_cpu(command, seconds):
-    process = start(command, {"LUMORA_REPORT_FIRST_FRAME": "1"})
+def idle_cpu(command, seconds, extra_env=None):
+    env = {"LUMORA_REPORT_FIRST_FRAME": "1"}
+    env.update(extra_env or {})
+    process = start(command, env)
     try:
         first_frame_time(process)
         time.sleep(SETTLE_SECONDS)
@@ -174,14 +178,21 @@ def main():
                               "Startup/minimal"))
 
     if "idle" in parts:
-        samples = {"minimal": [], "lumora": []}
+        # Live rebuild on (from a settings file of this run) and the stage files watched.
+        live_home = tempfile.mkdtemp(prefix="lumora-bench-live-")
+        os.makedirs(f"{live_home}/lumora")
+        with open(f"{live_home}/lumora/settings.conf", "w") as f:
+            f.write("LiveRebuild=1\n")
+        live = {"XDG_CONFIG_HOME": live_home, "XDG_STATE_HOME": live_home}
+        samples = {"minimal": [], "lumora": [], "lumora_live": []}
         for i in range(args.idle_runs):
-            order = [("minimal", minimal), ("lumora", lumora)]
+            order = [("minimal", minimal, None), ("lumora", lumora, None), ("lumora_live", lumora, live)]
             if i % 2:
                 order.reverse()
-            for name, command in order:
-                samples[name].append(idle_cpu(command, args.idle_seconds))
-        for name, reference in (("minimal", ""), ("lumora", "Idle/minimal")):
+            for name, command, env in order:
+                samples[name].append(idle_cpu(command, args.idle_seconds, env))
+        shutil.rmtree(live_home, ignore_errors=True)
+        for name, reference in (("minimal", ""), ("lumora", "Idle/minimal"), ("lumora_live", "Idle/minimal")):
             runs = samples[name]
             figures.append(figure(f"Idle/{name}", [r["cpu_ms"] for r in runs], "ms CPU", reference,
                                   seconds=args.idle_seconds,
