@@ -6,24 +6,28 @@
 
 void MarkedTextCtrl::SetMarkedLines(const std::vector<int>& lines)
 {
-    RefreshBands();
+    RefreshBands(false);
     // Each line of the text is one paragraph of the buffer.
     m_markedLines = MarkableLines(lines, static_cast<int>(GetBuffer().GetChildCount()));
-    RefreshBands();
+    RefreshBands(false);
 }
 
 void MarkedTextCtrl::ClearMarks()
 {
-    RefreshBands();
+    RefreshBands(true);
     m_markedLines.clear();
 }
 
-void MarkedTextCtrl::RefreshBands()
+void MarkedTextCtrl::RefreshBands(bool asPainted)
 {
     if (m_markedLines.empty())
         return;
-    // Until the text is laid out, the paragraphs' places are not known.
-    if (GetBuffer().IsDirty()) {
+    // Until the text is laid out, the paragraphs' places are not known: for bands about to be
+    // painted, all of the window is repainted. Bands to be taken away are where they were
+    // painted, and the paragraphs keep those places until the next layout, so an edit (the
+    // text's layout not yet renewed) repaints them alone; what the edit moves, the control
+    // repaints itself.
+    if (!asPainted && GetBuffer().IsDirty()) {
         Refresh(false);
         return;
     }

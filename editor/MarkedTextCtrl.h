@@ -29,7 +29,8 @@ private:
     // Repaints the bands in view and nothing else: the first key typed after a failed build
     // repaints its own line and the bands, not the whole window, and no band costs a key
     // typed later anything.
-    void RefreshBands();
+    // asPainted: the bands as they were last painted, which an edit does not move.
+    void RefreshBands(bool asPainted);
     // The rows of the marked lines in view, each across the whole window, in the buffer's
     // (unscrolled) coordinates. Valid once the text is laid out.
     std::vector<wxRect> VisibleBands() const;
