@@ -413,6 +413,12 @@ bool FrameMain_cls::LoadStageFile(const wxString& path)
                       0);
         return false;
     }
+    ShowStageFile(stage, path, decoded);
+    return true;
+}
+
+void FrameMain_cls::ShowStageFile(int stage, const wxString& path, const DecodedText& decoded)
+{
     glView->Shader().SetSource(stage, decoded.text);
     stageFilePaths[stage] = path;
     stageEncodings[stage] = decoded.encoding;
@@ -424,7 +430,6 @@ bool FrameMain_cls::LoadStageFile(const wxString& path)
     WriteRecovery();
     WatchStageFiles();
     SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
-    return true;
 }
 
 bool FrameMain_cls::SaveStageFile(const wxString& path)
@@ -522,20 +527,19 @@ void FrameMain_cls::WriteRecovery()
             m_recoveryWritten[stage].clear();
             continue;
         }
-        const RecoveredStage text{editorPanel->GetShaderText(stage), stageFilePaths[stage], stageEncodings[stage]};
-        const std::string bytes = RecoveryFileBytes(text);
-        const wxString written = wxString::FromUTF8(bytes.data(), bytes.size());
-        if (written == m_recoveryWritten[stage] || m_recoveryFailed)
+        const std::string bytes =
+            RecoveryFileBytes({editorPanel->GetShaderText(stage), stageFilePaths[stage], stageEncodings[stage]});
+        if (bytes == m_recoveryWritten[stage] || m_recoveryFailed)
             continue;
         if (!m_recovery)
             m_recovery = RecoveryFolder::Create(m_recoveryRoot);
-        if (!m_recovery || !m_recovery->Write(stageExtensions[stage], text)) {
+        if (!m_recovery || !m_recovery->WriteBytes(stageExtensions[stage], bytes)) {
             // Said once: repeating it at every pause in the typing would help nobody.
             m_recoveryFailed = true;
             SetStatusText(wxString::Format(_("Unsaved text cannot be kept for recovery in %s."), m_recoveryRoot), 0);
             return;
         }
-        m_recoveryWritten[stage] = written;
+        m_recoveryWritten[stage] = bytes;
     }
 }
 
@@ -914,10 +918,9 @@ void FrameMain_cls::ReloadChangedStageFiles()
             continue;
         }
         const int line = editor->GetCurrentLine();
-        if (LoadStageFile(path)) {
-            editor->GotoLine(line);
-            reloaded = true;
-        }
+        ShowStageFile(stage, path, decoded);
+        editor->GotoLine(line);
+        reloaded = true;
     }
     if (!notice.empty())
         SetStatusText(notice, 0);

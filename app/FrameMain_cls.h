@@ -4,12 +4,14 @@
 // file names and texts that the commands work on.
 
 #include <memory>
+#include <string>
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
 #include "app/WidgetCommon_cls.h"
 
+struct DecodedText;
 class FileDialogEX;
 class wxFileSystemWatcherBase;
 class wxFileSystemWatcherEvent;
@@ -114,6 +116,9 @@ private:
                          bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed);
     bool ConfirmReplacing(const wxArrayString& paths, const wxString& chosen);
     bool SaveStages(int stages);
+    // Puts a stage file's decoded text into the program and the stage's editor, and its name
+    // and encoding into the title and the status bar.
+    void ShowStageFile(int stage, const wxString& path, const DecodedText& decoded);
     void BuildLive();
     void ReloadChangedStageFiles();
 
@@ -169,7 +174,7 @@ private:
     wxString m_recoveryRoot;
     std::unique_ptr<RecoveryFolder> m_recovery;
     bool m_recoveryFailed = false;
-    wxString m_recoveryWritten[3];  // what each stage's recovery file holds; empty for none
+    std::string m_recoveryWritten[3];  // what each stage's recovery file holds; empty for none
     wxTimer m_recoveryTimer;
     bool m_liveRebuild = false;
     wxTimer m_liveRebuildTimer;

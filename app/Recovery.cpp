@@ -178,11 +178,15 @@ RecoveryFolder::~RecoveryFolder()
 
 bool RecoveryFolder::Write(const wxString& stageName, const RecoveredStage& stage)
 {
+    return WriteBytes(stageName, RecoveryFileBytes(stage));
+}
+
+bool RecoveryFolder::WriteBytes(const wxString& stageName, const std::string& fileBytes)
+{
     // Written before every build and after every pause in the typing: a copy the system holds
     // outlives a crash, a kill or a hung driver, which is what it is for, without a wait for
     // the disk each time.
-    return bool(ReplaceFileAtomically(FromNative(StageFile(m_path, stageName)), RecoveryFileBytes(stage),
-                                      Flushed::ToSystem));
+    return bool(ReplaceFileAtomically(FromNative(StageFile(m_path, stageName)), fileBytes, Flushed::ToSystem));
 }
 
 void RecoveryFolder::Remove(const wxString& stageName)

@@ -50,6 +50,8 @@ public:
     // but without waiting for the disk (see Flushed::ToSystem). False when it could not be
     // written.
     bool Write(const wxString& stageName, const RecoveredStage& stage);
+    // The same with the file's bytes made already (RecoveryFileBytes).
+    bool WriteBytes(const wxString& stageName, const std::string& fileBytes);
     void Remove(const wxString& stageName);
     // Deletes the folder and everything in it: the run ends as the user chose.
     void RemoveAll();
