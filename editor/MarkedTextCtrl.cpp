@@ -1,6 +1,9 @@
 #include "editor/MarkedTextCtrl.h"
 
 #include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 
 #include "editor/EditorText.h"
 
@@ -73,4 +76,32 @@ void MarkedTextCtrl::PaintBackground(wxDC& dc)
     dc.SetBrush(wxBrush(MarkColour()));
     for (const wxRect& band : VisibleBands())
         dc.DrawRectangle(band);
+}
+
+wxSize MarkedTextCtrl::GetDPI() const
+{
+    return m_layoutDpi != wxSize() ? m_layoutDpi : wxRichTextCtrl::GetDPI();
+}
+
+void MarkedTextCtrl::DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                                    const wxRect& rect, const wxRect& parentRect, int flags)
+{
+    // A window's DC asks the display for its resolution every time; a graphics context made
+    // on it measures text the same way but asks the window, which answers from m_layoutDpi.
+    // Other DCs (the paint DC's buffer) are used as given.
+    auto* windowDC = dynamic_cast<wxWindowDC*>(&dc);
+    wxGraphicsContext* graphics = windowDC ? wxGraphicsContext::Create(*windowDC) : nullptr;
+    if (!graphics || graphics->GetWindow() != this) {
+        delete graphics;
+        wxRichTextCtrl::DoLayoutBuffer(buffer, dc, context, rect, parentRect, flags);
+        return;
+    }
+    m_layoutDpi = dc.GetPPI();
+    wxGCDC measuring(graphics);
+    measuring.SetFont(dc.GetFont());
+    double scaleX = 1, scaleY = 1;
+    dc.GetUserScale(&scaleX, &scaleY);
+    measuring.SetUserScale(scaleX, scaleY);
+    wxRichTextCtrl::DoLayoutBuffer(buffer, measuring, context, rect, parentRect, flags);
+    m_layoutDpi = wxSize();
 }

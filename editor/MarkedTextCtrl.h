@@ -22,8 +22,16 @@ public:
     const std::vector<int>& MarkedLines() const { return m_markedLines; }
     void ClearMarks();
 
+    // While the text is laid out, the resolution the layout began with; else the display's.
+    wxSize GetDPI() const override;
+
 protected:
     void PaintBackground(wxDC& dc) override;
+    // Lays the text out with the resolution asked once, not once per line: the toolkit asks the
+    // display for it with a round trip to the X server each time it converts a length, several
+    // times a line, a quarter of a keystroke in a long text.
+    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
+                        const wxRect& rect, const wxRect& parentRect, int flags) override;
 
 private:
     // Repaints the bands in view and nothing else: the first key typed after a failed build
@@ -36,4 +44,6 @@ private:
     std::vector<wxRect> VisibleBands() const;
 
     std::vector<int> m_markedLines;
+    // Set for the length of a layout.
+    wxSize m_layoutDpi;
 };

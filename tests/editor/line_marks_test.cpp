@@ -11,6 +11,7 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/uiaction.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/FrameMain_cls.h"
@@ -313,3 +314,57 @@ TEST_F(LineMarks, TypingSetTextAndTheNextBuildReplaceTheMarks)
 }
 
 }  // namespace
+
+// The editor lays its text out with the display's resolution asked once per layout, not per
+// line: the toolkit's own control, given the same text and style, must put every character at
+// the same place, tab stops and wrapped rows included.
+TEST_F(LineMarks, TheEditorLaysTextOutWhereTheToolkitsControlDoes)
+{
+    wxString wrapped;
+    for (int word = 0; word < 60; ++word)
+        wrapped << "\tword" << word;
+    const wxString shader = "void main()\n{\n\tvec4 a;\t\t// two tabs\n" + wrapped + "\n\tx\ty\tz\n}";
+    m_editor->SetText(shader);
+    wxRichTextAttr style;  // the editor's one style, font and tab stops
+    ASSERT_TRUE(Text()->GetStyle(0, style));
+
+    auto* stock = new wxRichTextCtrl(Text()->GetParent(), wxID_ANY, wxEmptyString, Text()->GetPosition(),
+                                     Text()->GetSize(), Text()->GetWindowStyle());
+    stock->SetFont(Text()->GetFont());
+    stock->SetBasicStyle(Text()->GetBasicStyle());
+    stock->SetDefaultStyle(style);
+    stock->WriteText(shader);
+    for (wxRichTextCtrl* control : {Text(), stock}) {
+        control->Invalidate();
+        control->LayoutContent();
+    }
+    ASSERT_EQ(stock->GetValue(), shader);
+    ASSERT_GT(RowAtPosition(EndOfLine(shader, 4)), RowAtPosition(StartOfLine(shader, 4))) << "line 4 wraps";
+
+    // Each row of each line: the characters it holds and where it stands.
+    const auto rows = [](wxRichTextCtrl* control) {
+        std::vector<std::pair<wxRichTextRange, wxRect>> rows;
+        for (auto node = control->GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
+            auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+            for (const wxRichTextLine* line : paragraph->GetLines())
+                rows.emplace_back(line->GetRange(), line->GetRect());
+        }
+        return rows;
+    };
+    const auto inEditor = rows(Text()), inStock = rows(stock);
+    ASSERT_EQ(inEditor.size(), inStock.size());
+    for (size_t row = 0; row < inEditor.size(); ++row) {
+        EXPECT_EQ(inEditor[row].first, inStock[row].first) << "row " << row;
+        EXPECT_EQ(inEditor[row].second, inStock[row].second) << "row " << row;
+    }
+    // The character after a tab starts where the tab stop says, not where a font's width would.
+    wxRect afterTab, afterTwoTabs;
+    ASSERT_TRUE(Text()->GetCaretPositionForIndex(StartOfLine(shader, 5) + 1, afterTab));
+    ASSERT_TRUE(Text()->GetCaretPositionForIndex(StartOfLine(shader, 5) + 3, afterTwoTabs));
+    wxRect inStockAfterTab, inStockAfterTwoTabs;
+    ASSERT_TRUE(stock->GetCaretPositionForIndex(StartOfLine(shader, 5) + 1, inStockAfterTab));
+    ASSERT_TRUE(stock->GetCaretPositionForIndex(StartOfLine(shader, 5) + 3, inStockAfterTwoTabs));
+    EXPECT_EQ(afterTab, inStockAfterTab);
+    EXPECT_EQ(afterTwoTabs, inStockAfterTwoTabs);
+    stock->Destroy();
+}
