@@ -16,8 +16,8 @@ struct Token {
 // A preprocessor line: the index of its '#' token, and where the next line starts.
 struct Directive {
     size_t hash = 0;
-    size_t end = 0;     // offset just past the line ending that closes it (or the text's end)
-    int nextLine = 0;   // 1-based number of the line starting at end
+    size_t end = 0;    // offset just past the line ending that closes it (or the text's end)
+    int nextLine = 0;  // 1-based number of the line starting at end
 };
 
 // The text cut into tokens with comments and blanks dropped: runs of letters, digits and

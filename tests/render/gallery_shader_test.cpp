@@ -63,11 +63,12 @@ std::vector<WrapCase> WrapCases()
     const std::string body = kBody, uniforms = kAllUniforms, es = kEsPrecision, out = kOutput;
     return {
         {"no #version", body, "#version 150 compatibility\n" + uniforms + out + body + kMainOut, true, 1, 0, 7, 1},
-        {"#version 300 es", "#version 300 es\n" + body,
-         "#version 300 es\n" + es + uniforms + out + body + kMainOut, true, 0, 1, 9, 2},
-        {"#version 100 has no outputs", "#version 100\n" + body,
-         "#version 100\n" + es + uniforms + body + kMainBuiltIn, true, 0, 1, 8, 2},
-        {"#version 330", "#version 330\n" + body, "#version 330\n" + uniforms + out + body + kMainOut, true, 0, 1, 7, 2},
+        {"#version 300 es", "#version 300 es\n" + body, "#version 300 es\n" + es + uniforms + out + body + kMainOut,
+         true, 0, 1, 9, 2},
+        {"#version 100 has no outputs", "#version 100\n" + body, "#version 100\n" + es + uniforms + body + kMainBuiltIn,
+         true, 0, 1, 8, 2},
+        {"#version 330", "#version 330\n" + body, "#version 330\n" + uniforms + out + body + kMainOut, true, 0, 1, 7,
+         2},
         {"#version 120 has no outputs", "#version 120\n" + body, "#version 120\n" + uniforms + body + kMainBuiltIn,
          true, 0, 1, 6, 2},
         {"comments before #version, #extension, then a #define",
@@ -90,9 +91,13 @@ std::vector<WrapCase> WrapCases()
              out + "uniform vec3 iResolution;\n" + body + kMainOut,
          true, 1, 0, 6, 2},
         {"no final line ending", "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }",
-         "#version 150 compatibility\n" + uniforms + out + "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n" +
-             kMainOut,
+         "#version 150 compatibility\n" + uniforms + out +
+             "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n" + kMainOut,
          true, 1, 0, 7, 1},
+        {"CRLF line endings", "#version 330\r\nvoid mainImage(out vec4 c, in vec2 p)\r\n{ c = vec4(iTime); }\r\n",
+         "#version 330\r\n" + uniforms + out + "void mainImage(out vec4 c, in vec2 p)\r\n{ c = vec4(iTime); }\r\n" +
+             kMainOut,
+         true, 0, 1, 7, 3},
         {"a main of its own", "#version 330\n" + body + "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n",
          "#version 330\n" + body + "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n", false, 0, 0, 0, 3},
     };
