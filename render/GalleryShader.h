@@ -5,13 +5,13 @@
 // Such a text is compiled inside a small prologue and epilogue; the driver's messages are
 // then mapped back to the lines of the text itself. No GL and no window here.
 //
-// Line numbers: the compiled source carries no #line directive, and Lumora maps every
-// message of a wrapped text with MapToUserLines. On Mesa the compiler reads `#line N` as
-// "the next line is N+1" for desktop GLSL before 3.30 and as "the next line is N" from 3.30
-// and in GLSL ES, while Mesa's preprocessor reads it as "the next line is N" in every
-// version; in the default `#version 150 compatibility` no N puts both kinds of message on
-// the user's lines, and other drivers have their own readings. Counting the lines we insert
-// depends on the text alone.
+// Line numbers: the compiled source carries no #line directive, so the driver numbers the
+// compiled lines, and every message of a wrapped text goes through MapToUserLines once. On
+// Mesa the compiler reads `#line N` as "the next line is N+1" for desktop GLSL before 3.30
+// and as "the next line is N" from 3.30 and in GLSL ES, while Mesa's preprocessor reads it
+// as "the next line is N" in every version; in the default `#version 150 compatibility` no
+// N puts both kinds of message on the user's lines, and other drivers have their own
+// readings. Counting the lines we insert depends on the text alone.
 
 #include <vector>
 
