@@ -1,0 +1,268 @@
+#include "render/GalleryShader.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/tokenzr.h>
+
+namespace {
+
+TEST(GalleryShader, DetectsAMainImageDefinitionAndNoMain)
+{
+    struct Case {
+        const char* text;
+        bool gallery;
+    };
+    const Case cases[] = {
+        {"void mainImage(out vec4 fragColor, in vec2 fragCoord) { fragColor = vec4(1.0); }", true},
+        {"void\nmainImage (\n  out vec4 c,\n  in vec2 p)\n{\n  c = vec4(p, 0.0, 1.0);\n}\n", true},
+        {"void mainImage(out vec4 c, in vec2 p);\nvoid mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }", true},
+        {"void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n"
+         "void my_main() {}\nvoid main2() {}\nvoid mainImageHelper() {}\nint mainly;",
+         true},
+        {"void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n// void main() {}\n", true},
+        {"void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n/* void main()\n{\n} */\n", true},
+        {"#define ENTRY main\nvoid mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }", true},
+        // a main of its own: compiled as it is
+        {"void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n"
+         "void main ( void )\n{\n  mainImage(gl_FragColor, gl_FragCoord.xy);\n}\n",
+         false},
+        {"void main() { gl_FragColor = vec4(1.0); }", false},
+        // no definition of mainImage
+        {"void mainImage(out vec4, in vec2);", false},
+        {"void mainImage(out vec4 c, in vec2 p);\nvoid f() { vec4 c; mainImage(c, vec2(0.0)); }", false},
+        {"void mainImageHelper(out vec4 c, in vec2 p) { c = vec4(1.0); }", false},
+        {"// void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n", false},
+        {"/*\nvoid mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n*/\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsGalleryShader(wxString::FromUTF8(c.text)), c.gallery) << "text: \"" << c.text << "\"";
+}
+
+constexpr const char* kAllUniforms =
+    "uniform float iTime;\nuniform float iTimeDelta;\nuniform int iFrame;\n"
+    "uniform vec4 iDate;\nuniform vec3 iResolution;\nuniform vec4 iMouse;\n";
+constexpr const char* kEsPrecision = "precision highp float;\nprecision highp int;\n";
+constexpr const char* kOutput = "out vec4 lumoraFragColor;\n";
+constexpr const char* kMainOut = "void main() { mainImage(lumoraFragColor, gl_FragCoord.xy); }\n";
+constexpr const char* kMainBuiltIn = "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n";
+constexpr const char* kBody = "void mainImage(out vec4 c, in vec2 p) { c = vec4(p / iResolution.xy, iTime, 1.0); }\n";
+
+struct WrapCase {
+    const char* what;
+    std::string text;
+    std::string source;  // what is compiled
+    bool wrapped;
+    int versionLines, headLines, prologueLines, userLines;
+};
+
+std::vector<WrapCase> WrapCases()
+{
+    const std::string body = kBody, uniforms = kAllUniforms, es = kEsPrecision, out = kOutput;
+    return {
+        {"no #version", body, "#version 150 compatibility\n" + uniforms + out + body + kMainOut, true, 1, 0, 7, 1},
+        {"#version 300 es", "#version 300 es\n" + body, "#version 300 es\n" + es + uniforms + out + body + kMainOut,
+         true, 0, 1, 9, 2},
+        {"#version 100 has no outputs", "#version 100\n" + body, "#version 100\n" + es + uniforms + body + kMainBuiltIn,
+         true, 0, 1, 8, 2},
+        {"#version 330", "#version 330\n" + body, "#version 330\n" + uniforms + out + body + kMainOut, true, 0, 1, 7,
+         2},
+        {"#version 120 has no outputs", "#version 120\n" + body, "#version 120\n" + uniforms + body + kMainBuiltIn,
+         true, 0, 1, 6, 2},
+        {"comments before #version, #extension, then a #define",
+         "// Waves\n\n#version 150 compatibility\n#extension GL_ARB_gpu_shader5 : enable\n#define K 2.0\n" + body,
+         "// Waves\n\n#version 150 compatibility\n#extension GL_ARB_gpu_shader5 : enable\n" + uniforms + out +
+             "#define K 2.0\n" + body + kMainOut,
+         true, 0, 4, 7, 6},
+        {"#extension inside a conditional: the prologue goes after its #endif",
+         "#version 300 es\n#ifdef GL_EXT_shader_texture_lod\n#extension GL_EXT_shader_texture_lod : enable\n#endif\n" +
+             body,
+         "#version 300 es\n#ifdef GL_EXT_shader_texture_lod\n#extension GL_EXT_shader_texture_lod : enable\n#endif\n" +
+             es + uniforms + out + body + kMainOut,
+         true, 0, 4, 9, 5},
+        {"#extension without #version", "#extension GL_ARB_gpu_shader5 : enable\n" + body,
+         "#version 150 compatibility\n#extension GL_ARB_gpu_shader5 : enable\n" + uniforms + out + body + kMainOut,
+         true, 1, 1, 7, 2},
+        {"declares iResolution itself", "uniform vec3 iResolution;\n" + body,
+         "#version 150 compatibility\nuniform float iTime;\nuniform float iTimeDelta;\nuniform int iFrame;\n"
+         "uniform vec4 iDate;\nuniform vec4 iMouse;\n" +
+             out + "uniform vec3 iResolution;\n" + body + kMainOut,
+         true, 1, 0, 6, 2},
+        {"no final line ending", "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }",
+         "#version 150 compatibility\n" + uniforms + out +
+             "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n" + kMainOut,
+         true, 1, 0, 7, 1},
+        {"CRLF line endings", "#version 330\r\nvoid mainImage(out vec4 c, in vec2 p)\r\n{ c = vec4(iTime); }\r\n",
+         "#version 330\r\n" + uniforms + out + "void mainImage(out vec4 c, in vec2 p)\r\n{ c = vec4(iTime); }\r\n" +
+             kMainOut,
+         true, 0, 1, 7, 3},
+        {"a main of its own", "#version 330\n" + body + "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n",
+         "#version 330\n" + body + "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n", false, 0, 0, 0, 3},
+    };
+}
+
+TEST(GalleryShader, WrapsBetweenTheLeadingDirectivesAndTheCode)
+{
+    for (const WrapCase& c : WrapCases()) {
+        SCOPED_TRACE(c.what);
+        const GallerySource wrapped = WrapGalleryShader(wxString::FromUTF8(c.text));
+        EXPECT_EQ(wrapped.source, wxString::FromUTF8(c.source));
+        EXPECT_EQ(wrapped.wrapped, c.wrapped);
+        EXPECT_EQ(wrapped.versionLines, c.versionLines);
+        EXPECT_EQ(wrapped.headLines, c.headLines);
+        EXPECT_EQ(wrapped.prologueLines, c.prologueLines);
+        EXPECT_EQ(wrapped.userLines, c.userLines);
+    }
+}
+
+// Only a file-scope declaration keeps a uniform out of the prologue; a macro, a parameter,
+// a local or a comment that names it does not declare it.
+TEST(GalleryShader, DeclaresEveryGalleryUniformTheTextDoesNotDeclare)
+{
+    struct Case {
+        const char* declarations;
+        const char* prologueUniforms;
+    };
+    const Case cases[] = {
+        {"uniform vec3 iResolution;\n", "iTime iTimeDelta iFrame iDate iMouse"},
+        {"uniform float iTime, iTimeDelta;\nuniform highp vec4 iDate;\n", "iFrame iResolution iMouse"},
+        {"uniform vec4 iMouse; uniform int iFrame;\n", "iTime iTimeDelta iDate iResolution"},
+        {"float fade[2], iTime;\n", "iTimeDelta iFrame iDate iResolution iMouse"},
+        {"#define T iTime\n#define M iMouse\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
+        {"float wave(float iTime) { return sin(iTime); }\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
+        {"void f() { vec4 iMouse = vec4(0.0); }\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
+        {"// uniform vec3 iResolution;\n/* uniform float iTime; */\n",
+         "iTime iTimeDelta iFrame iDate iResolution iMouse"},
+        {"struct Clock { float iTime; };\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.declarations);
+        const GallerySource wrapped = WrapGalleryShader(wxString::FromUTF8(c.declarations) + kBody);
+        ASSERT_TRUE(wrapped.wrapped);
+        const wxArrayString lines = wxSplit(wrapped.source, '\n', 0);
+        wxString names;
+        for (int i = wrapped.versionLines + wrapped.headLines;
+             i < wrapped.versionLines + wrapped.headLines + wrapped.prologueLines; ++i) {
+            wxString name;
+            if (lines[i].StartsWith("uniform ") && lines[i].AfterLast(' ').EndsWith(";", &name))
+                names += (names.empty() ? "" : " ") + name;
+        }
+        EXPECT_EQ(names, c.prologueUniforms);
+    }
+}
+
+// Every compiled line that maps to a line of the text holds exactly that line, every line of
+// the text is reached once, and only the lines we added map to 0.
+TEST(GalleryShader, UserLineLeadsEachCompiledLineBackToItsOwnLine)
+{
+    for (const WrapCase& c : WrapCases()) {
+        SCOPED_TRACE(c.what);
+        const GallerySource wrapped = WrapGalleryShader(wxString::FromUTF8(c.text));
+        const wxArrayString compiled = wxSplit(wrapped.source.BeforeLast('\n'), '\n', 0);
+        wxArrayString user = wxSplit(wxString::FromUTF8(c.text), '\n', 0);
+        if (user.Last().empty())
+            user.RemoveAt(user.size() - 1);
+        std::vector<int> reached(user.size() + 1, 0);
+        int added = 0;
+        for (size_t line = 1; line <= compiled.size(); ++line) {
+            const int userLine = UserLine(wrapped, static_cast<int>(line));
+            ASSERT_GE(userLine, 0);
+            ASSERT_LE(userLine, static_cast<int>(user.size()));
+            if (userLine == 0) {
+                ++added;
+                continue;
+            }
+            EXPECT_EQ(compiled[line - 1], user[userLine - 1]) << "compiled line " << line;
+            ++reached[userLine];
+        }
+        for (size_t line = 1; line < reached.size(); ++line)
+            EXPECT_EQ(reached[line], 1) << "line " << line << " of the text";
+        EXPECT_EQ(added, wrapped.wrapped ? wrapped.versionLines + wrapped.prologueLines + 1 : 0);
+        EXPECT_EQ(UserLine(wrapped, 0), 0);
+    }
+}
+
+struct MappedCase {
+    const char* what;
+    const char* text;
+    const char* log;
+    const char* compiledAtFirstLine;  // the log was captured for this compiled line; recapture if it moves
+    std::vector<std::pair<int, int>> lineAndColumn;
+};
+
+// The logs were captured from Mesa 22.3.6 llvmpipe (GL 4.5 compatibility, surfaceless EGL),
+// compiling WrapGalleryShader's source of each text; they are pasted exactly.
+TEST(GalleryShader, MapsMesaMessagesToTheLinesOfTheText)
+{
+    const MappedCase cases[] = {
+        {"no #version: an error on line 4",
+         "// A gallery shader with an error on line 4\n"
+         "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
+         "{\n"
+         "    vec2 uv = fragCoord / iResolution.xy + undeclaredOffset;\n"
+         "    fragColor = vec4(uv, 0.5 + 0.5 * sin(iTime), 1.0);\n"
+         "}\n",
+         "0:12(41): error: `undeclaredOffset' undeclared\n"
+         "0:12(12): error: operands to arithmetic operators must be numeric\n"
+         "0:13(19): warning: `uv' used uninitialized\n",
+         "    vec2 uv = fragCoord / iResolution.xy + undeclaredOffset;",
+         {{4, 41}, {4, 12}, {5, 19}}},
+        {"#version 300 es: an error on line 4",
+         "#version 300 es\n"
+         "// error on line 4\n"
+         "void mainImage(out vec4 fragColor, in vec2 fragCoord) {\n"
+         "    fragColor = vec4(fragCoord / iResolution.xy, undeclaredBlue, 1.0);\n"
+         "}\n",
+         "0:13(47): error: `undeclaredBlue' undeclared\n"
+         "0:13(14): error: cannot construct `vec4' from a non-numeric data type\n",
+         "    fragColor = vec4(fragCoord / iResolution.xy, undeclaredBlue, 1.0);",
+         {{4, 47}, {4, 14}}},
+        {"a warning in the head keeps its line; the failed call in main has none",
+         "#version 330\n"
+         "#extension GL_foo_bar : warn\n"
+         "// wrong parameter type: the call in main fails\n"
+         "void mainImage(out vec4 c, in vec3 p) { c = vec4(p, iTime); }\n",
+         "0:2(12): warning: extension `GL_foo_bar' unsupported in fragment shader\n"
+         "0:12(15): error: no matching function for call to `mainImage(vec4, vec2)'; candidates are:\n"
+         "0:12(15): error:    void mainImage(vec4, vec3)\n",
+         "#extension GL_foo_bar : warn",
+         {{2, 12}, {0, 0}, {0, 0}}},
+    };
+    for (const MappedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GallerySource wrapped = WrapGalleryShader(c.text);
+        const std::vector<LogMessage> parsed = ParseShaderLog(c.log);
+        ASSERT_FALSE(parsed.empty());
+        const wxArrayString compiled = wxSplit(wrapped.source, '\n', 0);
+        ASSERT_EQ(compiled[parsed[0].line - 1], c.compiledAtFirstLine);
+
+        const std::vector<LogMessage> mapped = MapToUserLines(wrapped, parsed);
+        ASSERT_EQ(mapped.size(), c.lineAndColumn.size());
+        for (size_t i = 0; i < mapped.size(); ++i) {
+            EXPECT_EQ(mapped[i].line, c.lineAndColumn[i].first) << "message " << i;
+            EXPECT_EQ(mapped[i].column, c.lineAndColumn[i].second) << "message " << i;
+            EXPECT_EQ(mapped[i].text, parsed[i].text);
+            EXPECT_EQ(mapped[i].severity, parsed[i].severity);
+        }
+    }
+}
+
+// A text that is not wrapped is compiled as it is: its messages keep the driver's lines. The
+// log was captured from Mesa as above.
+TEST(GalleryShader, LeavesTheLinesOfAnUnwrappedTextAlone)
+{
+    const GallerySource plain = WrapGalleryShader("#version 330\nout vec4 c;\nvoid main() { c = vec4(x); }\n");
+    ASSERT_FALSE(plain.wrapped);
+    const std::vector<LogMessage> mapped =
+        MapToUserLines(plain, ParseShaderLog("0:3(24): error: `x' undeclared\n"
+                                             "0:3(19): error: cannot construct `vec4' from a non-numeric data type\n"));
+    ASSERT_EQ(mapped.size(), 2u);
+    EXPECT_EQ(mapped[0].line, 3);
+    EXPECT_EQ(mapped[0].column, 24);
+    EXPECT_EQ(mapped[1].line, 3);
+    EXPECT_EQ(mapped[1].column, 19);
+}
+
+}  // namespace
