@@ -26,6 +26,8 @@ wxString BuildReport::Text() const
         AppendBlock(text, "Linking error in Link\n" + linkLog);
     else if (compileErrors.empty())
         text = kBuildSucceeded;
+    for (const wxString& warning : warnings)
+        AppendBlock(text, warning);
     return text;
 }
 

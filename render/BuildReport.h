@@ -14,9 +14,12 @@ struct BuildReport {
     std::vector<wxString> compileErrors;
     bool linked = false;
     wxString linkLog;  // the driver's program log; read only when the link failed
+    // Lumora's own remarks on a program that linked, one line each.
+    std::vector<wxString> warnings;
 
     // Every failing stage's message in stage order, then "Linking error in Link" with the
     // link log when linking failed; the success text when everything compiled and linked.
+    // The warnings follow, each on a line of its own.
     wxString Text() const;
 };
 

@@ -1,5 +1,7 @@
 #include "render/GalleryShader.h"
 
+#include <wx/crt.h>
+
 #include <cassert>
 #include <string>
 #include <string_view>
@@ -341,4 +343,46 @@ std::vector<LogMessage> MapToUserLines(const GallerySource& source, std::vector<
             message.column = 0;
     }
     return messages;
+}
+
+namespace {
+
+// Where, in a log line that names compiled line `line`, that number stands: right after the
+// source-string number and its ':' or '(' ("0:12(5):", "0(12) :", "ERROR: 0:12:"). npos when
+// the line does not have that form.
+size_t LineNumberAt(const wxString& text, int line)
+{
+    const wxString number = wxString::Format("%d", line);
+    for (size_t at = text.find(number); at != wxString::npos; at = text.find(number, at + 1)) {
+        const size_t end = at + number.length();
+        const bool numberEnds = end >= text.length() || !wxIsdigit(text[end]);
+        if (at >= 2 && (text[at - 1] == ':' || text[at - 1] == '(') && wxIsdigit(text[at - 2]) && numberEnds)
+            return at;
+    }
+    return wxString::npos;
+}
+
+}  // namespace
+
+wxString MapLogToUserLines(const GallerySource& source, const wxString& log)
+{
+    if (!source.wrapped)
+        return log;
+    wxString mapped;
+    size_t start = 0;
+    while (start < log.length()) {
+        size_t end = log.find('\n', start);
+        end = end == wxString::npos ? log.length() : end + 1;
+        wxString line = log.substr(start, end - start);
+        start = end;
+        const std::vector<LogMessage> messages = ParseShaderLog(line);
+        if (!messages.empty() && messages[0].line > 0) {
+            const size_t at = LineNumberAt(line, messages[0].line);
+            if (at != wxString::npos)
+                line.replace(at, wxString::Format("%d", messages[0].line).length(),
+                             wxString::Format("%d", UserLine(source, messages[0].line)));
+        }
+        mapped += line;
+    }
+    return mapped;
 }

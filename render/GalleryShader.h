@@ -59,3 +59,8 @@ int UserLine(const GallerySource& source, int compiledLine);
 // them; a message whose line maps to 0 loses its column too, as a LogMessage without a line
 // has none. Apply once, to the driver's own numbers.
 std::vector<LogMessage> MapToUserLines(const GallerySource& source, std::vector<LogMessage> messages);
+
+// The compile log of source.source with each message's line number rewritten as UserLine
+// gives it (0 for a line of the prologue or of main), so the error window shows, and its
+// line jump follows, the text's own lines. Lines that name no place are kept as they are.
+wxString MapLogToUserLines(const GallerySource& source, const wxString& log);

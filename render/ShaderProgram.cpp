@@ -1,5 +1,7 @@
 #include "render/ShaderProgram.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include <wx/msgdlg.h>
@@ -7,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/PostCommand.h"
 #include "render/BuildReport.h"
+#include "render/GalleryShader.h"
 #include "render/GLEntryPoints.h"
 #include "render/ShaderText.h"
 
@@ -92,14 +95,16 @@ GLuint ShaderProgram::CompileStage(int stage, BuildReport& report) const
         return 0;
     }
     const GLuint shader = g_gl.glCreateShader(kStages[stage].type);
-    const wxCharBuffer bytes = ShaderSourceBytes(text);
+    const GallerySource compiledText = stage == kFragmentStage ? WrapGalleryShader(text) : GallerySource{text};
+    const wxCharBuffer bytes = ShaderSourceBytes(compiledText.source);
     const GLchar* source = bytes.data();
     g_gl.glShaderSource(shader, 1, &source, nullptr);
     g_gl.glCompileShader(shader);
     GLint compiled = 0;
     g_gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
-        const wxString log = InfoLog(shader, g_gl.glGetShaderiv, g_gl.glGetShaderInfoLog);
+        const wxString log =
+            MapLogToUserLines(compiledText, InfoLog(shader, g_gl.glGetShaderiv, g_gl.glGetShaderInfoLog));
         report.compileErrors.push_back(CompileErrorMessage(kStages[stage].name, log));
     }
     return shader;
@@ -136,6 +141,14 @@ void ShaderProgram::Build(BuildKind kind)
         g_gl.glProgramParameteriEXT(program, GL_GEOMETRY_VERTICES_OUT_EXT, 6);
     }
     g_gl.glLinkProgram(program);
+    // The frame uniforms of a program that will not replace the current one are not looked at.
+    FrameUniformMatch frameUniforms;
+    GLint linkStatus = 0;
+    g_gl.glGetProgramiv(program, GL_LINK_STATUS, &linkStatus);
+    if (linkStatus) {
+        frameUniforms = MatchFrameUniforms(ActiveUniforms(program));
+        report.warnings.assign(frameUniforms.warnings.begin(), frameUniforms.warnings.end());
+    }
     const bool linked = ReportLink(program, report, kind);
     for (GLuint shader : shaders) {
         if (shader)
@@ -149,6 +162,7 @@ void ShaderProgram::Build(BuildKind kind)
         g_gl.glDeleteProgram(m_program);
     m_program = program;
     m_linked = linked;
+    m_frameUniforms = linked ? frameUniforms : FrameUniformMatch{};
     LookUpUniforms();
 }
 
@@ -196,4 +210,39 @@ void ShaderProgram::ApplyUniforms() const
         g_gl.glUniform1f(m_locations[kParameter0], m_parameter0);
     if (m_locations[kParameter1] != -1)
         g_gl.glUniform1f(m_locations[kParameter1], m_parameter1);
+}
+
+std::vector<ActiveUniform> ShaderProgram::ActiveUniforms(GLuint program) const
+{
+    std::vector<ActiveUniform> uniforms;
+    GLint count = 0, longest = 0;
+    g_gl.glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    g_gl.glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<GLchar> name(std::max(longest, 1));
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        g_gl.glGetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length, &size,
+                                &type, name.data());
+        ActiveUniform uniform{std::string(name.data(), static_cast<size_t>(length)), type, -1};
+        uniform.location = g_gl.glGetUniformLocation(program, uniform.name.c_str());
+        uniforms.push_back(std::move(uniform));
+    }
+    return uniforms;
+}
+
+void ShaderProgram::ApplyFrameUniforms(const FrameInputs& inputs) const
+{
+    for (const FrameUniformBinding& binding : m_frameUniforms.bindings) {
+        const FrameUniformValue value = ValueOf(binding.quantity, inputs);
+        switch (binding.type) {
+        case GL_INT: g_gl.glUniform1i(binding.location, value.i); break;
+        case GL_FLOAT: g_gl.glUniform1fv(binding.location, 1, value.f); break;
+        case GL_FLOAT_VEC2: g_gl.glUniform2fv(binding.location, 1, value.f); break;
+        case GL_FLOAT_VEC3: g_gl.glUniform3fv(binding.location, 1, value.f); break;
+        case GL_FLOAT_VEC4: g_gl.glUniform4fv(binding.location, 1, value.f); break;
+        default: break;
+        }
+    }
 }

@@ -2,7 +2,11 @@
 // The workbench's one GL program, built from the three stage texts, and the uniforms every
 // user shader may declare:
 //   int lightNumber (1), int textureMode (1 while 2-D texturing is on), sampler2D
-//   textureImage0 (unit 0), sampler2D textureImage1 (unit 1), float parameter0, parameter1.
+//   textureImage0 (unit 0), sampler2D textureImage1 (unit 1), float parameter0, parameter1;
+// and the time, frame, date, resolution and mouse uniforms of FrameUniforms.h.
+//
+// A fragment text in the gallery convention (GalleryShader.h) is compiled inside its prologue,
+// and its log names the text's own lines.
 //
 // Build reports the whole build (every failing stage's log, then the link log) to the owner's
 // top-level window as one ID_ERROR_TEXT command, and a link failure of a build the user asked
@@ -10,7 +14,11 @@
 
 #include <GL/gl.h>
 
+#include <vector>
+
 #include <wx/string.h>
+
+#include "render/FrameUniforms.h"
 
 class wxWindow;
 struct BuildReport;
@@ -38,6 +46,11 @@ public:
     // Sets every uniform the current program declares. Precondition: m_program is current.
     void ApplyUniforms() const;
 
+    // Sets the current program's frame uniforms. Precondition: m_program is current.
+    void ApplyFrameUniforms(const FrameInputs& inputs) const;
+    // The current program's frame uniforms: whether the picture moves with time or the pointer.
+    const FrameUniformMatch& FrameUniforms() const { return m_frameUniforms; }
+
     GLint TextureModeLocation() const { return m_locations[kTextureMode]; }
     bool Linked() const { return m_linked; }
 
@@ -56,7 +69,9 @@ private:
     GLuint CompileStage(int stage, BuildReport& report) const;
     bool ReportLink(GLuint program, BuildReport& report, BuildKind kind);
     void LookUpUniforms();
+    std::vector<ActiveUniform> ActiveUniforms(GLuint program) const;
 
     GLint m_locations[kUniformCount] = {-1, -1, -1, -1, -1, -1};
     bool m_linked = false;
+    FrameUniformMatch m_frameUniforms;
 };

@@ -31,13 +31,16 @@ class Canvas:
 
     def fill(self, inside, colour):
         """Paints every subsample whose centre (in pixel units, 0..48) satisfies inside;
-        a colour of None makes them transparent again."""
+        a colour of None makes them transparent again, and a function of (x, y) giving one
+        paints a gradient."""
+        shade = colour if callable(colour) else None
         for sy in range(self.n):
             y = (sy + 0.5) / SUB
             row = self.px[sy]
             for sx in range(self.n):
-                if inside((sx + 0.5) / SUB, y):
-                    row[sx] = colour
+                x = (sx + 0.5) / SUB
+                if inside(x, y):
+                    row[sx] = shade(x, y) if shade else colour
 
     def png(self):
         rows = []
@@ -103,6 +106,24 @@ def line(x0, y0, x1, y1, width):
         t = max(0.0, min(1.0, ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy)))
         return math.hypot(x - (x0 + t * dx), y - (y0 + t * dy)) <= width / 2
     return inside
+
+
+def rounded(points, radius):
+    """The polygon grown by radius all round, its corners rounded: the polygon itself and a
+    stroke twice radius wide along each of its edges."""
+    body = polygon(points)
+    edges = [line(*points[i], *points[i - 1], 2 * radius) for i in range(len(points))]
+    return lambda x, y: body(x, y) or any(edge(x, y) for edge in edges)
+
+
+def rounded_rect(x0, y0, x1, y1, radius):
+    """The rectangle from (x0, y0) to (x1, y1) with its corners rounded by radius."""
+    return rounded([(x0 + radius, y0 + radius), (x1 - radius, y0 + radius),
+                    (x1 - radius, y1 - radius), (x0 + radius, y1 - radius)], radius)
+
+
+def union(*shapes):
+    return lambda x, y: any(shape(x, y) for shape in shapes)
 
 
 def outlined(c, shape, colour, outline=INK, grow=1.6):
@@ -267,6 +288,41 @@ def icon_unlinked(c):
     chain(c, broken=True)
 
 
+def icon_play(c):
+    # Slightly right of the box centre, so the triangle looks centred.
+    outlined(c, lambda g: rounded([(14, 9), (14, 39), (39, 24)], 1 + g), GREEN)
+
+
+def icon_pause(c):
+    outlined(c, lambda g: union(rounded_rect(11 - g, 9 - g, 20 + g, 39 + g, 1.5 + g),
+                                rounded_rect(28 - g, 9 - g, 37 + g, 39 + g, 1.5 + g)), GOLD)
+
+
+def icon_restart(c):
+    # Back to the start: a bar and a triangle pointing at it.
+    outlined(c, lambda g: union(rounded_rect(8 - g, 9 - g, 14 + g, 39 + g, 1.5 + g),
+                                rounded([(39, 10), (39, 38), (20, 24)], 1 + g)), BLUE)
+
+
+def corner_gradient(x0, y0, x1, y1, top_left, top_right, bottom_left, bottom_right):
+    """A colour function blending the four corner colours across the rectangle."""
+    def colour(x, y):
+        u = min(1.0, max(0.0, (x - x0) / (x1 - x0)))
+        v = min(1.0, max(0.0, (y - y0) / (y1 - y0)))
+        return tuple(int(round((tl * (1 - u) + tr * u) * (1 - v) + (bl * (1 - u) + br * u) * v))
+                     for tl, tr, bl, br in zip(top_left, top_right, bottom_left, bottom_right))
+    return colour
+
+
+def icon_screen(c):
+    # A monitor whose face is a soft gradient: a quad covering the whole view. The stand
+    # (neck and foot) goes first, then the bezel and the face over them.
+    c.fill(union(rect(21, 34, 27, 41), rounded_rect(14, 39.5, 34, 43, 1.5)), INK)
+    c.fill(rounded_rect(3.5, 7, 44.5, 36, 2.5), INK)
+    c.fill(rounded_rect(6.5, 10, 41.5, 33, 0.5),
+           corner_gradient(6.5, 10, 41.5, 33, (240, 128, 120), (250, 206, 110), (110, 164, 240), (130, 212, 170)))
+
+
 ICONS = {
     "New.png": icon_new,
     "OpenFile.png": icon_open,
@@ -285,6 +341,10 @@ ICONS = {
     "CullFront.png": icon_cull_front,
     "Linked.png": icon_linked,
     "UnLinked.png": icon_unlinked,
+    "Play.png": icon_play,
+    "Pause.png": icon_pause,
+    "Restart.png": icon_restart,
+    "Screen.png": icon_screen,
 }
 
 

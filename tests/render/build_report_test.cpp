@@ -11,6 +11,7 @@ TEST(BuildReport, SaysWhatFailedInStageOrderThenTheLink)
         bool linked;
         const char* linkLog;
         const char* text;
+        std::vector<wxString> warnings = {};
     };
     const Case cases[] = {
         {{}, true, "", "Error would be shown here."},
@@ -27,12 +28,17 @@ TEST(BuildReport, SaysWhatFailedInStageOrderThenTheLink)
         // A stage the driver cannot build is left out; the rest may still link.
         {{CompileErrorMessage("Geometry Shader", "left out\n")}, true, "",
          "Compile error in Geometry Shader\nleft out\n"},
+        // Remarks on a program that linked follow what the build says, a line each.
+        {{}, true, "", "Error would be shown here.\nWarning: a\nWarning: b", {"Warning: a", "Warning: b"}},
+        {{CompileErrorMessage("Geometry Shader", "left out")}, true, "",
+         "Compile error in Geometry Shader\nleft out\nWarning: a", {"Warning: a"}},
     };
     for (const Case& c : cases) {
         BuildReport report;
         report.compileErrors = c.compileErrors;
         report.linked = c.linked;
         report.linkLog = c.linkLog;
+        report.warnings = c.warnings;
         EXPECT_EQ(report.Text(), c.text);
     }
 }

@@ -246,7 +246,42 @@ TEST(GalleryShader, MapsMesaMessagesToTheLinesOfTheText)
             EXPECT_EQ(mapped[i].text, parsed[i].text);
             EXPECT_EQ(mapped[i].severity, parsed[i].severity);
         }
+
+        // The log as the error window shows it reads back with the same lines.
+        const std::vector<LogMessage> reread = ParseShaderLog(MapLogToUserLines(wrapped, c.log));
+        ASSERT_EQ(reread.size(), mapped.size());
+        for (size_t i = 0; i < reread.size(); ++i) {
+            EXPECT_EQ(reread[i].line, mapped[i].line) << "message " << i;
+            EXPECT_EQ(reread[i].text, mapped[i].text) << "message " << i;
+        }
     }
+}
+
+// Every log form the error window understands gets the text's own line written in, and only
+// the line number changes; lines without a place stay as they are.
+TEST(GalleryShader, RewritesTheLineNumbersOfEveryLogForm)
+{
+    // No #version, no declared uniforms: one version line and seven prologue lines come
+    // before the text's line 1, so compiled line 12 is the text's line 4.
+    const GallerySource wrapped = WrapGalleryShader("// 1\n// 2\nvoid mainImage(out vec4 c, in vec2 p)\n{ c = x; }\n");
+    ASSERT_TRUE(wrapped.wrapped);
+    ASSERT_EQ(UserLine(wrapped, 12), 4);
+    const struct {
+        const char* log;
+        const char* mapped;
+    } cases[] = {
+        {"0:12(7): error: `x' undeclared\n", "0:4(7): error: `x' undeclared\n"},
+        {"0(12) : error C1008: undefined variable \"x\"\n", "0(4) : error C1008: undefined variable \"x\"\n"},
+        {"ERROR: 0:12: 'x' : undeclared identifier\n", "ERROR: 0:4: 'x' : undeclared identifier\n"},
+        {"WARNING: 0:12:3: 12 is a number\n", "WARNING: 0:4:3: 12 is a number\n"},
+        {"0:2(1): error: in the prologue\n", "0:0(1): error: in the prologue\n"},
+        {"error: linking failed 0:12\n", "error: linking failed 0:12\n"},
+        {"0:12(7): error: a\n0:13(1): error: b", "0:4(7): error: a\n0:0(1): error: b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MapLogToUserLines(wrapped, c.log), c.mapped) << c.log;
+    EXPECT_EQ(MapLogToUserLines(WrapGalleryShader("void main() {}\n"), cases[0].log), cases[0].log)
+        << "an unwrapped text's log is its own";
 }
 
 // A text that is not wrapped is compiled as it is: its messages keep the driver's lines. The
