@@ -64,6 +64,10 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_MENU_GOTO_LINE, FrameMain_cls::OnGotoLine)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
     EVT_MENU(ID_MENU_RESET_VIEW, FrameMain_cls::OnResetView)
+    EVT_MENU(ID_MENU_PLAY_PAUSE, FrameMain_cls::OnPlayPause)
+    EVT_MENU(ID_MENU_RESTART_TIME, FrameMain_cls::OnRestartTime)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_PLAY_PAUSE, FrameMain_cls::OnPlayPauseTool)
+    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_RESTART_TIME, FrameMain_cls::OnRestartTimeTool)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, FrameMain_cls::OnNewScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_SCRIPT, FrameMain_cls::OnOpenScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT, FrameMain_cls::OnSaveScript)
@@ -80,6 +84,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_OBJECT_SPHERE, FrameMain_cls::OnObjectItem)
     EVT_MENU(ID_OBJECT_CUBE, FrameMain_cls::OnObjectItem)
     EVT_MENU(ID_OBJECT_PLANE, FrameMain_cls::OnObjectItem)
+    EVT_MENU(ID_OBJECT_SCREEN, FrameMain_cls::OnObjectItem)
     EVT_MENU(ID_CULLING_DISABLE, FrameMain_cls::OnCullingItem)
     EVT_MENU(ID_CULLING_BACK, FrameMain_cls::OnCullingItem)
     EVT_MENU(ID_CULLING_FRONT, FrameMain_cls::OnCullingItem)
@@ -139,7 +144,7 @@ wxBitmap Art(const char* id, const wxSize& size = wxDefaultSize)
 
 // The pictures of the object and the culling choices, in the order of their ids. Each
 // drop-down tool shows the picture of its choice made last.
-const char* const kObjectArt[3] = {"wxART_SPHERE", "wxART_CULL_BACK", "wxART_PLANE"};
+const char* const kObjectArt[4] = {"wxART_SPHERE", "wxART_CULL_BACK", "wxART_PLANE", "wxART_SCREEN"};
 const char* const kCullingArt[3] = {"wxART_CULLING", "wxART_CULL_BACK", "wxART_CULL_FRONT"};
 
 void ShowChoice(wxRibbonToolBar* tools, int toolId, const char* artId)
@@ -149,11 +154,12 @@ void ShowChoice(wxRibbonToolBar* tools, int toolId, const char* artId)
 }
 
 // A popup of three picture items, in order, for a ribbon drop-down.
-void PopupChoices(wxRibbonToolBarEvent& event, const int (&ids)[3], const wxString (&labels)[3],
-                  const char* const (&artIds)[3])
+template <size_t N>
+void PopupChoices(wxRibbonToolBarEvent& event, const int (&ids)[N], const wxString (&labels)[N],
+                  const char* const (&artIds)[N])
 {
     wxMenu menu;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < N; ++i) {
         auto* item = new wxMenuItem(&menu, ids[i], labels[i], wxEmptyString, wxITEM_NORMAL);
         item->SetBitmap(Art(artIds[i]));
         menu.Append(item);
@@ -310,6 +316,14 @@ void FrameMain_cls::BuildRibbon()
     object->AddTool(ID_TOOL_OPEN_MODEL, Art("wxART_OPEN_FILE"), _("Open a model"), wxRIBBON_BUTTON_NORMAL);
     object->AddTool(ID_TOOL_CULLING, Art("wxART_CULLING_TEXT"), _("Face culling"), wxRIBBON_BUTTON_DROPDOWN);
     m_objectTools = object;
+
+    wxRibbonToolBar* time = toolBar(_("Time"), ID_TOOLBAR_TIME);
+    // The tool shows what a click does: Pause while time plays, Play while it stands.
+    time->AddTool(ID_TOOL_PLAY_PAUSE, Art("wxART_PAUSE"), _("Play or pause the time of moving shaders (Space)"),
+                  wxRIBBON_BUTTON_TOGGLE);
+    time->AddTool(ID_TOOL_RESTART_TIME, Art("wxART_RESTART"), _("Restart the time at 0"), wxRIBBON_BUTTON_NORMAL);
+    time->ToggleTool(ID_TOOL_PLAY_PAUSE, true);
+    m_timeTools = time;
     ribbonBar->Realize();
 }
 
@@ -334,6 +348,12 @@ void FrameMain_cls::BuildMenuBar()
     // itself while it has the focus.
     auto* view = new wxMenu;
     view->Append(ID_MENU_RESET_VIEW, _("Reset view"));
+    view->AppendSeparator();
+    // Space plays and pauses while the view has the focus; as an accelerator it would take
+    // the key from the editors.
+    view->AppendCheckItem(ID_MENU_PLAY_PAUSE, _("Play/Pause"));
+    view->Append(ID_MENU_RESTART_TIME, _("Restart time"));
+    view->Check(ID_MENU_PLAY_PAUSE, true);
     auto* help = new wxMenu;
     help->Append(wxID_ABOUT, _("&About"));
     auto* bar = new wxMenuBar;
@@ -807,6 +827,51 @@ void FrameMain_cls::OnLiveRebuildTool(wxRibbonToolBarEvent& event)
     SetLiveRebuild(event.IsChecked());
 }
 
+void FrameMain_cls::SetPlaying(bool playing)
+{
+    glView->SetPlaying(playing);
+    GetMenuBar()->Check(ID_MENU_PLAY_PAUSE, playing);
+    m_timeTools->ToggleTool(ID_TOOL_PLAY_PAUSE, playing);
+    m_timeTools->SetToolNormalBitmap(ID_TOOL_PLAY_PAUSE, Art(playing ? "wxART_PAUSE" : "wxART_PLAY"));
+    m_timeTools->Refresh(false);
+}
+
+// The menu item, the tool and the space bar in the view all come here; each toggles.
+void FrameMain_cls::OnPlayPause(wxCommandEvent&)
+{
+    SetPlaying(!glView->Playing());
+}
+
+void FrameMain_cls::OnPlayPauseTool(wxRibbonToolBarEvent&)
+{
+    SetPlaying(!glView->Playing());
+}
+
+void FrameMain_cls::OnRestartTime(wxCommandEvent&)
+{
+    glView->RestartTime();
+}
+
+void FrameMain_cls::OnRestartTimeTool(wxRibbonToolBarEvent&)
+{
+    glView->RestartTime();
+}
+
+void FrameMain_cls::ShowFrameRate(const wxString& text)
+{
+    wxStatusBar* status = GetStatusBar();
+    if (text.empty()) {
+        if (status->GetFieldsCount() == 3)
+            status->SetFieldsCount(2);
+        return;
+    }
+    if (status->GetFieldsCount() != 3) {
+        const int widths[3] = {-1, 240, 200};
+        status->SetFieldsCount(3, widths);
+    }
+    SetStatusText(text, 2);
+}
+
 void FrameMain_cls::OnLiveRebuildTimer(wxTimerEvent&)
 {
     BuildLive();
@@ -935,8 +1000,8 @@ void FrameMain_cls::OnTextureTool(wxRibbonToolBarEvent& event)
 
 void FrameMain_cls::OnObjectMenu(wxRibbonToolBarEvent& event)
 {
-    PopupChoices(event, {ID_OBJECT_SPHERE, ID_OBJECT_CUBE, ID_OBJECT_PLANE}, {_("Sphere"), _("Cube"), _("Plane")},
-                 kObjectArt);
+    PopupChoices(event, {ID_OBJECT_SPHERE, ID_OBJECT_CUBE, ID_OBJECT_PLANE, ID_OBJECT_SCREEN},
+                 {_("Sphere"), _("Cube"), _("Plane"), _("Screen")}, kObjectArt);
 }
 
 void FrameMain_cls::OnCullingMenu(wxRibbonToolBarEvent& event)
@@ -948,7 +1013,8 @@ void FrameMain_cls::OnCullingMenu(wxRibbonToolBarEvent& event)
 // A loaded model leaves the object tool with the picture of the shape chosen last.
 void FrameMain_cls::OnObjectItem(wxCommandEvent& event)
 {
-    const int kind = event.GetId() - ID_OBJECT_SPHERE;
+    const int kind =
+        event.GetId() == ID_OBJECT_SCREEN ? MainGLCanvas_cls::kScreenObject : event.GetId() - ID_OBJECT_SPHERE;
     glView->SetObjectKind(kind);
     ShowChoice(m_objectTools, ID_TOOL_OBJECT, kObjectArt[kind]);
 }

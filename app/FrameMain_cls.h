@@ -39,6 +39,9 @@ public:
     void CopyProgramSourcesToEditors();
     // Status field 1 reads "line:12"; 0 leaves it as it was.
     void ShowCaretLine(int line);
+    // A third status field shows the animation's frame time and rate while it runs; an empty
+    // text takes the field away.
+    void ShowFrameRate(const wxString& text);
     // The material colours and parameter texts that every frame reads: the editor panel's.
     const MaterialSource& Materials() const;
 
@@ -154,6 +157,12 @@ private:
     void OnLiveRebuildTimer(wxTimerEvent& event);
     void OnLiveRebuildMenu(wxCommandEvent& event);
     void OnLiveRebuildTool(wxRibbonToolBarEvent& event);
+    void OnPlayPause(wxCommandEvent& event);
+    void OnRestartTime(wxCommandEvent& event);
+    void OnPlayPauseTool(wxRibbonToolBarEvent& event);
+    void OnRestartTimeTool(wxRibbonToolBarEvent& event);
+    // Play or pause, with the menu item and the tool showing it.
+    void SetPlaying(bool playing);
     void OnErrorWindowClick(wxMouseEvent& event);
     void OnErrorWindowKey(wxKeyEvent& event);
     void OnFileSystemChange(wxFileSystemWatcherEvent& event);
@@ -180,6 +189,7 @@ private:
     wxTimer m_liveRebuildTimer;
     bool m_building = false;
     wxRibbonToolBar* m_homeTools = nullptr;
+    wxRibbonToolBar* m_timeTools = nullptr;
     // Each stage file's text as Lumora last read or wrote it: a change event that finds the
     // same text on disk (Lumora's own save, a touch) reloads nothing.
     wxString m_diskTexts[3];

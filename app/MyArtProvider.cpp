@@ -24,6 +24,10 @@ MyArtProvider::MyArtProvider()
         {"wxART_CULL_FRONT", "CullFront.png"},
         {"wxART_LINKED", "Linked.png"},
         {"wxART_UNLINKED", "UnLinked.png"},
+        {"wxART_PLAY", "Play.png"},
+        {"wxART_PAUSE", "Pause.png"},
+        {"wxART_RESTART", "Restart.png"},
+        {"wxART_SCREEN", "Screen.png"},
     };
     for (const auto& entry : kEntries) {
         m_artIds.Add(entry[0]);

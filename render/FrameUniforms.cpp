@@ -79,6 +79,9 @@ FrameUniformMatch MatchFrameUniforms(const std::vector<ActiveUniform>& active)
         }
         match.bindings.push_back({known->quantity, known->type, uniform.location});
         match.moves = match.moves || QuantityMoves(known->quantity);
+        const FrameQuantity q = known->quantity;
+        match.followsPointer = match.followsPointer || q == FrameQuantity::Mouse ||
+                               q == FrameQuantity::GalleryMouse || q == FrameQuantity::UnitMouse;
     }
     return match;
 }

@@ -56,7 +56,8 @@ struct FrameUniformMatch {
     // One line for each name declared with another type than its convention's, which is left
     // alone: "Warning: uniform iFrame is declared as float; Lumora sets it only as an int."
     std::vector<std::string> warnings;
-    bool moves = false;  // some binding's QuantityMoves
+    bool moves = false;           // some binding's QuantityMoves
+    bool followsPointer = false;  // some binding is a mouse position
 };
 
 // The program's frame uniforms. A uniform array or a name outside the table is not one.

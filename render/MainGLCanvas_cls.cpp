@@ -2,6 +2,13 @@
 
 #include <GL/glu.h>
 
+#include <wx/datetime.h>
+#include <wx/display.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
 #include "render/BuiltInShapes.h"
 #include "render/FirstFrameReport.h"
@@ -12,6 +19,20 @@
 namespace {
 
 constexpr float kShininess = 20.0f;
+
+// Seconds of a steady clock: what the animation clock and the frame rate count in.
+double Now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A frame every refresh of the display the view is on; 60 a second when it does not say.
+int FramePeriodMs(const wxWindow* window)
+{
+    const int display = wxDisplay::GetFromWindow(window);
+    const int hertz = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetCurrentMode().refresh;
+    return 1000 / (hertz >= 24 && hertz <= 500 ? hertz : 60);
+}
 
 void UpdateMouseState(MouseState& mouse, const wxMouseEvent& event)
 {
@@ -53,13 +74,15 @@ wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
     EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(MainGLCanvas_cls::OnCaptureLost)
     EVT_KEY_DOWN(MainGLCanvas_cls::OnKeyDown)
+    EVT_TIMER(ID_ANIMATION_TIMER, MainGLCanvas_cls::OnAnimationTimer)
 wxEND_EVENT_TABLE()
 
 MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes)
     : wxGLCanvas(parent, wxID_ANY, attributes, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE,
                  "GLCanvas"),
       m_frame(frame),
-      m_shader(this, frame->stageFilePaths[0], frame->stageFilePaths[1], frame->stageFilePaths[2])
+      m_shader(this, frame->stageFilePaths[0], frame->stageFilePaths[1], frame->stageFilePaths[2]),
+      m_animationTimer(this, ID_ANIMATION_TIMER)
 {
     m_context = new wxGLContext(this);
 }
@@ -70,6 +93,7 @@ MainGLCanvas_cls::~MainGLCanvas_cls()
     if (m_glReady && MakeCurrent()) {
         m_textures[0].Delete();
         m_textures[1].Delete();
+        glDeleteTextures(2, m_emptySlotTextures);
         m_model.Clear();
     }
     delete m_context;
@@ -85,6 +109,7 @@ void MainGLCanvas_cls::RebuildProgram(ShaderProgram::BuildKind kind)
     m_shader.SetSources(m_frame->stageSources[0], m_frame->stageSources[1], m_frame->stageSources[2]);
     if (m_glReady && MakeCurrent())
         m_shader.Build(kind);
+    UpdateAnimation();
     Refresh();
 }
 
@@ -117,7 +142,77 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
 void MainGLCanvas_cls::SetUseShader(bool on)
 {
     m_useShader = on;
+    UpdateAnimation();
     Refresh();
+}
+
+void MainGLCanvas_cls::SetPlaying(bool playing)
+{
+    m_clock.SetPlaying(playing, Now());
+    UpdateAnimation();
+    Refresh();
+}
+
+void MainGLCanvas_cls::RestartTime()
+{
+    m_clock.Restart(Now());
+    Refresh();
+}
+
+bool MainGLCanvas_cls::Animating() const
+{
+    return m_glReady && m_useShader && m_shader.Linked() && m_shader.FrameUniforms().moves && m_clock.Playing();
+}
+
+void MainGLCanvas_cls::UpdateAnimation()
+{
+    const bool animate = Animating();
+    if (animate == m_animationTimer.IsRunning())
+        return;
+    if (animate) {
+        m_rateFrames = 0;
+        m_rateSince = Now();
+        m_animationTimer.Start(FramePeriodMs(this));
+    } else {
+        m_animationTimer.Stop();
+        m_frame->ShowFrameRate(wxEmptyString);
+    }
+}
+
+void MainGLCanvas_cls::OnAnimationTimer(wxTimerEvent&)
+{
+    // A hidden view (another page, a minimised window) is not painted; asking would only
+    // queue requests.
+    if (IsShownOnScreen())
+        Refresh(false);
+}
+
+// Shown twice a second: the mean time between the frames drawn since, and their rate.
+void MainGLCanvas_cls::NoteFrameRate()
+{
+    ++m_rateFrames;
+    const double now = Now(), elapsed = now - m_rateSince;
+    if (elapsed < 0.5)
+        return;
+    m_frame->ShowFrameRate(
+        wxString::Format(_("%.1f ms, %.0f fps"), 1000.0 * elapsed / m_rateFrames, m_rateFrames / elapsed));
+    m_rateFrames = 0;
+    m_rateSince = now;
+}
+
+FrameInputs MainGLCanvas_cls::CurrentFrameInputs() const
+{
+    FrameInputs in;
+    in.time = m_clock.Time();
+    in.delta = m_clock.Delta();
+    in.frame = m_clock.Frame();
+    const wxDateTime now = wxDateTime::UNow();
+    DateOf(now.GetYear(), static_cast<int>(now.GetMonth()), now.GetDay(), now.GetHour(), now.GetMinute(),
+           now.GetSecond() + now.GetMillisecond() / 1000.0, in.date);
+    in.width = m_control.m_width;
+    in.height = m_control.m_height;
+    in.pointer = m_pointer;
+    return in;
 }
 
 void MainGLCanvas_cls::SetTextureOn(bool on)
@@ -165,6 +260,9 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent& event)
         SwapBuffers();
         ++m_framesShown;
         NoteFrameShown();
+        UpdateAnimation();
+        if (Animating())
+            NoteFrameRate();
     }
     event.Skip();
 }
@@ -173,6 +271,12 @@ void MainGLCanvas_cls::OnMouse(wxMouseEvent& event)
 {
     if (!m_glReady)
         return;  // no frame yet: no size to map the pointer with
+    const bool leftDown = event.LeftDown() || (event.LeftIsDown() && !event.LeftUp());
+    m_pointer.Move(event.GetX(), event.GetY(), GetClientSize().y, leftDown, event.LeftDown());
+    // A moving picture shows the pointer in its next frame; a still one that follows it is
+    // drawn again now.
+    if (m_useShader && m_shader.FrameUniforms().followsPointer && !Animating())
+        Refresh(false);
     MouseState& mouse = m_control.m_mouse;
     UpdateMouseState(mouse, event);
     if (mouse.released && HasCapture())
@@ -207,10 +311,15 @@ void MainGLCanvas_cls::OnCaptureLost(wxMouseCaptureLostEvent&)
 void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
 {
     // Home only here, not as a menu accelerator: in the editors it keeps moving the caret.
-    if (event.GetKeyCode() == WXK_HOME && event.GetModifiers() == wxMOD_NONE)
+    if (event.GetKeyCode() == WXK_HOME && event.GetModifiers() == wxMOD_NONE) {
         ResetView();
-    else
+    } else if (event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_NONE) {
+        // Through the main window, which keeps its menu item and tool in step.
+        wxCommandEvent playPause(wxEVT_MENU, ID_MENU_PLAY_PAUSE);
+        m_frame->GetEventHandler()->ProcessEvent(playPause);
+    } else {
         event.Skip();
+    }
 }
 
 void MainGLCanvas_cls::SpinStep()
@@ -236,6 +345,7 @@ void MainGLCanvas_cls::InitGL()
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glDisable(GL_COLOR_MATERIAL);
+    CreateEmptySlotTextures();
     m_shader.Build();
     // Texture paths chosen before this first paint had no context to load into.
     m_textures[0].Load(true, m_frame->texturePaths[0]);
@@ -272,19 +382,38 @@ void MainGLCanvas_cls::SetUpLightAndMaterial()
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
 }
 
+void MainGLCanvas_cls::CreateEmptySlotTextures()
+{
+    static const GLubyte kTexels[2][4] = {{255, 255, 255, 255}, {0, 0, 0, 0}};
+    glGenTextures(2, m_emptySlotTextures);
+    for (int slot = 0; slot < 2; ++slot) {
+        glBindTexture(GL_TEXTURE_2D, m_emptySlotTextures[slot]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kTexels[slot]);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void MainGLCanvas_cls::SetUpTextureUnits()
 {
     // Both units follow the texture toggle; without a second unit only slot 0 is shown.
-    // Unit 0 is left active, as the draw expects.
+    // Unit 0 is left active, as the draw expects. An empty slot gives shaders its stand-in
+    // (a texture with no image would read as black); the fixed pipeline leaves its unit off.
+    const bool program = m_useShader && m_shader.Linked();
     const int units = g_gl.glActiveTexture ? 2 : 1;
     for (int unit = units - 1; unit >= 0; --unit) {
         if (g_gl.glActiveTexture)
             g_gl.glActiveTexture(GL_TEXTURE0 + unit);
-        if (m_textureOn)
+        const bool hasImage = m_textures[unit].Name() != 0;
+        if (m_textureOn && (hasImage || program))
             glEnable(GL_TEXTURE_2D);
         else
             glDisable(GL_TEXTURE_2D);
-        glBindTexture(m_textures[unit].Target(), m_textures[unit].Name());
+        if (hasImage)
+            glBindTexture(m_textures[unit].Target(), m_textures[unit].Name());
+        else
+            glBindTexture(GL_TEXTURE_2D, m_emptySlotTextures[unit]);
     }
 }
 
@@ -320,9 +449,11 @@ void MainGLCanvas_cls::RenderFrame()
 
     // An unlinked program cannot be made current; the fixed pipeline draws instead.
     const bool useProgram = m_useShader && m_shader.Linked();
+    m_clock.Tick(Now());
     if (useProgram) {
         g_gl.glUseProgram(m_shader.m_program);
         m_shader.ApplyUniforms();
+        m_shader.ApplyFrameUniforms(CurrentFrameInputs());
     }
     DrawObject();
     if (useProgram)
@@ -358,8 +489,36 @@ void MainGLCanvas_cls::DrawBuiltInObject()
     case 0: glCallList(g_shapes.sphereList); break;
     case 1: glCallList(g_shapes.cubeList); break;
     case 2: DrawPlane(); break;
+    case kScreenObject: DrawScreen(); break;
     default: break;
     }
+}
+
+// The camera does not apply: the quad stands in clip space, the whole view from corner to
+// corner, texture coordinates 0 to 1 from its bottom left.
+void MainGLCanvas_cls::DrawScreen()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_TRIANGLE_STRIP);
+    glNormal3d(0, 0, 1);
+    glTexCoord2d(0, 0);
+    glVertex3d(-1, -1, 0);
+    glTexCoord2d(1, 0);
+    glVertex3d(1, -1, 0);
+    glTexCoord2d(0, 1);
+    glVertex3d(-1, 1, 0);
+    glTexCoord2d(1, 1);
+    glVertex3d(1, 1, 0);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void MainGLCanvas_cls::DrawPlane()

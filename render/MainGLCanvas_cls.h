@@ -1,13 +1,16 @@
 #pragma once
 // The OpenGL view: owns the context, the shader program and the camera, and draws one frame
-// per paint. It has no timer; commands change its fields and refresh it.
+// per paint. Commands change its fields and refresh it; only while the program's picture moves
+// (FrameUniforms.h) and time plays does a timer at the display's rate ask for frames.
 
 #include <wx/glcanvas.h>
+#include <wx/timer.h>
 
 #include "app/WidgetCommon_cls.h"
 #include "model/PovObjectMesh_cls.h"
 #include "model/TextureImage.h"
 #include "render/Framing.h"
+#include "render/FrameUniforms.h"
 #include "render/ShaderProgram.h"
 #include "render/ViewControl.h"
 
@@ -15,6 +18,9 @@ class FrameMain_cls;
 
 class MainGLCanvas_cls : public wxGLCanvas, public WidgetCommon_cls {
 public:
+    // Object kinds: sphere 0, cube 1, plane 2, and this quad covering the whole view.
+    static constexpr int kScreenObject = 3;
+
     MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes);
     ~MainGLCanvas_cls() override;
 
@@ -40,6 +46,14 @@ public:
     void DrawFrame();
     // Makes the context current on this canvas; false while the canvas cannot take one.
     bool MakeCurrent();
+
+    // Time plays (the default) or stands; Restart takes it and the frame count back to 0.
+    void SetPlaying(bool playing);
+    bool Playing() const { return m_clock.Playing(); }
+    void RestartTime();
+    const AnimationClock& Clock() const { return m_clock; }
+    // Drawing frame after frame: time plays and the program in use moves with it.
+    bool Animating() const;
 
     // The main window's idle handler calls this on every idle turn: while spinning, the
     // stored Ctrl+Left move is applied again and the view repaints.
@@ -77,6 +91,13 @@ private:
     void DrawObject();
     void DrawBuiltInObject();
     void DrawPlane();
+    void DrawScreen();
+    void OnAnimationTimer(wxTimerEvent& event);
+    // Starts or stops the frame timer as Animating() says.
+    void UpdateAnimation();
+    void NoteFrameRate();
+    FrameInputs CurrentFrameInputs() const;
+    void CreateEmptySlotTextures();
 
     FrameMain_cls* m_frame;
     wxGLContext* m_context = nullptr;
@@ -92,6 +113,14 @@ private:
     bool m_useShader = false;
     int m_objectKind = 0;
     int m_cullMode = 0;
+    AnimationClock m_clock;
+    PointerState m_pointer;
+    wxTimer m_animationTimer;
+    // What a sampler of an empty slot reads: opaque white in slot 0, transparent black in 1.
+    GLuint m_emptySlotTextures[2] = {0, 0};
+    // Frames drawn since the frame rate was last shown, and when that was (seconds).
+    int m_rateFrames = 0;
+    double m_rateSince = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

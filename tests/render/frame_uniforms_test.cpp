@@ -45,6 +45,8 @@ TEST(FrameUniforms, EachConventionsNameBindsWithItsOwnTypeOnly)
         EXPECT_EQ(match.bindings[0].quantity, c.quantity);
         EXPECT_EQ(match.bindings[0].location, 7);
         EXPECT_EQ(match.moves, c.moves);
+        const bool pointer = c.quantity == Q::Mouse || c.quantity == Q::GalleryMouse || c.quantity == Q::UnitMouse;
+        EXPECT_EQ(match.followsPointer, pointer);
         EXPECT_TRUE(match.warnings.empty());
 
         // The same name with another type is left alone, and said once.
