@@ -146,6 +146,24 @@ TEST_F(Animation, TimeAndFramesRunWhilePlayingAndStandWhilePaused)
     }
 }
 
+// A rebuild, live or by hand, takes the new program into the running time.
+TEST_F(Animation, RebuildsKeepTheTimeRunning)
+{
+    const wxString fragment = Fragment("uniform float u_time", "vec4(u_time > parameter0 ? 1.0 : 0.0, 0.0, 0.0, 1.0)");
+    Build(fragment);
+    m_panel->parameterFields[0]->SetValue("0.1");
+    Restart();
+    ASSERT_EQ(PixelFrame(m_view).Centre().r, 0);
+    wxMilliSleep(150);
+    for (auto kind : {ShaderProgram::BuildKind::Live, ShaderProgram::BuildKind::Manual}) {
+        m_frame->stageSources[2] = fragment + "// edited\n";
+        m_view->RebuildProgram(kind);
+        PumpPending();
+        ASSERT_TRUE(m_view->Shader().Linked());
+        EXPECT_EQ(PixelFrame(m_view).Centre().r, 255) << "the time went on past 0.1 s";
+    }
+}
+
 TEST_F(Animation, TheDateIsTodaysInBothConventionsThatHaveOne)
 {
     const wxDateTime now = wxDateTime::Now();
