@@ -1,6 +1,5 @@
 #include "render/MainGLCanvas_cls.h"
 
-#include <GL/glu.h>
 
 #include <wx/datetime.h>
 #include <wx/display.h>
@@ -17,8 +16,6 @@
 #include "render/ShaderText.h"
 
 namespace {
-
-constexpr float kShininess = 20.0f;
 
 // Seconds of a steady clock: what the animation clock and the frame rate count in.
 double Now()
@@ -61,12 +58,6 @@ void UpdateMouseState(MouseState& mouse, const wxMouseEvent& event)
     }
 }
 
-void SetMaterialColour(GLenum which, const wxColour& colour)
-{
-    const GLfloat rgba[4] = {colour.Red() / 255.0f, colour.Green() / 255.0f, colour.Blue() / 255.0f, 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, which, rgba);
-}
-
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
@@ -93,7 +84,7 @@ MainGLCanvas_cls::~MainGLCanvas_cls()
     if (m_glReady && MakeCurrent()) {
         m_textures[0].Delete();
         m_textures[1].Delete();
-        glDeleteTextures(2, m_emptySlotTextures);
+        m_renderer.Release();
         m_model.Clear();
     }
     delete m_context;
@@ -341,11 +332,7 @@ void MainGLCanvas_cls::InitGL()
         LoadExtensionEntryPoints();
         g_glEntryPointsLoaded = true;
     }
-    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_COLOR_MATERIAL);
-    CreateEmptySlotTextures();
+    m_renderer.Init();
     m_shader.Build();
     // Texture paths chosen before this first paint had no context to load into.
     m_textures[0].Load(true, m_frame->texturePaths[0]);
@@ -354,184 +341,27 @@ void MainGLCanvas_cls::InitGL()
 
 void MainGLCanvas_cls::DrawFrame()
 {
-    if (m_cullMode == 0) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(m_cullMode == 1 ? GL_BACK : GL_FRONT);
-    }
-    RenderFrame();
-}
-
-void MainGLCanvas_cls::SetUpLightAndMaterial()
-{
-    // Given after the view matrix, so the directional light stays fixed in the world.
-    static const GLfloat kLightPosition[4] = {2.0f, 1.5f, 1.0f, 0.0f};
-    static const GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, kWhite);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
-
-    const MaterialSource& materials = m_frame->Materials();
-    SetMaterialColour(GL_AMBIENT, materials.GetParameterColour(0));
-    SetMaterialColour(GL_DIFFUSE, materials.GetParameterColour(1));
-    SetMaterialColour(GL_SPECULAR, materials.GetParameterColour(2));
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
-}
-
-void MainGLCanvas_cls::CreateEmptySlotTextures()
-{
-    static const GLubyte kTexels[2][4] = {{255, 255, 255, 255}, {0, 0, 0, 0}};
-    glGenTextures(2, m_emptySlotTextures);
-    for (int slot = 0; slot < 2; ++slot) {
-        glBindTexture(GL_TEXTURE_2D, m_emptySlotTextures[slot]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, kTexels[slot]);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void MainGLCanvas_cls::SetUpTextureUnits()
-{
-    // Both units follow the texture toggle; without a second unit only slot 0 is shown.
-    // Unit 0 is left active, as the draw expects. An empty slot gives shaders its stand-in
-    // (a texture with no image would read as black); the fixed pipeline leaves its unit off.
-    const bool program = m_useShader && m_shader.Linked();
-    const int units = g_gl.glActiveTexture ? 2 : 1;
-    for (int unit = units - 1; unit >= 0; --unit) {
-        if (g_gl.glActiveTexture)
-            g_gl.glActiveTexture(GL_TEXTURE0 + unit);
-        const bool hasImage = m_textures[unit].Name() != 0;
-        if (m_textureOn && (hasImage || program))
-            glEnable(GL_TEXTURE_2D);
-        else
-            glDisable(GL_TEXTURE_2D);
-        if (hasImage)
-            glBindTexture(m_textures[unit].Target(), m_textures[unit].Name());
-        else
-            glBindTexture(GL_TEXTURE_2D, m_emptySlotTextures[unit]);
-    }
-}
-
-void MainGLCanvas_cls::RenderFrame()
-{
     const wxSize size = GetClientSize();
     m_control.m_width = size.x;
     m_control.m_height = size.y;
-    const int width = size.x, height = size.y;
-
-    // Everything the frame changes is undone by the pops at the end.
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushMatrix();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(kFieldOfViewDegrees, height > 0 ? double(width) / height : 1.0, m_start.nearPlane, m_start.farPlane);
-
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const ViewState& v = m_control.m_view;
-    glMultMatrixd(ViewRotation(v).data());
-    glTranslated(-v.eye.x, -v.eye.y, -v.eye.z);
-
-    SetUpLightAndMaterial();
-    SetUpTextureUnits();
-
-    const MaterialSource& materials = m_frame->Materials();
-    m_shader.m_parameter0 = ParameterValue(materials.GetParameterText(0));
-    m_shader.m_parameter1 = ParameterValue(materials.GetParameterText(1));
-
-    // An unlinked program cannot be made current; the fixed pipeline draws instead.
-    const bool useProgram = m_useShader && m_shader.Linked();
     m_clock.Tick(Now());
-    if (useProgram) {
-        g_gl.glUseProgram(m_shader.m_program);
-        m_shader.ApplyUniforms();
-        m_shader.ApplyFrameUniforms(CurrentFrameInputs());
-    }
-    DrawObject();
-    if (useProgram)
-        g_gl.glUseProgram(0);
 
-    glPopMatrix();
-    glPopAttrib();
-}
-
-void MainGLCanvas_cls::DrawObject()
-{
-    const GLint textureMode = m_shader.TextureModeLocation();
-    const bool setMode = m_useShader && m_shader.Linked() && textureMode != -1;
-    if (m_model.HasModel()) {
-        // The model sets texturing for itself; the shader learns what the units were left at.
-        if (setMode)
-            g_gl.glUniform1i(textureMode, glIsEnabled(GL_TEXTURE_2D) ? 1 : 0);
-        m_model.Draw();
-        return;
-    }
-    if (m_textureOn)
-        glEnable(GL_TEXTURE_2D);
-    else
-        glDisable(GL_TEXTURE_2D);
-    if (setMode)
-        g_gl.glUniform1i(textureMode, m_textureOn ? 1 : 0);
-    DrawBuiltInObject();
-}
-
-void MainGLCanvas_cls::DrawBuiltInObject()
-{
-    switch (m_objectKind) {
-    case 0: glCallList(g_shapes.sphereList); break;
-    case 1: glCallList(g_shapes.cubeList); break;
-    case 2: DrawPlane(); break;
-    case kScreenObject: DrawScreen(); break;
-    default: break;
-    }
-}
-
-// The camera does not apply: the quad stands in clip space, the whole view from corner to
-// corner, texture coordinates 0 to 1 from its bottom left.
-void MainGLCanvas_cls::DrawScreen()
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glBegin(GL_TRIANGLE_STRIP);
-    glNormal3d(0, 0, 1);
-    glTexCoord2d(0, 0);
-    glVertex3d(-1, -1, 0);
-    glTexCoord2d(1, 0);
-    glVertex3d(1, -1, 0);
-    glTexCoord2d(0, 1);
-    glVertex3d(-1, 1, 0);
-    glTexCoord2d(1, 1);
-    glVertex3d(1, 1, 0);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void MainGLCanvas_cls::DrawPlane()
-{
-    static const GLdouble kCorners[6][4] = {
-        // x, y, s, t
-        {-1, -1, 0, 0}, {1, -1, 1, 0}, {1, 1, 1, 1}, {-1, -1, 0, 0}, {1, 1, 1, 1}, {-1, 1, 0, 1},
-    };
-    glBegin(GL_TRIANGLES);
-    glNormal3d(0, 0, 1);
-    for (const auto& c : kCorners) {
-        glTexCoord2d(c[2], c[3]);
-        glVertex3d(c[0], c[1], 0);
-    }
-    glEnd();
+    FrameDescription frame;
+    frame.width = size.x;
+    frame.height = size.y;
+    frame.view = m_control.m_view;
+    frame.nearPlane = m_start.nearPlane;
+    frame.farPlane = m_start.farPlane;
+    frame.objectKind = m_objectKind;
+    frame.cullMode = m_cullMode;
+    frame.useShader = m_useShader;
+    frame.textureOn = m_textureOn;
+    const MaterialSource& materials = m_frame->Materials();
+    frame.ambient = materials.GetParameterColour(0);
+    frame.diffuse = materials.GetParameterColour(1);
+    frame.specular = materials.GetParameterColour(2);
+    frame.parameter0 = ParameterValue(materials.GetParameterText(0));
+    frame.parameter1 = ParameterValue(materials.GetParameterText(1));
+    frame.frameInputs = CurrentFrameInputs();
+    m_renderer.Draw(frame, {&m_shader, {&m_textures[0], &m_textures[1]}, &m_model});
 }

@@ -9,6 +9,7 @@
 #include "app/WidgetCommon_cls.h"
 #include "model/PovObjectMesh_cls.h"
 #include "model/TextureImage.h"
+#include "render/FrameRenderer.h"
 #include "render/Framing.h"
 #include "render/FrameUniforms.h"
 #include "render/ShaderProgram.h"
@@ -18,8 +19,7 @@ class FrameMain_cls;
 
 class MainGLCanvas_cls : public wxGLCanvas, public WidgetCommon_cls {
 public:
-    // Object kinds: sphere 0, cube 1, plane 2, and this quad covering the whole view.
-    static constexpr int kScreenObject = 3;
+    static constexpr int kScreenObject = ::kScreenObject;
 
     MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes);
     ~MainGLCanvas_cls() override;
@@ -41,8 +41,9 @@ public:
     void SetObjectKind(int kind);
     void SetCullMode(int mode);
 
-    // Culling and one frame into the back buffer, without swapping; the paint handler and
-    // tests that read pixels back use it. Precondition: the context is current and InitGL ran.
+    // One frame of the current state into the back buffer, without swapping; the paint
+    // handler and tests that read pixels back use it. Precondition: the context is current
+    // and InitGL ran.
     void DrawFrame();
     // Makes the context current on this canvas; false while the canvas cannot take one.
     bool MakeCurrent();
@@ -85,19 +86,11 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void InitGL();
-    void RenderFrame();
-    void SetUpLightAndMaterial();
-    void SetUpTextureUnits();
-    void DrawObject();
-    void DrawBuiltInObject();
-    void DrawPlane();
-    void DrawScreen();
     void OnAnimationTimer(wxTimerEvent& event);
     // Starts or stops the frame timer as Animating() says.
     void UpdateAnimation();
     void NoteFrameRate();
     FrameInputs CurrentFrameInputs() const;
-    void CreateEmptySlotTextures();
 
     FrameMain_cls* m_frame;
     wxGLContext* m_context = nullptr;
@@ -116,8 +109,7 @@ private:
     AnimationClock m_clock;
     PointerState m_pointer;
     wxTimer m_animationTimer;
-    // What a sampler of an empty slot reads: opaque white in slot 0, transparent black in 1.
-    GLuint m_emptySlotTextures[2] = {0, 0};
+    FrameRenderer m_renderer;
     // Frames drawn since the frame rate was last shown, and when that was (seconds).
     int m_rateFrames = 0;
     double m_rateSince = 0;
