@@ -10,7 +10,9 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
@@ -83,6 +85,19 @@ void StopBenchWindow()
     wxEntryCleanup();
     if (!g_stateHome.empty())
         std::filesystem::remove_all(g_stateHome);
+}
+
+BareCanvas* ShowBareCanvas(const wxSize& size)
+{
+    static const int kAttributes[] = {WX_GL_DOUBLEBUFFER, WX_GL_RGBA, WX_GL_STENCIL_SIZE, 1, WX_GL_DEPTH_SIZE, 16, 0};
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(screen.GetRight() - size.x - 20, 80), wxDefaultSize);
+    auto* canvas = new BareCanvas(frame, kAttributes);
+    frame->SetClientSize(size);
+    frame->Show(true);
+    PumpUntil([&] { return canvas->IsShownOnScreen(); }, std::chrono::seconds(10));
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    return canvas;
 }
 
 BareBuffers::BareBuffers(const MeshModel& mesh) : m_count(int(mesh.positionIndices.size()))

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <functional>
 
+#include <wx/glcanvas.h>
+
 class FrameMain_cls;
 struct MeshModel;
 
@@ -31,3 +33,19 @@ private:
     unsigned m_ids[3] = {};
     int m_count = 0;
 };
+
+// A plain GL canvas with its own context in a frame of its own, for references drawn beside
+// Lumora's view: made with the attributes the view asks for.
+class BareCanvas : public wxGLCanvas {
+public:
+    BareCanvas(wxWindow* parent, const int* attributes) : wxGLCanvas(parent, wxID_ANY, attributes), m_context(this) {}
+    bool MakeCurrent() { return IsShownOnScreen() && m_context.SetCurrent(*this); }
+
+private:
+    wxGLContext m_context;
+};
+
+// Shows a BareCanvas of the given client size near the right edge of the screen, clear of
+// Lumora's view (a covered part would not be copied to the screen), and waits until it is
+// on screen. Destroy its parent to take it away.
+BareCanvas* ShowBareCanvas(const wxSize& size);

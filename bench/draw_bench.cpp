@@ -1,16 +1,25 @@
 // Frame time of a loaded model in the real GL view under Xvfb: the batched draw, the
 // per-corner draw, and a bare reference that draws the same triangles from one vertex buffer
 // with one glDrawElements call and the same fixed-function state.
+//
+// Frame time of the Screen object through a moving program (bench/shaders/ScreenTime: u_time
+// only), from the frame's start until its swap has finished (glFinish): ScreenFrame/lumora is
+// the view animating it, DrawFrame and SwapBuffers as its paint handler calls them;
+// ScreenFrame/bare draws the same quad through the same texts compiled in a context of its
+// own, on a canvas of the view's size (bench/BareScreen.h). scripts/bench runs these two
+// apart, taking turns repetition by repetition.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/FrameMain_cls.h"
+#include "bench/BareScreen.h"
 #include "bench/BenchWindow.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
@@ -99,8 +108,106 @@ void BareReference(benchmark::State& state, bool far)
     buffers.Delete();
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Whether the back buffer's centre shows the script's colour at time 0, (0, 0.5, 0.5): the
+// quad drawn through the program, not the clear colour or the fixed pipeline's.
+bool ShowsScreenAtTimeZero(const wxSize& size)
+{
+    GLubyte rgba[4] = {};
+    glReadBuffer(GL_BACK);
+    glReadPixels(size.x / 2, size.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const auto near = [](int value, int expected) { return value >= expected - 3 && value <= expected + 3; };
+    return near(rgba[0], 0) && near(rgba[1], 128) && near(rgba[2], 128);
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+std::string ScreenText(const char* extension)
+{
+    return ReadBenchFile(std::string(kScreenScript) + extension);
+}
+
+void LumoraScreenFrame(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    const wxString before[3] = {g_frame->stageSources[0], g_frame->stageSources[1], g_frame->stageSources[2]};
+    const char* const extensions[3] = {".vert", ".geom", ".frag"};
+    for (int stage = 0; stage < 3; ++stage)
+        g_frame->stageSources[stage] = wxString::FromUTF8(ScreenText(extensions[stage]));
+    view->SetObjectKind(MainGLCanvas_cls::kScreenObject);
+    view->SetUseShader(true);
+    view->RebuildProgram();
+    // The build's report and the first timer-driven frames go by before the timing starts.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    if (!view->Animating())
+        state.SkipWithError("the screen program does not animate");
+    else if (!view->MakeCurrent())
+        state.SkipWithError("the view has no context");
+    // The loop is not turned while timing, so the view's timer asks for no frame in between.
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        view->DrawFrame();
+        view->SwapBuffers();
+        glFinish();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    if (!state.error_occurred()) {
+        view->RestartTime();
+        view->DrawFrame();
+        if (!ShowsScreenAtTimeZero(view->GetClientSize()))
+            state.SkipWithError("the view did not draw the screen program");
+    }
+    view->SetUseShader(false);
+    view->SetObjectKind(0);
+    for (int stage = 0; stage < 3; ++stage)
+        g_frame->stageSources[stage] = before[stage];
+    view->RebuildProgram();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+}
+
+void BareScreenFrame(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    BareCanvas* canvas = ShowBareCanvas(view->GetClientSize());
+    wxWindow* frame = canvas->GetParent();
+    if (canvas->GetScreenRect().Intersects(view->GetScreenRect())) {
+        frame->Destroy();
+        return state.SkipWithError("the bare canvas covers the view");
+    }
+    if (!canvas->MakeCurrent()) {
+        frame->Destroy();
+        return state.SkipWithError("the bare canvas has no context");
+    }
+    const BareScreenProgram screen = BuildBareScreenProgram(ScreenText(".vert"), ScreenText(".frag"));
+    if (!screen.program) {
+        frame->Destroy();
+        return state.SkipWithError("the screen program did not build");
+    }
+    const wxSize size = canvas->GetClientSize();
+    const Clock::time_point zero = Clock::now();
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        DrawBareScreenFrame(screen, size.x, size.y, float(Seconds(zero, start)));
+        canvas->SwapBuffers();
+        glFinish();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    DrawBareScreenFrame(screen, size.x, size.y, 0.0f);
+    if (!ShowsScreenAtTimeZero(size))
+        state.SkipWithError("the bare program did not draw the screen");
+    g_gl.glDeleteProgram(screen.program);
+    frame->Destroy();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
 }  // namespace
 
+BENCHMARK(BareScreenFrame)->Name("ScreenFrame/bare")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(LumoraScreenFrame)->Name("ScreenFrame/lumora")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BareReference, near, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, batched, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, per_corner, false, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -113,16 +113,6 @@ void LiveRebuild(benchmark::State& state)
         state.SkipWithError("the typed shader did not link");
 }
 
-// A plain frame with one GL canvas and its own context, beside (not over) Lumora's view.
-class BareCanvas : public wxGLCanvas {
-public:
-    BareCanvas(wxWindow* parent, const int* attributes) : wxGLCanvas(parent, wxID_ANY, attributes), m_context(this) {}
-    bool MakeCurrent() { return IsShownOnScreen() && m_context.SetCurrent(*this); }
-
-private:
-    wxGLContext m_context;
-};
-
 // The sphere the view draws, as one display list of this context.
 GLuint CompileSphere()
 {
@@ -214,14 +204,8 @@ void BareFrame(GLuint program, GLuint sphere, const wxSize& size)
 
 void BareRebuild(benchmark::State& state)
 {
-    const wxSize size = g_frame->glView->GetClientSize();
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bare", wxPoint(1920 - size.x - 20, 80), wxDefaultSize);
-    static const int kAttributes[] = {WX_GL_DOUBLEBUFFER, WX_GL_RGBA, WX_GL_STENCIL_SIZE, 1, WX_GL_DEPTH_SIZE, 16, 0};
-    auto* canvas = new BareCanvas(frame, kAttributes);
-    frame->SetClientSize(size);
-    frame->Show(true);
-    PumpUntil([&] { return canvas->IsShownOnScreen(); }, std::chrono::seconds(10));
-    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    BareCanvas* canvas = ShowBareCanvas(g_frame->glView->GetClientSize());
+    wxWindow* frame = canvas->GetParent();
     if (!canvas->MakeCurrent()) {
         frame->Destroy();
         return state.SkipWithError("the bare canvas has no context");

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Times whole processes for the benchmark table: start-up, idle CPU and resident memory.
+"""Times whole processes for the benchmark table: start-up, idle CPU, CPU while animating
+and resident memory.
 
 Run from the project root inside a display (scripts/bench runs it under Xvfb):
 
     scripts/bench-process.py BUILD_DIR OUT.json [--runs N] [--idle-runs N] [--idle-seconds S]
-                             [--memory-runs N] [--only startup,idle,memory]
+                             [--memory-runs N] [--only startup,idle,animate,memory]
 
 Start-up: each program is started N times, Lumora and the minimal GL program taking turns;
 each run is the time from just before the process is created to the first frame it reports
@@ -13,7 +14,18 @@ first buffer swap and ends). Python's time.monotonic() reads the same clock.
 
 Idle: each program is started with LUMORA_REPORT_FIRST_FRAME=1, left alone for two seconds
 after its first frame, then the CPU time of all its threads is read from /proc over the next
-S seconds; then it is asked to stop with SIGTERM.
+S seconds; then it is asked to stop with SIGTERM. Idle/lumora_shader is Lumora with the shader
+tool on and its default program, which uses no time uniform: started as bench/lumora_driven,
+Lumora's own start-up with a module that sends the window the commands of a user's clicks
+(bench/BenchStartActions.cpp), since the shipped program takes no such orders from outside.
+
+Animate: the same measurement while the picture moves. bench/lumora_driven opens the script
+bench/shaders/ScreenTime (u_time only), switches the shader on and chooses the Screen object,
+so its view draws a frame at every tick of its timer; the reference is
+bench/minimal_gl_app --animate, which draws the same quad through the same texts on a canvas
+of the view's size at the same timer rate. Both answer SIGUSR1 with the frames they have
+swapped, read just before and after the S seconds, so the figures say how many frames the
+CPU time paid for.
 
 Memory: bench/memory_bench is run N times each way (Lumora's model and view, and the bare
 reference); see that program for what the figures mean.
@@ -43,11 +55,11 @@ def start(command, extra_env):
     return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
 
 
-def first_frame_time(process, timeout=60.0):
-    """The monotonic time the program printed for its first frame."""
+def reported_line(process, prefix, timeout):
+    """The fields of the next line the program prints that starts with prefix."""
     deadline = time.monotonic() + timeout
     while True:
-        # A program that hangs before its first frame must not hang the driver too.
+        # A program that hangs must not hang the driver too.
         ready, _, _ = select.select([process.stdout], [], [], max(0.0, deadline - time.monotonic()))
         if not ready:
             process.kill()
@@ -55,9 +67,21 @@ def first_frame_time(process, timeout=60.0):
         line = process.stdout.readline()
         if not line:
             break
-        if line.startswith("first-frame "):
-            return float(line.split()[1])
-    raise RuntimeError(f"{process.args[0]} reported no first frame")
+        if line.startswith(prefix):
+            return line.split()[1:]
+    raise RuntimeError(f"{process.args[0]} printed no {prefix.strip()} line")
+
+
+def first_frame_time(process, timeout=60.0):
+    """The monotonic time the program printed for its first frame."""
+    return float(reported_line(process, "first-frame ", timeout)[0])
+
+
+def frames_shown(process):
+    """The frames the program has swapped so far and its view's size, asked with SIGUSR1."""
+    process.send_signal(signal.SIGUSR1)
+    frames, width, height = reported_line(process, "frames-shown ", 10.0)
+    return int(frames), (int(width), int(height))
 
 
 def startup_ms(command, extra_env=None):
@@ -104,16 +128,23 @@ def context_switches(pid):
     return total
 
 
-def idle_cpu(command, seconds, extra_env=None):
+def idle_cpu(command, seconds, extra_env=None, count_frames=False):
     env = {"LUMORA_REPORT_FIRST_FRAME": "1"}
     env.update(extra_env or {})
     process = start(command, env)
+    frames = {}
     try:
         first_frame_time(process)
         time.sleep(SETTLE_SECONDS)
+        # The frame counts are asked outside the CPU window, so answering costs it nothing.
+        if count_frames:
+            frames0, _ = frames_shown(process)
         ns0, ticks0, switches0 = cpu_ns(process.pid), process_cpu_ticks(process.pid), context_switches(process.pid)
         time.sleep(seconds)
         ns1, ticks1, switches1 = cpu_ns(process.pid), process_cpu_ticks(process.pid), context_switches(process.pid)
+        if count_frames:
+            frames1, size = frames_shown(process)
+            frames = {"frames": frames1 - frames0, "size": size}
     finally:
         process.send_signal(signal.SIGTERM)
         try:
@@ -126,6 +157,7 @@ def idle_cpu(command, seconds, extra_env=None):
         "cpu_ms": max(0, ns1 - ns0) / 1e6,
         "cpu_ticks_ms": (ticks1 - ticks0) * tick_ms,
         "context_switches": switches1 - switches0,
+        **frames,
     }
 
 
@@ -153,11 +185,12 @@ def main():
     parser.add_argument("--idle-runs", type=int, default=3)
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--memory-runs", type=int, default=3)
-    parser.add_argument("--only", default="startup,idle,memory")
+    parser.add_argument("--only", default="startup,idle,animate,memory")
     args = parser.parse_args()
     parts = set(args.only.split(","))
     lumora = [f"{args.build}/Lumora"]
     minimal = [f"{args.build}/bench/minimal_gl_app"]
+    driven = [f"{args.build}/bench/lumora_driven"]
     no_cache = {"MESA_SHADER_CACHE_DISABLE": "true"}
     figures = []
 
@@ -177,6 +210,10 @@ def main():
         figures.append(figure("Startup/lumora_no_shader_cache", times["lumora_no_shader_cache"], "ms",
                               "Startup/minimal"))
 
+    # Settings and recovery files of the driven runs go to a folder of this run.
+    driven_home = tempfile.mkdtemp(prefix="lumora-bench-driven-")
+    driven_env = {"XDG_CONFIG_HOME": driven_home, "XDG_STATE_HOME": driven_home}
+
     if "idle" in parts:
         # Live rebuild on (from a settings file of this run) and the stage files watched.
         live_home = tempfile.mkdtemp(prefix="lumora-bench-live-")
@@ -184,20 +221,48 @@ def main():
         with open(f"{live_home}/lumora/settings.conf", "w") as f:
             f.write("LiveRebuild=1\n")
         live = {"XDG_CONFIG_HOME": live_home, "XDG_STATE_HOME": live_home}
-        samples = {"minimal": [], "lumora": [], "lumora_live": []}
+        shader = {"LUMORA_BENCH_SHADER": "1", **driven_env}
+        samples = {"minimal": [], "lumora": [], "lumora_live": [], "lumora_shader": []}
         for i in range(args.idle_runs):
-            order = [("minimal", minimal, None), ("lumora", lumora, None), ("lumora_live", lumora, live)]
+            order = [("minimal", minimal, None), ("lumora", lumora, None), ("lumora_live", lumora, live),
+                     ("lumora_shader", driven, shader)]
             if i % 2:
                 order.reverse()
             for name, command, env in order:
                 samples[name].append(idle_cpu(command, args.idle_seconds, env))
         shutil.rmtree(live_home, ignore_errors=True)
-        for name, reference in (("minimal", ""), ("lumora", "Idle/minimal"), ("lumora_live", "Idle/minimal")):
+        for name, reference in (("minimal", ""), ("lumora", "Idle/minimal"), ("lumora_live", "Idle/minimal"),
+                                ("lumora_shader", "Idle/minimal")):
             runs = samples[name]
             figures.append(figure(f"Idle/{name}", [r["cpu_ms"] for r in runs], "ms CPU", reference,
                                   seconds=args.idle_seconds,
                                   cpu_ticks_ms=[r["cpu_ticks_ms"] for r in runs],
                                   context_switches=[r["context_switches"] for r in runs]))
+
+    if "animate" in parts:
+        script = "bench/shaders/ScreenTime"
+        screen = {"LUMORA_BENCH_SCRIPT": script, "LUMORA_BENCH_SHADER": "1", "LUMORA_BENCH_OBJECT": "screen",
+                  **driven_env}
+        # One unmeasured run fills Mesa's shader cache and gives the view's size to draw the
+        # reference at.
+        width, height = idle_cpu(driven, 1.0, screen, count_frames=True)["size"]
+        bare = minimal + ["--animate", script, f"{width}x{height}"]
+        samples = {"bare": [], "lumora": []}
+        for i in range(args.idle_runs):
+            order = [("bare", bare, None), ("lumora", driven, screen)]
+            if i % 2:
+                order.reverse()
+            for name, command, env in order:
+                samples[name].append(idle_cpu(command, args.idle_seconds, env, count_frames=True))
+        for name, reference in (("bare", ""), ("lumora", "Animate/bare")):
+            runs = samples[name]
+            figures.append(figure(f"Animate/{name}", [r["cpu_ms"] for r in runs], "ms CPU", reference,
+                                  seconds=args.idle_seconds, size=[width, height],
+                                  frames=[r["frames"] for r in runs],
+                                  cpu_per_frame_ms=[r["cpu_ms"] / max(1, r["frames"]) for r in runs],
+                                  cpu_ticks_ms=[r["cpu_ticks_ms"] for r in runs],
+                                  context_switches=[r["context_switches"] for r in runs]))
+    shutil.rmtree(driven_home, ignore_errors=True)
 
     if "memory" in parts:
         runs = {"lumora": [], "bare": []}
