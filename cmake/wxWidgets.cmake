@@ -1,5 +1,6 @@
 # wx-config knows the flags of the installed wxWidgets best; wrap its answers in two
-# imported targets: wx::base (strings, files, no GUI) and wx::gui (everything Lumora uses).
+# imported targets: wx::base (strings, files, no GUI), wx::images (the core library, for its
+# image classes) and wx::gui (everything Lumora uses).
 find_program(WX_CONFIG wx-config REQUIRED)
 
 function(lumora_wx_target name libs)
@@ -35,4 +36,5 @@ function(lumora_wx_target name libs)
 endfunction()
 
 lumora_wx_target(wx::base base)
+lumora_wx_target(wx::images core)
 lumora_wx_target(wx::gui "std,gl,ribbon,richtext,html")

@@ -2,16 +2,7 @@
 
 #include <utility>
 
-#include "model/ImageHeader.h"
 #include "model/ImagePixels.h"
-
-bool LoadTextureFile(wxImage& image, const wxString& path)
-{
-    image.Destroy();
-    if (!ImageSizeAcceptable(ReadImageHeader(path.fn_str().data())))
-        return false;
-    return image.LoadFile(path, wxBITMAP_TYPE_ANY, -1) && image.IsOk();
-}
 
 TextureImage::TextureImage(GLint wrapMode) : m_wrapMode(wrapMode) {}
 
