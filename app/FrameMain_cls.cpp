@@ -859,16 +859,16 @@ void FrameMain_cls::OnRestartTimeTool(wxRibbonToolBarEvent&)
 
 void FrameMain_cls::ShowFrameRate(const wxString& text)
 {
+    // The first two fields keep the widths start-up gave them.
+    static const int kWidths[3] = {-1, 240, 200};
     wxStatusBar* status = GetStatusBar();
     if (text.empty()) {
         if (status->GetFieldsCount() == 3)
-            status->SetFieldsCount(2);
+            status->SetFieldsCount(2, kWidths);
         return;
     }
-    if (status->GetFieldsCount() != 3) {
-        const int widths[3] = {-1, 240, 200};
-        status->SetFieldsCount(3, widths);
-    }
+    if (status->GetFieldsCount() != 3)
+        status->SetFieldsCount(3, kWidths);
     SetStatusText(text, 2);
 }
 

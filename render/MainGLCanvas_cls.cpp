@@ -1,10 +1,8 @@
 #include "render/MainGLCanvas_cls.h"
 
-
 #include <wx/datetime.h>
 #include <wx/display.h>
 
-#include <algorithm>
 #include <chrono>
 
 #include "app/CommandIds.h"

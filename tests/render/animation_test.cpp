@@ -335,6 +335,7 @@ TEST_F(Animation, OnlyAMovingProgramDrawsWhileNothingHappens)
     EXPECT_FALSE(m_view->Animating());
     EXPECT_EQ(framesIn(1000), 0u);
     EXPECT_EQ(status->GetFieldsCount(), 2) << "the rate goes with the animation";
+    EXPECT_EQ(status->GetStatusWidth(1), 240) << "the caret line keeps its width";
 
     SetPaused(false);
     m_view->SetUseShader(false);
