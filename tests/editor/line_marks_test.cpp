@@ -22,6 +22,7 @@
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
+#include "support/StartState.h"
 
 namespace {
 
@@ -100,14 +101,7 @@ protected:
         m_panel = TestFrame()->editorPanel;
         m_editor = m_panel->Editor(0);
     }
-    // Leaves the shared window's editors showing the default shaders without marks.
-    void TearDown() override
-    {
-        m_panel->SetShaderTexts(ReadShaderFile("GL/GouraudBasic.vert"), ReadShaderFile("GL/GouraudBasic.geom"),
-                                ReadShaderFile("GL/GouraudBasic.frag"));
-        for (int stage = 0; stage < 3; ++stage)
-            m_panel->Editor(stage)->MarkLines({});
-    }
+    void TearDown() override { RestoreStartState(TestFrame()); }
 
     wxRichTextCtrl* Text() const { return m_editor->GetTextCtrl(); }
     // A pixel row in the middle of the caret when it stands at the given position: the
