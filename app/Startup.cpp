@@ -21,8 +21,7 @@ std::unique_ptr<wxLocale> BindCatalogue()
     wxLocale::AddCatalogLookupPathPrefix(".");
     wxLocale::AddCatalogLookupPathPrefix("./locale");
     // The build puts the compiled catalogues beside the program.
-    wxLocale::AddCatalogLookupPathPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() +
-                                         "/locale");
+    wxLocale::AddCatalogLookupPathPrefix(wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/locale");
     locale->AddCatalog("Lumora");
     setlocale(LC_ALL, "");
     return locale;

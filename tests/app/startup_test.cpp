@@ -72,7 +72,8 @@ TEST(StartState, RestoreUndoesWhatTestsChange)
     EXPECT_FALSE(view->UseShader());
     EXPECT_FALSE(frame->LiveRebuild());
     EXPECT_EQ(panel->parameterFields[1]->GetValue(), parameter);
-    EXPECT_EQ(panel->colourPickers[2]->GetColour().GetAsString(wxC2S_HTML_SYNTAX), colour.GetAsString(wxC2S_HTML_SYNTAX));
+    EXPECT_EQ(panel->colourPickers[2]->GetColour().GetAsString(wxC2S_HTML_SYNTAX),
+              colour.GetAsString(wxC2S_HTML_SYNTAX));
     EXPECT_TRUE(panel->Editor(0)->MarkedLines().empty());
     EXPECT_EQ(frame->GetTitle(), title);
     EXPECT_EQ(frame->stageFilePaths[0], "GL/GouraudBasic.vert");

@@ -47,7 +47,7 @@ void RestoreView(FrameMain_cls* frame)
     view->SetTextureOn(g_start.textureOn);
     // The object item also drops a loaded model and puts the camera back at the object's start.
     Menu(frame, g_start.objectKind == MainGLCanvas_cls::kScreenObject ? ID_OBJECT_SCREEN
-                                                                   : ID_OBJECT_SPHERE + g_start.objectKind);
+                                                                      : ID_OBJECT_SPHERE + g_start.objectKind);
     Menu(frame, ID_CULLING_DISABLE + g_start.cullMode);
     if (view->Playing() != g_start.playing)
         Menu(frame, ID_MENU_PLAY_PAUSE);
