@@ -1,25 +1,13 @@
 #pragma once
 
 #include <wx/app.h>
-#include <wx/intl.h>
 
-class FrameMain_cls;
-
-// Performs the window-creating half of start-up. Deleting it leaves the window alone: the
-// toolkit destroys top-level windows itself.
-class MainWindowHolder {
-public:
-    MainWindowHolder();
-    FrameMain_cls* frame = nullptr;
-};
+#include "app/Startup.h"
 
 class MyApp : public wxApp {
 public:
-    MyApp();
     bool OnInit() override;
-    int OnExit() override;
 
 private:
-    wxLocale m_locale;
-    MainWindowHolder* m_holder = nullptr;
+    StartedLumora m_started;
 };

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,12 +12,9 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/image.h>
-#include <wx/log.h>
 
 #include "app/FrameMain_cls.h"
-#include "app/MyArtProvider.h"
-#include "editor/FontTable.h"
+#include "app/Startup.h"
 #include "model/MeshModel.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
@@ -26,6 +22,7 @@
 namespace {
 
 FrameMain_cls* g_frame = nullptr;
+StartedLumora g_lumora;
 wxGUIEventLoop* g_loop = nullptr;
 std::string g_stateHome;
 
@@ -44,16 +41,12 @@ FrameMain_cls* StartBenchWindow(int& argc, char** argv)
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv))
         return nullptr;
-    setlocale(LC_ALL, "");
-    wxInitAllImageHandlers();
+    // As the program starts, without its quit signals and recovery offer: the benchmark ends
+    // itself, and a question would stop its loop.
+    g_lumora = StartLumora({.quitSignalsCloseWindow = false, .offerRecovery = false});
+    g_frame = g_lumora.frame;
     g_loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(g_loop);
-    wxArtProvider::Push(new MyArtProvider);
-    BuildFontTable();
-    wxLog::SetLogLevel(wxLOG_FatalError);
-    g_frame = new FrameMain_cls("Lumora ver 1.02");
-    g_frame->Show(true);
-    wxTheApp->SetTopWindow(g_frame);
     PumpUntil([] { return g_frame->glView->FramesShown() > 0; }, std::chrono::seconds(10));
     return g_frame;
 }
@@ -82,6 +75,7 @@ void StopBenchWindow()
     PumpOnce();
     wxEventLoopBase::SetActive(nullptr);
     delete g_loop;
+    g_lumora.locale.reset();
     wxEntryCleanup();
     if (!g_stateHome.empty())
         std::filesystem::remove_all(g_stateHome);

@@ -91,7 +91,7 @@ namespace {
 
 // Without a current context every GL call does nothing and glGetString answers null: a frame
 // drawn so is lost without a word.
-bool ContextIsCurrent()
+[[maybe_unused]] bool ContextIsCurrent()
 {
     return glGetString(GL_VERSION) != nullptr;
 }

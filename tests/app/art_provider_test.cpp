@@ -1,10 +1,10 @@
 #include "app/MyArtProvider.h"
 
 #include <gtest/gtest.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 
 #include <cstring>
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -38,13 +38,10 @@ TEST(MyArtProvider, UnknownIdsAndMissingFilesGiveNoBitmap)
     EXPECT_FALSE(provider.CreateBitmap("wxart_new", wxART_OTHER, wxDefaultSize).IsOk()) << "ids are case-sensitive";
 
     // Run from a folder without icons, as a misplaced installation would.
-    const wxString home = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(wxFileName::GetTempDir()));
-    const bool ownSize = provider.CreateBitmap("wxART_NEW", wxART_OTHER, wxDefaultSize).IsOk();
-    const bool scaled = provider.CreateBitmap("wxART_TEXTURE", wxART_OTHER, wxSize(48, 48)).IsOk();
-    wxSetWorkingDirectory(home);
-    EXPECT_FALSE(ownSize);
-    EXPECT_FALSE(scaled);
+    const TempFolder empty("no-icons");
+    const WorkingFolder inside(empty.Path());
+    EXPECT_FALSE(provider.CreateBitmap("wxART_NEW", wxART_OTHER, wxDefaultSize).IsOk());
+    EXPECT_FALSE(provider.CreateBitmap("wxART_TEXTURE", wxART_OTHER, wxSize(48, 48)).IsOk());
 }
 
 TEST(MyArtProvider, IsAskedBeforeTheToolkitsOwnPictures)

@@ -24,8 +24,8 @@
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
-#include "support/AnswerMessageBox.h"
 #include "support/GuiTestMain.h"
+#include "support/LinkErrorBox.h"
 #include "support/PixelFrame.h"
 #include "support/StageFilesTest.h"
 
@@ -45,13 +45,6 @@ protected:
     {
         StageFilesTest::SetUp();
         m_view = m_frame->glView;
-    }
-    void TearDown() override
-    {
-        m_frame->SetLiveRebuild(false);
-        SetShader(false);
-        StageFilesTest::TearDown();
-        BuildDefaultProgram();
     }
 
     void SetShader(bool on) { Ribbon(ID_TOOL_SHADER, wxEmptyString, on); }
@@ -84,7 +77,7 @@ protected:
 TEST_F(EditLoop, AClickOrEnterOnAnErrorLineTakesItsEditorThere)
 {
     m_panel->SetShaderTexts(kVertex, "", kErrorOnLine3);
-    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), AnswerMessageBox(wxID_OK));
+    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkErrorBox());
     PumpPending();
     const int line = ErrorWindowLineWith("0:3(");
     ASSERT_GE(line, 0) << m_frame->errorWindow->GetValue();

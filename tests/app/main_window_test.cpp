@@ -49,6 +49,7 @@
 #include "render/ShaderText.h"
 #include "support/AnswerFileDialog.h"
 #include "support/GuiTestMain.h"
+#include "support/LinkErrorBox.h"
 #include "support/PixelFrame.h"
 #include "support/RealDialog.h"
 #include "support/StageFilesTest.h"
@@ -282,7 +283,7 @@ TEST_F(MainWindow, SaveAsStartsAtTheStagesOwnFileOrInGL)
     std::pair<wxString, wxString> start;
     m_frame->stageFilePaths[2] = Path("mine.frag");
     wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "frag"), AnswerFileDialog("", nullptr, nullptr, nullptr, &start));
-    EXPECT_EQ(wxFileName(start.first).GetFullPath(), wxFileName(m_dir).GetFullPath());
+    EXPECT_EQ(wxFileName(start.first).GetFullPath(), wxFileName(m_folder.Path()).GetFullPath());
     EXPECT_EQ(start.second, "mine.frag");
     m_frame->stageFilePaths[1] = "";
     wxTEST_DIALOG(Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "geom"), AnswerFileDialog("", nullptr, nullptr, nullptr, &start));
@@ -624,16 +625,6 @@ TEST_F(MainWindow, ObjectAndCullingToolsShowTheChoiceMadeLast)
     tools->SetArtProvider(m_frame->ribbonBar->GetArtProvider());
 }
 
-// Answers the link-error box.
-class ExpectLinkBox : public wxExpectModalBase<wxMessageDialog, ExpectLinkBox> {
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        EXPECT_EQ(dialog->GetCaption(), "!!");
-        return wxID_OK;
-    }
-};
-
 TEST_F(MainWindow, TypeRebuildAndSeeWhatTheShaderComputes)
 {
     MainGLCanvas_cls* view = m_frame->glView;
@@ -651,18 +642,10 @@ TEST_F(MainWindow, TypeRebuildAndSeeWhatTheShaderComputes)
 
     // A typing mistake: its log in the error window, the link box, and the fixed pipeline.
     m_panel->Editor(2)->SetText("void main() { gl_FragColor = vec4(0.0, 0.5, 1.0, 1.0) }\n");
-    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkBox());
+    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkErrorBox());
     PumpPending();
     EXPECT_TRUE(m_frame->errorWindow->GetValue().StartsWith("Compile error in Fragment Shader\n"));
     EXPECT_NE(PixelFrame(view).Centre().b, 255);
-
-    shader.SetInt(0);
-    m_frame->GetEventHandler()->ProcessEvent(shader);
-    m_frame->stageSources[0] = ReadShaderFile(m_savedPaths[0]);
-    m_frame->stageSources[1] = ReadShaderFile(m_savedPaths[1]);
-    m_frame->stageSources[2] = ReadShaderFile(m_savedPaths[2]);
-    view->RebuildProgram();
-    PumpPending();
 }
 
 TEST_F(MainWindow, ObjectMenuChangesWhatIsDrawn)
@@ -799,11 +782,11 @@ TEST_F(MainWindow, AboutRendersThePageWithoutScrollBars)
 
 TEST_F(MainWindow, AboutWithoutItsPageShowsAnEmptyBox)
 {
-    const wxString home = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(m_dir));  // no Resource/about.htm here
     AboutSeen seen;
-    wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&seen));
-    wxSetWorkingDirectory(home);
+    {
+        const WorkingFolder inside(m_folder.Path());  // no Resource/about.htm here
+        wxTEST_DIALOG(Menu(wxID_ABOUT), ExpectAbout(&seen));
+    }
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.text, "");
     EXPECT_EQ(seen.html, seen.page) << "sized to the empty page";

@@ -25,6 +25,8 @@
 #include "support/ForgedImages.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
+#include "support/StartState.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -36,20 +38,8 @@ protected:
     {
         m_frame = TestFrame();
         m_view = m_frame->glView;
-        m_dir = wxFileName::CreateTempFileName("lumora-open");
-        wxRemoveFile(m_dir);
-        wxFileName::Mkdir(m_dir);
     }
-    void TearDown() override
-    {
-        m_frame->FileDialog()->SetStartLocation(wxGetCwd(), wxEmptyString);
-        PumpPending();
-        Ribbon(ID_TOOL_CLEAR_TEXTURES);
-        m_frame->ShowFileMessage(wxEmptyString);
-        m_view->SetObjectKind(0);
-        m_view->SetView(ViewState{});
-        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
-    }
+    void TearDown() override { RestoreStartState(m_frame); }
     void Ribbon(int id)
     {
         wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
@@ -58,7 +48,10 @@ protected:
 
     FrameMain_cls* m_frame = nullptr;
     MainGLCanvas_cls* m_view = nullptr;
-    wxString m_dir;
+    // A file name inside the test's own folder.
+    wxString Path(const wxString& name) const { return m_folder.Path(name); }
+
+    TempFolder m_folder{"open"};
 };
 
 TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
@@ -73,7 +66,7 @@ TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
     EXPECT_TRUE(m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0].IsOk());
 
     // A file that is no image is refused with a word, and the slot keeps what it showed.
-    const wxString bogus = m_dir + "/bogus.png";
+    const wxString bogus = Path("bogus.png");
     wxFFile(bogus, "w").Write("not an image");
     const wxBitmap thumbnail = m_frame->texturePanel->Thumbnail(1)->m_bitmaps[0];
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), AnswerFileDialog(bogus));
@@ -109,7 +102,7 @@ TEST_F(ModelCommands, HugeImageClaimsLeaveTextureAndThumbnailAsTheyWere)
         {"TIFF of 100000 x 100000", "huge.tif", forged::Tiff(true, 100000, 100000)},
     };
     for (const Case& c : cases) {
-        const wxString path = m_dir + "/" + c.file;
+        const wxString path = Path(c.file);
         wxFFile(path, "wb").Write(c.bytes.data(), c.bytes.size());
         const wxBitmap& thumbnail = m_frame->texturePanel->Thumbnail(0)->m_bitmaps[0];
         const wxBitmap before = thumbnail;
@@ -216,7 +209,7 @@ TEST_F(ModelCommands, OpeningAndDroppingModelsAndTexturesKeepsMemoryFlat)
 
 TEST_F(ModelCommands, AMesh2ModelOpensFromATypedPovName)
 {
-    const wxString copy = m_dir + "/vase1.pov";
+    const wxString copy = Path("vase1.pov");
     ASSERT_TRUE(wxCopyFile(kModels + "povray-examples/vase1.inc", copy));
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(copy));
     PovObjectMesh_cls& model = m_view->Model();
@@ -246,7 +239,7 @@ TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
 // Every refused model is told in the error window and leaves the model that was shown.
 TEST_F(ModelCommands, ARefusedModelLeavesTheShownOneAndSaysWhy)
 {
-    const wxString shown = m_dir + "/square.obj";
+    const wxString shown = Path("square.obj");
     wxFFile(shown, "w").Write("v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(shown));
     ASSERT_EQ(m_view->Model().m_fileName, shown);
@@ -264,7 +257,7 @@ TEST_F(ModelCommands, ARefusedModelLeavesTheShownOneAndSaysWhy)
          "not a model"},  // a mesh2 by its text, but one the reader refuses
     };
     for (const Case& c : cases) {
-        const wxString path = m_dir + "/" + c.name;
+        const wxString path = Path(c.name);
         wxFFile(path, "w").Write(c.text);
         wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(path));
         EXPECT_EQ(m_view->Model().m_fileName, shown) << c.name;

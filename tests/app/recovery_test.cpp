@@ -7,11 +7,12 @@
 #include <utime.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -80,15 +81,6 @@ TEST(RecoveryFile, RefusesWhatItDidNotWrite)
 
 class RecoveryFolders : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lumora-recovery-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        // Made on first use, with its parents.
-        m_root = m_dir + "/state/lumora/recovery";
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
     static int FilesIn(const wxString& folder)
     {
@@ -98,8 +90,9 @@ protected:
         return count;
     }
 
-    std::string m_dir;
-    wxString m_root;
+    const TempFolder m_folder{"recovery"};
+    // Made on first use, with its parents.
+    const wxString m_root = m_folder.Path("state/lumora/recovery");
 };
 
 TEST_F(RecoveryFolders, EachRunHasItsOwnFolderAndLiveFoldersAreNeverClaimed)
@@ -177,7 +170,7 @@ TEST_F(RecoveryFolders, NoRootNoFolder)
 {
     EXPECT_FALSE(RecoveryFolder::Create(""));
     // A file where the folder should be.
-    std::ofstream(m_dir + "/state") << "x";
+    m_folder.Write("state", "x");
     EXPECT_FALSE(RecoveryFolder::Create(m_root));
     EXPECT_TRUE(ClaimLeftovers(m_root, kStageNames).empty());
 }

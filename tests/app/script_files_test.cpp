@@ -20,6 +20,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 const wxString kExtensions[3] = {"vert", "geom", "frag"};
@@ -132,15 +134,6 @@ TEST(ScriptFiles, TitleFromTheStagePaths)
 
 class AtomicReplace : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = wxFileName::CreateTempFileName("lumora-save");
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir));
-        m_path = m_dir + "/shader.frag";
-    }
-    void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
-
     static std::string Read(const wxString& path)
     {
         std::ifstream in(path.fn_str(), std::ios::binary);
@@ -159,7 +152,9 @@ protected:
         return count;
     }
 
-    wxString m_dir, m_path;
+    const TempFolder m_folder{"save"};
+    const wxString m_dir = m_folder.Path();
+    const wxString m_path = m_folder.Path("shader.frag");
 };
 
 TEST_F(AtomicReplace, WritesNewFilesAndReplacesOldOnesKeepingTheirMode)

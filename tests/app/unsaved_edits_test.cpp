@@ -140,7 +140,7 @@ protected:
     wxString RecoveryRoot() const { return Path("state/lumora/recovery"); }
     std::vector<std::pair<std::string, std::string>> ChildEnvironment() const
     {
-        return {{"LUMORA_TEST_DIR", std::string(m_dir.utf8_str())},
+        return {{"LUMORA_TEST_DIR", m_folder.Path()},
                 {"XDG_STATE_HOME", std::string(Path("state").utf8_str())}};
     }
     bool RecoveryRootIsEmpty() const
@@ -263,7 +263,7 @@ TEST_F(UnsavedEdits, DontSaveGoesOnWithoutWriting)
 
 TEST_F(UnsavedEdits, SaveWritesFirstAndAFailedOrCancelledSaveStopsTheAction)
 {
-    WriteScript(m_dir);
+    WriteScript(m_folder.Path());
     ASSERT_TRUE(LoadScript(Path("q")));
     ASSERT_TRUE(TypeInto(m_frame, 2, "// saved on the way"));
     wxTEST_DIALOG(Command(ID_MENU_NEW_SCRIPT), AnswerMessageBox(wxID_YES));
@@ -292,7 +292,7 @@ TEST_F(UnsavedEdits, SaveWritesFirstAndAFailedOrCancelledSaveStopsTheAction)
 TEST_F(UnsavedEdits, QuitAsksAndAnExitTheUserChoseLeavesNoRecoveryFiles)
 {
     for (int answer : {wxID_YES, wxID_NO}) {
-        WriteScript(m_dir);
+        WriteScript(m_folder.Path());
         auto environment = ChildEnvironment();
         environment.push_back({"LUMORA_ANSWER", std::to_string(answer)});
         GuiChild child("TypeThenQuit", environment);
@@ -307,7 +307,7 @@ TEST_F(UnsavedEdits, QuitAsksAndAnExitTheUserChoseLeavesNoRecoveryFiles)
 
 TEST_F(UnsavedEdits, AKilledRunsTextIsOfferedAtTheNextStartAndRestoredIntoItsEditor)
 {
-    WriteScript(m_dir);
+    WriteScript(m_folder.Path());
     {
         GuiChild child("TypeThenWaitForTheKill", ChildEnvironment());
         ASSERT_TRUE(child.WaitForLine("ready", 90s)) << child.Said();
@@ -333,7 +333,7 @@ TEST_F(UnsavedEdits, AKilledRunsTextIsOfferedAtTheNextStartAndRestoredIntoItsEdi
 
 TEST_F(UnsavedEdits, ASignalledRunKeepsWhatWasPendingAndDiscardDeletesIt)
 {
-    WriteScript(m_dir);
+    WriteScript(m_folder.Path());
     GuiChild child("TypeThenWaitForASignal", ChildEnvironment());
     ASSERT_TRUE(child.WaitForLine("typed", 90s)) << child.Said();
     child.Signal(SIGTERM);

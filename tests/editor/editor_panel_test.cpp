@@ -21,6 +21,7 @@
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
+#include "support/StartState.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ protected:
         m_panel = m_frame->editorPanel;
         m_panel->searchBox->SetValue("");
     }
-    // Leaves the shared window's editors showing the default shaders, as at start-up.
-    void TearDown() override
-    {
-        m_panel->SetShaderTexts(ReadShaderFile("GL/GouraudBasic.vert"), ReadShaderFile("GL/GouraudBasic.geom"),
-                                ReadShaderFile("GL/GouraudBasic.frag"));
-    }
+    void TearDown() override { RestoreStartState(m_frame); }
 
     // Gives an editor the keyboard focus and lets its focus event arrive.
     void Focus(wxWindow* window)

@@ -1,10 +1,9 @@
 #include "editor/FontListLine.h"
 
-#include <cstdio>
-#include <fstream>
-
 #include <gtest/gtest.h>
 #include <wx/log.h>
+
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -32,18 +31,14 @@ TEST(FontListLine, SplitsIntoFiveTrimmedFields)
 
 TEST(FontListFile, OneRecordPerLineWhateverTheLineEnds)
 {
-    const std::string path = testing::TempDir() + "font_list_test.txt";
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << "Mono, 9, a, b, c\r\n\nSans,12\rSerif, 10, x, y, z, w\n";
-    }
+    const TempFolder folder("fonts");
+    const std::string path = folder.Write("font_list_test.txt", "Mono, 9, a, b, c\r\n\nSans,12\rSerif, 10, x, y, z, w\n");
     const std::vector<FontListEntry> entries = ReadFontListFile(path);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].fields[4], "c");
     EXPECT_EQ(entries[1].fields[0], "");
     EXPECT_EQ(entries[2].fields[3], "12");
     EXPECT_EQ(entries[3].fields[4], "z, w");
-    std::remove(path.c_str());
 }
 
 TEST(FontListFile, MissingFileGivesNoRecords)

@@ -22,6 +22,7 @@
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
+#include "support/StartState.h"
 
 namespace {
 
@@ -100,14 +101,7 @@ protected:
         m_panel = TestFrame()->editorPanel;
         m_editor = m_panel->Editor(0);
     }
-    // Leaves the shared window's editors showing the default shaders without marks.
-    void TearDown() override
-    {
-        m_panel->SetShaderTexts(ReadShaderFile("GL/GouraudBasic.vert"), ReadShaderFile("GL/GouraudBasic.geom"),
-                                ReadShaderFile("GL/GouraudBasic.frag"));
-        for (int stage = 0; stage < 3; ++stage)
-            m_panel->Editor(stage)->MarkLines({});
-    }
+    void TearDown() override { RestoreStartState(TestFrame()); }
 
     wxRichTextCtrl* Text() const { return m_editor->GetTextCtrl(); }
     // A pixel row in the middle of the caret when it stands at the given position: the
@@ -343,13 +337,13 @@ TEST_F(LineMarks, TheEditorLaysTextOutWhereTheToolkitsControlDoes)
 
     // Each row of each line: the characters it holds and where it stands.
     const auto rows = [](wxRichTextCtrl* control) {
-        std::vector<std::pair<wxRichTextRange, wxRect>> rows;
+        std::vector<std::pair<wxRichTextRange, wxRect>> found;
         for (auto node = control->GetBuffer().GetChildren().GetFirst(); node; node = node->GetNext()) {
             auto* paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
             for (const wxRichTextLine* line : paragraph->GetLines())
-                rows.emplace_back(line->GetRange(), line->GetRect());
+                found.emplace_back(line->GetRange(), line->GetRect());
         }
-        return rows;
+        return found;
     };
     const auto inEditor = rows(Text()), inStock = rows(stock);
     ASSERT_EQ(inEditor.size(), inStock.size());

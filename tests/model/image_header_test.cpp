@@ -4,18 +4,16 @@
 #include "model/ImageHeader.h"
 #include "model/TextureImage.h"
 
-#include <fstream>
-
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include "support/BoundedChild.h"
 #include "support/ForgedImages.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -26,6 +24,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_toolkit = new wxInitializer;
+        // Every decoder the toolkit has, not only the program's four: a huge claim must be
+        // refused by the header check, which also reads GIF and TGA, and not merely for want
+        // of a decoder.
         wxInitAllImageHandlers();
     }
     static void TearDownTestSuite()
@@ -33,30 +34,17 @@ protected:
         delete s_toolkit;
         s_toolkit = nullptr;
     }
-    void SetUp() override
-    {
-        m_dir = wxFileName::CreateTempFileName("lumora-images").ToStdString();
-        wxRemoveFile(m_dir);
-        ASSERT_TRUE(wxFileName::Mkdir(m_dir));
-    }
-    void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
-
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& bytes) { return m_folder.Write(name, bytes); }
 
     std::string Fifo(const std::string& name)
     {
-        const std::string path = m_dir + "/" + name;
+        const std::string path = m_folder.Path(name);
         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
         return path;
     }
 
     static wxInitializer* s_toolkit;
-    std::string m_dir;
+    const TempFolder m_folder{"images"};
 };
 wxInitializer* ImageFiles::s_toolkit = nullptr;
 
@@ -110,8 +98,8 @@ TEST_F(ImageFiles, HeadersGiveTheClaimedSize)
         EXPECT_EQ(ImageSizeAcceptable(header), c.acceptable) << c.name;
     }
     // Nothing that is not a regular file is opened: a pipe would block, a device never end.
-    ASSERT_EQ(mkfifo((m_dir + "/pipe.png").c_str(), 0600), 0);
-    for (const std::string& path : {m_dir + "/missing.png", m_dir, m_dir + "/pipe.png", std::string("/dev/zero")}) {
+    const std::string pipe = Fifo("pipe.png");
+    for (const std::string& path : {m_folder.Path("missing.png"), m_folder.Path(), pipe, std::string("/dev/zero")}) {
         const ImageHeader header = ReadImageHeader(path);
         EXPECT_FALSE(header.regularFile) << path;
         EXPECT_FALSE(header.known) << path;

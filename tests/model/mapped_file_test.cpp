@@ -10,28 +10,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/TempFolder.h"
 
-struct TempFolder {
-    std::string path;
-    TempFolder()
-    {
-        char name[] = "/tmp/lumora-map-XXXXXX";
-        path = mkdtemp(name) ? name : "";
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string Write(const std::string& name, const std::string& bytes) const
-    {
-        const std::string file = path + "/" + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-};
+namespace {
 
 std::string Read(const MappedFile& mapped)
 {
@@ -40,10 +27,9 @@ std::string Read(const MappedFile& mapped)
 
 TEST(MappedFile, OpensRegularFilesOnly)
 {
-    const TempFolder folder;
-    ASSERT_FALSE(folder.path.empty());
+    const TempFolder folder("map");
     const std::string text = "v 0 0 0\n" + std::string(10000, 'x') + "\nno line feed";
-    const std::string pipe = folder.path + "/pipe";
+    const std::string pipe = folder.Path("pipe");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     struct Case {
         std::string path;
@@ -52,7 +38,7 @@ TEST(MappedFile, OpensRegularFilesOnly)
     };
     for (const Case& c :
          {Case{folder.Write("text.obj", text), true, text}, Case{folder.Write("empty.obj", ""), true, ""},
-          Case{folder.path, false, ""}, Case{folder.path + "/none.obj", false, ""}, Case{pipe, false, ""}}) {
+          Case{folder.Path(), false, ""}, Case{folder.Path("none.obj"), false, ""}, Case{pipe, false, ""}}) {
         MappedFile mapped;
         EXPECT_EQ(mapped.Open(c.path), c.opens) << c.path;
         EXPECT_EQ(Read(mapped), c.bytes) << c.path;
@@ -63,7 +49,7 @@ TEST(MappedFile, OpensRegularFilesOnly)
 // Pages given back come back from the file when read again, unchanged.
 TEST(MappedFile, ReleasedBytesReadBackUnchanged)
 {
-    const TempFolder folder;
+    const TempFolder folder("map");
     std::string text;
     for (int i = 0; text.size() < 100000; ++i)
         text += "v " + std::to_string(i) + " 0 0\n";
@@ -79,7 +65,7 @@ TEST(MappedFile, ReleasedBytesReadBackUnchanged)
 // zeros instead of stopping this program, and only that mapping says it changed.
 TEST(MappedFile, FileShortenedWhileMappedReadsZerosAndSaysSo)
 {
-    const TempFolder folder;
+    const TempFolder folder("map");
     const std::string text(5 * 4096 + 100, 'x');
     const std::string shortened = folder.Write("short.obj", text);
     MappedFile mapped, other;
@@ -105,7 +91,7 @@ TEST(MappedFile, FileShortenedWhileMappedReadsZerosAndSaysSo)
 TEST(MappedFileDeathTest, BusErrorsElsewhereStillStop)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const TempFolder folder;
+    const TempFolder folder("map");
     const std::string path = folder.Write("raw.obj", std::string(3 * 4096, 'x'));
     MappedFile held;
     ASSERT_TRUE(held.Open(folder.Write("held.obj", "v 0 0 0\n")));
@@ -116,9 +102,12 @@ TEST(MappedFileDeathTest, BusErrorsElsewhereStillStop)
     };
     EXPECT_EXIT(
         {
-            const int fd = open(path.c_str(), O_RDONLY);
+            const int fd = open(path.c_str(), O_RDWR);
             void* raw = mmap(nullptr, 3 * 4096, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (raw != MAP_FAILED && ftruncate(open(path.c_str(), O_WRONLY), 0) == 0)
+            // The child runs the whole test again, with a folder of its own that no destructor
+            // removes after the fault; the mapping outlives the names.
+            std::filesystem::remove_all(folder.Path());
+            if (raw != MAP_FAILED && ftruncate(fd, 0) == 0)
                 std::exit(static_cast<volatile const char*>(raw)[2 * 4096] == 'x' ? 3 : 4);  // the read faults first
         },
         stoppedByBusError, "");

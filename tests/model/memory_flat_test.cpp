@@ -16,6 +16,7 @@
 #include "model/ModelFile.h"
 #include "model/TextureImage.h"
 #include "support/BoundedChild.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ TEST(MemoryFlat, AThousandReadsAndClearsKeepResidentMemoryFlat)
     wxInitAllImageHandlers();
     wxLogNull quiet;
     // The mesh2 reader goes by the extension, which the shared example does not have.
-    char folder[] = "/tmp/lumora-flat-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string room = std::string(folder) + "/room.pov";
+    const TempFolder folder("flat");
+    const std::string room = folder.Path("room.pov");
     {
         std::ifstream in(kModels + "povray-examples/demo_room.inc", std::ios::binary);
         std::ofstream(room, std::ios::binary) << in.rdbuf();
@@ -91,8 +91,6 @@ TEST(MemoryFlat, AThousandReadsAndClearsKeepResidentMemoryFlat)
             EXPECT_LT(after, before + (size_t(4) << 20)) << c.name;
         }
     }
-    std::remove(room.c_str());
-    rmdir(folder);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "support/ForgedImages.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
+#include "support/StartState.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -52,19 +54,8 @@ protected:
         m_view->SetView(ViewState{});
         m_view->SetObjectKind(2);
         m_view->SetCullMode(0);
-        m_dir = wxFileName::CreateTempFileName("lumora-textures");
-        wxRemoveFile(m_dir);
-        wxFileName::Mkdir(m_dir);
     }
-    void TearDown() override
-    {
-        m_frame->texturePaths[0] = m_frame->texturePaths[1] = "";
-        m_view->ReloadTextures();
-        m_view->SetObjectKind(0);
-        m_view->SetUseShader(false);
-        m_view->SetTextureOn(false);
-        wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE);
-    }
+    void TearDown() override { RestoreStartState(m_frame); }
 
     void UseTextureShader()
     {
@@ -88,7 +79,7 @@ protected:
                 if (alpha)
                     image.SetAlpha(x, y, 50 * y + 30);
             }
-        const wxString path = m_dir + "/" + name;
+        const wxString path = Path(name);
         EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
         return path;
     }
@@ -101,7 +92,7 @@ protected:
     }
     wxString WriteBytes(const wxString& name, const std::string& bytes)
     {
-        const wxString path = m_dir + "/" + name;
+        const wxString path = Path(name);
         wxFFile(path, "wb").Write(bytes.data(), bytes.size());
         return path;
     }
@@ -137,7 +128,10 @@ protected:
 
     FrameMain_cls* m_frame = nullptr;
     MainGLCanvas_cls* m_view = nullptr;
-    wxString m_dir;
+    // A file name inside the test's own folder.
+    wxString Path(const wxString& name) const { return m_folder.Path(name); }
+
+    TempFolder m_folder{"textures"};
 };
 
 TEST_F(ModelView, RgbImagesOfAnyWidthShowUnskewedWithTheFirstRowOnTop)
@@ -174,7 +168,7 @@ TEST_F(ModelView, MissingFileKeepsThePreviousImageAndTheSamePathReadsNothing)
     SetSlot0(path);
     const GLuint name = m_view->Texture(0).Name();
     ASSERT_NE(name, 0u);
-    SetSlot0(m_dir + "/missing.png");
+    SetSlot0(Path("missing.png"));
     EXPECT_EQ(m_view->Texture(0).FileName(), path);
     EXPECT_NEAR(Texel(PixelFrame(m_view), 4, 3, 2, 0).r, 80, 4);
 
@@ -198,7 +192,7 @@ TEST_F(ModelView, HugeOrEndlessImageFilesKeepThePreviousImage)
     const wxString kept = WriteImage("kept.png", 4, 3, false);
     SetSlot0(kept);
     ASSERT_EQ(m_view->Texture(0).FileName(), kept);
-    const wxString pipe = m_dir + "/pipe.png";
+    const wxString pipe = Path("pipe.png");
     ASSERT_EQ(mkfifo(pipe.fn_str(), 0600), 0);
     struct Case {
         const char* name;
@@ -207,6 +201,8 @@ TEST_F(ModelView, HugeOrEndlessImageFilesKeepThePreviousImage)
     const Case cases[] = {
         {"PNG of 100000 x 100000", WriteBytes("huge.png", forged::Png(100000, 100000))},
         {"BMP of 16000 x 16000 in 118 bytes", WriteBytes("huge.bmp", forged::Bmp(16000, 16000, 24, 64))},
+        // Lumora reads no TGA at all; the header check that would refuse this one anyway is
+        // tested in image_header_test.
         {"TGA of 65535 x 65535", WriteBytes("huge.tga", forged::Tga(65535, 65535))},
         {"a pipe with no writer", pipe},
     };
@@ -267,7 +263,7 @@ TEST_F(ModelView, MaterialSwitchBindsTheMaterialsTexture)
 {
     wxImage red(2, 2);
     red.SetRGB(wxRect(0, 0, 2, 2), 255, 0, 0);
-    const wxString redPath = m_dir + "/red.png";
+    const wxString redPath = Path("red.png");
     red.SaveFile(redPath, wxBITMAP_TYPE_PNG);
     UseTextureShader();
     PovObjectMesh_cls& model = m_view->Model();
@@ -405,7 +401,7 @@ TEST_F(ModelView, LoadedModelsOfAnySizeAreFramedWhole)
     const Case cases[] = {{"tiny.obj", 0.15}, {"huge.obj", 200}, {"unit.obj", 1}};
     for (const Case& c : cases) {
         m_view->SetView(ViewState{});  // the camera of the object before must not matter
-        m_view->LoadModel(WriteCube(m_dir, c.file, c.scale));
+        m_view->LoadModel(WriteCube(m_folder.Path(), c.file, c.scale));
         ASSERT_FALSE(m_view->Model().m_mesh.positions.empty()) << c.file;
         const PixelFrame frame(m_view);
         const Coverage coverage = CoverageOf(frame);
@@ -420,7 +416,7 @@ TEST_F(ModelView, LoadedModelsOfAnySizeAreFramedWhole)
 
 TEST_F(ModelView, ResetViewAfterADragOrASpinRestoresTheStartView)
 {
-    m_view->LoadModel(WriteCube(m_dir, "cube.obj", 200));
+    m_view->LoadModel(WriteCube(m_folder.Path(), "cube.obj", 200));
     const PixelFrame start(m_view);
     const int cx = start.width() / 2, cy = start.height() / 2;
     const auto drag = [&](bool control) {

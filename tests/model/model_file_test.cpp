@@ -15,27 +15,15 @@
 #include <gtest/gtest.h>
 
 #include "support/BoundedChild.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 class ModelFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/lumora-models-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    std::string Write(const std::string& name, const std::string& bytes) { return m_folder.Write(name, bytes); }
 
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = m_dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    std::string m_dir;
+    const TempFolder m_folder{"models"};
 };
 
 TEST(ModelKind, ByExactExtension)
@@ -98,7 +86,7 @@ TEST_F(ModelFiles, WhyAFileGivesNothingToDraw)
     }
     MeshModel mesh;
     std::vector<MaterialRecord> materials;
-    EXPECT_EQ(ProblemOf(ReadModelFile(m_dir + "/missing.obj", mesh, materials), mesh), ModelProblem::CannotOpen);
+    EXPECT_EQ(ProblemOf(ReadModelFile(m_folder.Path("missing.obj"), mesh, materials), mesh), ModelProblem::CannotOpen);
 }
 
 TEST_F(ModelFiles, ObjGetsNormalsAndADefaultMaterial)
@@ -119,8 +107,8 @@ TEST_F(ModelFiles, RefusedAndMissingFiles)
     MeshModel mesh;
     std::vector<MaterialRecord> materials;
     EXPECT_FALSE(ReadModelFile(Write("t.Obj", "v 0 0 0\n"), mesh, materials).opened);
-    EXPECT_FALSE(ReadModelFile(m_dir + "/missing.obj", mesh, materials).opened);
-    EXPECT_FALSE(ReadModelFile(m_dir, mesh, materials).opened) << "a folder is no model";
+    EXPECT_FALSE(ReadModelFile(m_folder.Path("missing.obj"), mesh, materials).opened);
+    EXPECT_FALSE(ReadModelFile(m_folder.Path(), mesh, materials).opened) << "a folder is no model";
     const ModelReadResult empty = ReadModelFile(Write("empty.obj", ""), mesh, materials);
     EXPECT_TRUE(empty.read);
     EXPECT_TRUE(mesh.positions.empty());
@@ -246,9 +234,10 @@ TEST_F(ModelFiles, SelfNamingLibrariesAndMapsLoadSafely)
         char usedMap[64];
     };
     for (const Case& c : cases) {
+        const TempFolder folder("models");  // each case's files alone
         for (const File& f : c.files)
-            Write(f.name, f.bytes);
-        const std::string path = m_dir + "/" + c.files[0].name;
+            folder.Write(f.name, f.bytes);
+        const std::string path = folder.Path(c.files[0].name);
         const BoundedRun<Outcome> run = RunBounded<Outcome>([&path] {
             MeshModel mesh;
             std::vector<MaterialRecord> materials;
@@ -265,8 +254,7 @@ TEST_F(ModelFiles, SelfNamingLibrariesAndMapsLoadSafely)
         EXPECT_TRUE(run.result.read) << c.name;
         EXPECT_EQ(run.result.polygons, 1u) << c.name;
         EXPECT_EQ(run.result.materials, c.materials) << c.name;
-        EXPECT_EQ(run.result.usedMap, *c.usedMap ? m_dir + "/" + c.usedMap : std::string()) << c.name;
-        std::system(("rm -f '" + m_dir + "'/*").c_str());
+        EXPECT_EQ(run.result.usedMap, *c.usedMap ? folder.Path(c.usedMap) : std::string()) << c.name;
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 // A tiny in-memory folder for the library and texture look-ups.
@@ -223,13 +225,12 @@ TEST(ObjReader, PiecesReadSideBySideGiveWhatOnePassGives)
 // the file.
 TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
 {
-    char folder[] = "/tmp/lumora-obj-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string fixture = std::string(folder) + "/fixture.obj";
-    std::ofstream(fixture, std::ios::binary)
-        << "mtllib lib.mtl\r\nv 0 0 0\r\n  v 1 0 0\r\nv 0 1 0\r\nvt 0 0\r\nusemtl b\r\nf 1 2 3\r\nf -3/-1 -2/-1 -1/-1\r\n"
-           "# the end has no line feed\r\nf 3 2 1";
-    std::ofstream(std::string(folder) + "/lib.mtl") << "newmtl a\nnewmtl b\nKd 1 0 0\n";
+    const TempFolder folder("obj");
+    const std::string fixture = folder.Write(
+        "fixture.obj",
+        "mtllib lib.mtl\r\nv 0 0 0\r\n  v 1 0 0\r\nv 0 1 0\r\nvt 0 0\r\nusemtl b\r\nf 1 2 3\r\nf -3/-1 -2/-1 -1/-1\r\n"
+        "# the end has no line feed\r\nf 3 2 1");
+    folder.Write("lib.mtl", "newmtl a\nnewmtl b\nKd 1 0 0\n");
     const ReadFileFn fromDisk = [](const std::string& path, std::vector<char>& bytes) {
         std::ifstream in(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -261,7 +262,7 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
     }
     for (const ObjFileAccess access : {ObjFileAccess::Mapped, ObjFileAccess::Blocks}) {
         Parsed fixtureRead;
-        ASSERT_TRUE(ReadObjFile(fixture, std::string(folder) + "/", fromDisk, exists, fixtureRead.mesh,
+        ASSERT_TRUE(ReadObjFile(fixture, folder.Path() + "/", fromDisk, exists, fixtureRead.mesh,
                                 fixtureRead.materials, fixtureRead.info, 5, access));
         EXPECT_EQ(fixtureRead.mesh.positionIndices, (Ints{0, 1, 2, 0, 1, 2, 2, 1, 0}));
         EXPECT_EQ(fixtureRead.mesh.commands, (Ints{kMaterialSwitch, 1, 3, 3, 3}));
@@ -278,8 +279,7 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
                           : "f " + std::to_string(3 * i + 1) + " " + std::to_string(3 * i + 2) + " " +
                                 std::to_string(3 * i + 3) + "\n");
     }
-    const std::string relativePath = std::string(folder) + "/relative.obj";
-    std::ofstream(relativePath, std::ios::binary) << relative;
+    const std::string relativePath = folder.Write("relative.obj", relative);
     Parsed inOnePiece;
     inOnePiece.info = ParseObjInPieces(relative.data(), relative.data() + relative.size(), "./", fromDisk, exists,
                                        inOnePiece.mesh, inOnePiece.materials, 1);
@@ -288,9 +288,8 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
     ExpectSameRead(mapped, inOnePiece, "relative indices, mapped");
     EXPECT_EQ(mapped.mesh.positionIndices.back(), static_cast<int32_t>(mapped.mesh.VertexCount()) - 1);
     Parsed missing;
-    EXPECT_FALSE(ReadObjFile(std::string(folder) + "/none.obj", "./", fromDisk, exists, missing.mesh,
+    EXPECT_FALSE(ReadObjFile(folder.Path("none.obj"), "./", fromDisk, exists, missing.mesh,
                              missing.materials, missing.info));
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 TEST(FindMaterial, FirstExactMatchOrZero)

@@ -52,20 +52,6 @@ protected:
         if (!m_view->Playing())
             Menu(ID_MENU_PLAY_PAUSE);
     }
-    void TearDown() override
-    {
-        m_view->SetUseShader(false);
-        m_view->SetObjectKind(0);
-        if (!m_view->Playing())
-            Menu(ID_MENU_PLAY_PAUSE);
-        m_panel->parameterFields[0]->SetValue("0");
-        m_frame->stageSources[0] = ReadShaderFile(m_savedPaths[0]);
-        m_frame->stageSources[1] = ReadShaderFile(m_savedPaths[1]);
-        m_frame->stageSources[2] = ReadShaderFile(m_savedPaths[2]);
-        m_view->RebuildProgram();
-        PumpPending();
-        StageFilesTest::TearDown();
-    }
     // Builds as Rebuild does; the build must succeed.
     void Build(const wxString& fragment, const wxString& vertex = kPassVertex, const wxString& geometry = "")
     {

@@ -12,6 +12,7 @@
 #include "app/FrameMain_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
+#include "support/StartState.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ protected:
         m_cx = m_view->GetClientSize().x / 2;
         m_cy = m_view->GetClientSize().y / 2;
     }
-    void TearDown() override
-    {
-        if (m_view->HasCapture())
-            m_view->ReleaseMouse();
-        m_view->SetView(ViewState{});
-    }
+    void TearDown() override { RestoreStartState(TestFrame()); }
     const Vec3d& Eye() const { return m_view->Control().m_view.eye; }
 
     MainGLCanvas_cls* m_view = nullptr;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/msgdlg.h>
 #include <wx/testing.h>
 #include <wx/clrpicker.h>
 #include <wx/textctrl.h>
@@ -19,7 +18,9 @@
 #include "editor/LeftPanel_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
+#include "support/LinkErrorBox.h"
 #include "support/PixelFrame.h"
+#include "support/StartState.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         m_view->SetCullMode(0);
         m_view->SetView(ViewState{});
     }
-    void TearDown() override { m_panel->colourPickers[0]->SetColour(wxColour(127, 51, 25)); }
+    void TearDown() override { RestoreStartState(m_frame); }
 
     void SetParameter(int index, const wxString& text) { m_panel->parameterFields[index]->SetValue(text); }
     // Builds the given stage texts as Rebuild does, with no dialog expected.
@@ -61,24 +62,6 @@ protected:
     FrameMain_cls* m_frame = nullptr;
     MainGLCanvas_cls* m_view = nullptr;
     LeftPanel_cls* m_panel = nullptr;
-};
-
-// Answers the link-error box and keeps what it said.
-class ExpectLinkErrorBox : public wxExpectModalBase<wxMessageDialog, ExpectLinkErrorBox> {
-public:
-    ExpectLinkErrorBox(wxString* message, wxString* caption) : m_message(message), m_caption(caption) {}
-
-protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
-    {
-        *m_message = dialog->GetMessage();
-        *m_caption = dialog->GetCaption();
-        return wxID_OK;
-    }
-
-private:
-    wxString* m_message;
-    wxString* m_caption;
 };
 
 TEST_F(GLView, FirstPaintBuildsTheDefaultShadersCleanly)
@@ -203,11 +186,8 @@ TEST_F(GLView, CompileErrorsShowEveryFailingStageThenTheLinkLogAndTheLinkBox)
         m_frame->stageSources[0] = c.vertex;
         m_frame->stageSources[1] = c.geometry;
         m_frame->stageSources[2] = c.fragment;
-        wxString message, caption;
-        wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(&message, &caption));
+        wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox());
         PumpPending();
-        EXPECT_EQ(message, "Linking error in Link\n");
-        EXPECT_EQ(caption, "!!");
         const wxString text = ErrorText();
         EXPECT_TRUE(text.StartsWith(c.failing.front())) << text;
         size_t from = 0;
@@ -229,10 +209,8 @@ TEST_F(GLView, ALinkFailurePutsTheLinkLogInTheErrorWindow)
     m_frame->stageSources[0] = kPassVertex;
     m_frame->stageSources[1] = "";
     m_frame->stageSources[2] = "void helper() {}\n";  // compiles, but there is no main to link
-    wxString message, caption;
-    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(&message, &caption));
+    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox());
     PumpPending();
-    EXPECT_EQ(caption, "!!");
     const wxString text = ErrorText();
     EXPECT_TRUE(text.StartsWith("Linking error in Link\n")) << text;
     EXPECT_TRUE(text.Contains("main")) << "the driver's link log names what is missing:\n" << text;
@@ -244,8 +222,7 @@ TEST_F(GLView, AFileMessageStaysBelowTheBuildUntilTheNextOne)
     Build(kPassVertex, "", kParameterFragment);
     EXPECT_EQ(ErrorText(), "Error would be shown here.\n\nCould not open x.obj");
     m_frame->stageSources[2] = kBrokenSource;
-    wxString message, caption;
-    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(&message, &caption));
+    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox());
     PumpPending();
     EXPECT_TRUE(ErrorText().StartsWith("Compile error in Fragment Shader\n")) << ErrorText();
     EXPECT_TRUE(ErrorText().EndsWith("\n\nCould not open x.obj")) << ErrorText();

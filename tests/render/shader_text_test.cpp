@@ -1,20 +1,13 @@
 #include "render/ShaderText.h"
 
 #include <clocale>
-#include <cstdio>
-#include <fstream>
 
 #include <gtest/gtest.h>
 #include <wx/strconv.h>
 
-namespace {
+#include "support/TempFolder.h"
 
-std::string WriteTemp(const std::string& name, const std::string& bytes)
-{
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
+namespace {
 
 TEST(ShaderFile, JoinsLinesTrimsTheEndAndEndsInOneLineFeed)
 {
@@ -30,10 +23,10 @@ TEST(ShaderFile, JoinsLinesTrimsTheEndAndEndsInOneLineFeed)
         {"", "\n"},                                   // empty file: blank, so left out
         {"\n\n   \n", "\n"},
     };
+    const TempFolder folder("shader-files");
     for (const Case& c : cases) {
-        const std::string path = WriteTemp("shader_text_test.vert", c.bytes);
+        const std::string path = folder.Write("shader_text_test.vert", c.bytes);
         EXPECT_EQ(ReadShaderFile(path), c.text) << "file bytes: \"" << c.bytes << "\"";
-        std::remove(path.c_str());
     }
 }
 

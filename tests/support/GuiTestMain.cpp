@@ -1,22 +1,21 @@
-// Entry of the GUI test executables: starts the toolkit without running its main loop,
-// builds the font table and the main window as start-up does, then runs the tests with an
-// active event loop that PumpUntil drives.
+// Entry of the GUI test executables: starts the toolkit without running its main loop, starts
+// Lumora as the program does (StartLumora), then runs the tests with an active event loop that
+// PumpUntil drives.
 
 #include "support/GuiTestMain.h"
 
 #include "support/GuiChild.h"
 
-#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/image.h>
 #include <wx/dialog.h>
-#include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/statusbr.h>
@@ -24,12 +23,13 @@
 #include <wx/uiaction.h>
 
 #include "app/FrameMain_cls.h"
-#include "app/MyArtProvider.h"
-#include "editor/FontTable.h"
+#include "app/Startup.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
+#include "support/StartState.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -122,17 +122,15 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    // Recovery files of the test windows go to a folder of this process, never the user's.
-    // A child scenario is given its folder by the test that starts it.
+    // Recovery files and settings of the test windows go to a folder of this process, never
+    // the user's; set before the toolkit starts, which reads them too. A child scenario is
+    // given its folder by the test that starts it.
     const char* const childScenario = getenv("LUMORA_GUI_CHILD");
-    char stateHome[] = "/tmp/lumora-gui-state-XXXXXX";
+    std::optional<TempFolder> userFolders;
     if (!childScenario) {
-        if (!mkdtemp(stateHome)) {
-            perror("mkdtemp");
-            return 1;
-        }
-        setenv("XDG_STATE_HOME", stateHome, 1);
-        setenv("XDG_CONFIG_HOME", (std::string(stateHome) + "/config").c_str(), 1);
+        userFolders.emplace("gui-state");
+        setenv("XDG_STATE_HOME", userFolders->Path().c_str(), 1);
+        setenv("XDG_CONFIG_HOME", userFolders->Path("config").c_str(), 1);
     }
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
@@ -143,22 +141,21 @@ int main(int argc, char** argv)
     FailUnexpectedDialog dialogGuard;
     dialogGuard.Register();
     g_dialogGuard = &dialogGuard;
-    setlocale(LC_ALL, "");
-    wxInitAllImageHandlers();
+
+    // Without the quit signals, so that Ctrl+C ends a run as it ends any program, rather than
+    // closing the window under the tests; a test that needs them registers them itself. And
+    // without the recovery offer: the tests make it themselves, and answer it.
+    StartedLumora lumora = StartLumora({.quitSignalsCloseWindow = false, .offerRecovery = false});
+    g_frame = lumora.frame;
+    // Made active only now, as the program's loop runs only after start-up.
     g_loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(g_loop);
-
-    wxArtProvider::Push(new MyArtProvider);
-    BuildFontTable();
-    wxLog::SetLogLevel(wxLOG_FatalError);
-    g_frame = new FrameMain_cls("Lumora ver 1.02");
-    g_frame->Show(true);
-    wxTheApp->SetTopWindow(g_frame);
     g_firstPaint.painted = PumpUntil([] { return g_frame->glView->IsGLReady(); });
     PumpPending();
     g_firstPaint.errorText = g_frame->errorWindow->GetValue();
     g_firstPaint.title = g_frame->GetTitle();
     g_firstPaint.caretStatus = g_frame->GetStatusBar()->GetStatusText(1);
+    NoteStartState(g_frame);
 
     const int result = childScenario ? RunChildScenario(childScenario) : RUN_ALL_TESTS();
 
@@ -168,8 +165,7 @@ int main(int argc, char** argv)
     PumpPending();
     wxEventLoopBase::SetActive(nullptr);
     delete g_loop;
+    lumora.locale.reset();  // before the toolkit's translations go
     wxEntryCleanup();
-    if (!childScenario)
-        std::system((std::string("rm -rf '") + stateHome + "'").c_str());
     return result;
 }

@@ -1,0 +1,120 @@
+#include "support/StartState.h"
+
+#include <wx/clrpicker.h>
+#include <wx/filefn.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/textctrl.h>
+
+#include "app/CommandIds.h"
+#include "app/FileDialogEX.h"
+#include "app/FrameMain_cls.h"
+#include "editor/LeftPanel_cls.h"
+#include "editor/ShaderTextCtrl_cls.h"
+#include "render/MainGLCanvas_cls.h"
+#include "support/GuiTestMain.h"
+
+namespace {
+
+struct StartState {
+    wxString stagePaths[3];
+    wxString programTexts[3];
+    bool liveRebuild = false;
+    bool useShader = false;
+    bool textureOn = false;
+    int objectKind = 0;
+    int cullMode = 0;
+    bool playing = true;
+    wxString parameterTexts[2];
+    wxColour colours[3];
+    wxString searchText;
+};
+
+StartState g_start;
+
+// A menu command, as the menu sends it, so that the menu items and the tools show the choice too.
+void Menu(FrameMain_cls* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+void RestoreView(FrameMain_cls* frame)
+{
+    MainGLCanvas_cls* view = frame->glView;
+    if (view->HasCapture())
+        view->ReleaseMouse();
+    view->SetUseShader(g_start.useShader);
+    view->SetTextureOn(g_start.textureOn);
+    // The object item also drops a loaded model and puts the camera back at the object's start.
+    Menu(frame, g_start.objectKind == MainGLCanvas_cls::kScreenObject ? ID_OBJECT_SCREEN
+                                                                      : ID_OBJECT_SPHERE + g_start.objectKind);
+    Menu(frame, ID_CULLING_DISABLE + g_start.cullMode);
+    if (view->Playing() != g_start.playing)
+        Menu(frame, ID_MENU_PLAY_PAUSE);
+    wxRibbonToolBarEvent clear(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_CLEAR_TEXTURES);
+    frame->GetEventHandler()->ProcessEvent(clear);
+}
+
+void RestorePanel(LeftPanel_cls* panel)
+{
+    // As typed, so whatever follows the texts hears of them.
+    for (int i = 0; i < 2; ++i) {
+        if (panel->parameterFields[i]->GetValue() != g_start.parameterTexts[i])
+            panel->parameterFields[i]->SetValue(g_start.parameterTexts[i]);
+    }
+    for (int i = 0; i < 3; ++i)
+        panel->colourPickers[i]->SetColour(g_start.colours[i]);
+    if (panel->searchBox->GetValue() != g_start.searchText)
+        panel->searchBox->SetValue(g_start.searchText);
+}
+
+void RestoreStages(FrameMain_cls* frame)
+{
+    for (int stage = 0; stage < 3; ++stage) {
+        frame->stageFilePaths[stage] = g_start.stagePaths[stage];
+        frame->stageEncodings[stage].clear();
+        frame->stageSources[stage] = g_start.programTexts[stage];
+    }
+    frame->glView->RebuildProgram();
+    PumpPending();  // the build report
+    frame->CopyProgramSourcesToEditors();
+    for (int stage = 0; stage < 3; ++stage)
+        frame->editorPanel->Editor(stage)->MarkLines({});
+    frame->UpdateTitle();
+    frame->WatchStageFiles();
+    frame->WriteRecovery();
+}
+
+}  // namespace
+
+void NoteStartState(FrameMain_cls* frame)
+{
+    const MainGLCanvas_cls* view = frame->glView;
+    for (int stage = 0; stage < 3; ++stage) {
+        g_start.stagePaths[stage] = frame->stageFilePaths[stage];
+        g_start.programTexts[stage] = frame->glView->Shader().Source(stage);
+    }
+    g_start.liveRebuild = frame->LiveRebuild();
+    g_start.useShader = view->UseShader();
+    g_start.textureOn = view->TextureOn();
+    g_start.objectKind = view->ObjectKind();
+    g_start.cullMode = view->CullMode();
+    g_start.playing = view->Playing();
+    const LeftPanel_cls* panel = frame->editorPanel;
+    for (int i = 0; i < 2; ++i)
+        g_start.parameterTexts[i] = panel->parameterFields[i]->GetValue();
+    for (int i = 0; i < 3; ++i)
+        g_start.colours[i] = panel->colourPickers[i]->GetColour();
+    g_start.searchText = panel->searchBox->GetValue();
+}
+
+void RestoreStartState(FrameMain_cls* frame)
+{
+    frame->FileDialog()->SetStartLocation(wxGetCwd(), wxEmptyString);
+    PumpPending();
+    frame->SetLiveRebuild(g_start.liveRebuild);
+    RestoreView(frame);
+    RestorePanel(frame->editorPanel);
+    RestoreStages(frame);
+    frame->ShowFileMessage(wxEmptyString);
+}
