@@ -59,4 +59,6 @@ for name, (value, unit, rate, ref) in rows.items():
         if ref_unit == unit:
             ratio = f"{value / ref_value:.2f}" if ref_value > 0 else "—"
     mbs = f"{rate / 1e6:.0f}" if rate else ""
-    print(f"| {name} | {value:.1f} {unit} | {mbs} | {ref} | {ratio} |")
+    # Figures of a few milliseconds (a frame of the Screen object) keep three digits.
+    shown = f"{value:.2f}" if 0 < value < 10 else f"{value:.1f}"
+    print(f"| {name} | {shown} {unit} | {mbs} | {ref} | {ratio} |")
