@@ -38,9 +38,12 @@ void DrawPlane()
 }
 
 // The camera does not apply: the quad stands in clip space, the whole view from corner to
-// corner, texture coordinates 0 to 1 from its bottom left.
+// corner, texture coordinates 0 to 1 from its bottom left. Nothing lies behind it, so depth
+// is neither tested nor written, which the software rasterizer would do for every pixel.
+// (The frame's attribute push puts the depth test back.)
 void DrawScreen()
 {
+    glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
