@@ -1,5 +1,8 @@
 #include "model/Mesh2Reader.h"
 
+// ParseMesh2 in stages over the parts of the declaration (Mesh2Grammar); the vector lists go
+// to workers and the face list is read in runs (Mesh2Runs).
+
 #include <algorithm>
 
 #include "model/BigPages.h"

@@ -95,7 +95,7 @@ bool OpenSized(const std::string& path, File& file, size_t& size)
 // For what cannot be mapped: the text is held one block at a time, plus the unfinished line
 // carried into the next, and the next block is read from the disk while the current one is
 // parsed.
-bool ReadInBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs)
+bool ReadObjBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs)
 {
     File file(nullptr, &std::fclose);
     size_t size = 0;
@@ -122,7 +122,7 @@ bool ReadInBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs)
 }
 
 // Parsed where the page cache holds it: copying the text out first costs a third of the read.
-bool ReadMapped(const MappedFile& mapped, size_t stretchBytes, ObjRuns& runs)
+bool ReadObjMapped(const MappedFile& mapped, size_t stretchBytes, ObjRuns& runs)
 {
     runs.ReserveFor(mapped.size());
     runs.Read(mapped.begin(), mapped.end(), ObjThreadsFor(mapped.size()), &mapped, stretchBytes);
@@ -135,6 +135,6 @@ bool ReadObjText(const std::string& path, ObjFileAccess access, size_t blockByte
 {
     MappedFile mapped;
     if (access == ObjFileAccess::Blocks || !mapped.Open(path))
-        return ReadInBlocks(path, blockBytes, runs);
-    return ReadMapped(mapped, blockBytes, runs);
+        return ReadObjBlocks(path, blockBytes, runs);
+    return ReadObjMapped(mapped, blockBytes, runs);
 }

@@ -1,5 +1,9 @@
 #include "model/ObjReader.h"
 
+// The entry points, each a few stages: the text goes to the runs (ObjRuns; from a file by
+// ObjFileText), whose lines the grammar reads (ObjGrammar); the library and material
+// statements it gathered are acted on here, last.
+
 #include <algorithm>
 
 #include "model/ObjFileText.h"
