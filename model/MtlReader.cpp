@@ -20,8 +20,7 @@ const char* ReadColour(const char* p, const char* end, float (&colour)[4])
 {
     for (int i = 0; i < 3; ++i) {
         p = ScanFloat(p, end, colour[i]);
-        while (p < end && !IsBlank(*p) && *p != '\n' && *p != '\r')
-            ++p;  // whatever follows a malformed number
+        p = ToTokenEnd(p, end);  // whatever follows a malformed number
     }
     return ToLineFeed(p, end);
 }
@@ -36,6 +35,10 @@ std::string ResolveMap(std::string file, const std::string& directory, const Fil
 }
 
 // Reads the statements of one material; leaves p on the "n" of the next newmtl, or at end.
+// The scan goes byte by byte and only a statement it acts on moves it to the line's end: a
+// keyword is recognised anywhere, inside other words too. So "map_d mask.png" sets the
+// dissolve from its "d" (to 0, as no number follows), and so does any "d" inside another word
+// or a comment. Libraries read this way before must read the same: kept on purpose.
 const char* ReadMaterial(const char* p, const char* end, const std::string& directory, const FileExistsFn& exists,
                          MaterialRecord& m)
 {
@@ -48,7 +51,7 @@ const char* ReadMaterial(const char* p, const char* end, const std::string& dire
         if (c == 'K' && (next == 'd' || next == 'a' || next == 's')) {
             float(&colour)[4] = next == 'd' ? m.diffuse : next == 'a' ? m.ambient : m.specular;
             p = ReadColour(p + 2, end, colour);
-        } else if (c == 'd') {
+        } else if (c == 'd') {  // any "d", the one of "map_d" included
             p = ToLineFeed(ScanFloat(p + 1, end, m.dissolve), end);
         } else if (c == 'T' && next == 'r') {
             p = ToLineFeed(ScanFloat(p + 2, end, m.dissolve), end);

@@ -7,12 +7,46 @@
 #include <cstring>
 #include <string>
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The byte classes every reader uses: a blank separates words on a line; a line ends in a
+// line feed, after a carriage return where the file was written with both.
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+constexpr bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+constexpr bool IsSpace(char c)
+{
+    return IsBlank(c) || IsLineEnd(c);
+}
+constexpr bool IsDigit(char c)
+{
+    return static_cast<unsigned char>(c - '0') < 10;
+}
 
 // Moves past blanks and tabs.
 inline const char* SkipBlanks(const char* p, const char* end)
 {
     while (p < end && IsBlank(*p))
+        ++p;
+    return p;
+}
+
+// Moves past blanks and line ends.
+inline const char* SkipSpace(const char* p, const char* end)
+{
+    while (p < end && IsSpace(*p))
+        ++p;
+    return p;
+}
+
+// Moves to the end of the token at p: the next blank or line end (or end). Whatever a reader
+// could not make sense of in a token is passed over this way.
+inline const char* ToTokenEnd(const char* p, const char* end)
+{
+    while (p < end && !IsSpace(*p))
         ++p;
     return p;
 }
@@ -89,7 +123,7 @@ inline const char* ScanFloat(const char* p, const char* end, float& value)
         // Whole parts are mostly a digit or two: byte by byte; fractions run longer.
         uint64_t m = 0;
         int whole = 0;
-        while (static_cast<unsigned char>(*q - '0') < 10 && whole < 8) {
+        while (IsDigit(*q) && whole < 8) {
             m = m * 10 + static_cast<unsigned>(*q++ - '0');
             ++whole;
         }
@@ -111,19 +145,19 @@ inline const char* ScanFloat(const char* p, const char* end, float& value)
     }
     uint64_t m = 0;
     int digits = 0, fraction = 0;
-    while (q < end && static_cast<unsigned char>(*q - '0') < 10 && digits < 19) {
+    while (q < end && IsDigit(*q) && digits < 19) {
         m = m * 10 + static_cast<unsigned>(*q++ - '0');
         ++digits;
     }
     if (q < end && *q == '.') {
         ++q;
-        while (q < end && static_cast<unsigned char>(*q - '0') < 10 && digits < 19) {
+        while (q < end && IsDigit(*q) && digits < 19) {
             m = m * 10 + static_cast<unsigned>(*q++ - '0');
             ++digits;
             ++fraction;
         }
     }
-    const bool more = q < end && (static_cast<unsigned char>(*q - '0') < 10 || *q == 'e' || *q == 'E');
+    const bool more = q < end && (IsDigit(*q) || *q == 'e' || *q == 'E');
     if (digits == 0 || more || m > (uint64_t(1) << 24) || fraction > 10)
         return ScanFloatSlow(p, end, value);
     const float magnitude = static_cast<float>(m) / kPow10[fraction];
@@ -149,7 +183,7 @@ inline const char* ParseInt(const char* p, const char* end, int64_t& value)
     }
     constexpr int64_t kLimit = int64_t(1) << 40;  // far beyond any real index, far from overflow
     int64_t v = 0;
-    while (p < end && static_cast<unsigned char>(*p - '0') < 10) {
+    while (p < end && IsDigit(*p)) {
         if (v < kLimit)
             v = v * 10 + (*p - '0');
         ++p;

@@ -3,60 +3,7 @@
 #include <system_error>
 #include <thread>
 
-#include "model/TextScan.h"
-
-namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-const char* SkipSpace(const char* p, const char* end)
-{
-    while (p < end && IsSpace(*p))
-        ++p;
-    return p;
-}
-
-// One number and the separator after it; null when the text there is not a plain number.
-const char* Component(const char* p, const char* end, float& value, char separator)
-{
-    p = SkipSpace(p, end);
-    const char* after = ScanFloat(p, end, value);
-    if (after == p)
-        return nullptr;
-    after = SkipSpace(after, end);
-    return after < end && *after == separator ? after + 1 : nullptr;
-}
-
-}  // namespace
-
-size_t ParseVectorList(const char* p, const char* end, size_t count, float* out, bool& ok, const char*& stop)
-{
-    ok = true;
-    size_t parsed = 0;
-    for (; parsed < count; ++parsed) {
-        // Only blanks and commas may stand between vectors; anything else (an expression
-        // such as 1.5*x, an identifier) is not a list this reader can take.
-        while (p < end && (IsSpace(*p) || *p == ','))
-            ++p;
-        if (p >= end || *p == '}')
-            break;  // fewer vectors than counted: keep those read
-        if (*p != '<') {
-            ok = false;
-            break;
-        }
-        float* xyz = out + 3 * parsed;
-        const char* q = Component(p + 1, end, xyz[0], ',');
-        q = q ? Component(q, end, xyz[1], ',') : nullptr;
-        q = q ? Component(q, end, xyz[2], '>') : nullptr;
-        if (!q) {
-            ok = false;  // an expression or identifier, not a number: unreadable here
-            break;
-        }
-        p = q;
-    }
-    stop = p;
-    return parsed;
-}
+#include "model/Mesh2Grammar.h"
 
 ThreadReadMesh2Sub::ThreadReadMesh2Sub(const char* start, const char* end, size_t count, float* out,
                                        VectorListResult* result)

@@ -1,0 +1,303 @@
+#include "model/Mesh2Grammar.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "model/TextScan.h"
+
+namespace {
+
+// The smallest text one list element can take: "<0,0,0>".
+constexpr size_t kSmallestElement = 7;
+
+bool IsSeparator(char c)
+{
+    return IsSpace(c) || c == '=' || c == ',' || c == '{' || c == '}';
+}
+
+// The first ">" or "}" at or after p, or end. Lists of millions of vectors are stepped over
+// this way, so eight bytes are tested at a time.
+const char* ToElementEnd(const char* p, const char* end)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    const auto hasByte = [](uint64_t word, char c) {
+        const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
+        return (x - kOnes) & ~x & kHighs;
+    };
+    while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (hasByte(word, '>') | hasByte(word, '}'))
+            break;
+        p += 8;
+    }
+    while (p < end && *p != '>' && *p != '}')
+        ++p;
+    return p;
+}
+
+// "//normal_start_at n" or "//index_start_at n": where the exporter wrote normal_vectors and
+// face_indices, as byte offsets from the start of the text.
+void ReadHeaderOffset(Mesh2Words& words, std::string_view keyword, Mesh2Header& header)
+{
+    const std::string_view number = words.Next();
+    int64_t value = -1;
+    ParseInt(number.data(), number.data() + number.size(), value);
+    (keyword == "//normal_start_at" ? header.normalOffset : header.faceOffset) = value;
+}
+
+// One number of a vector and the separator after it; null when the text there is not a plain
+// number.
+const char* Component(const char* p, const char* end, float& value, char separator)
+{
+    p = SkipSpace(p, end);
+    const char* after = ScanFloat(p, end, value);
+    if (after == p)
+        return nullptr;
+    after = SkipSpace(after, end);
+    return after < end && *after == separator ? after + 1 : nullptr;
+}
+
+// Reads "a,b,c>" from p, as exporters mostly write it (numbers of fewer than eight digits, at
+// most one blank before each), into out, a number a word of text at a time; null when the
+// triple is written any other way. The caller has checked there are 31 bytes from p.
+const char* ReadCompactTriple(const char* p, std::vector<int32_t>& out)
+{
+    int32_t corner[3];
+    for (int k = 0; k < 3; ++k) {
+        uint64_t word = LoadWord(p);
+        if (static_cast<char>(word) == ' ')  // a branch, well predicted, keeps the loads apart
+            word = LoadWord(++p);
+        uint64_t value = 0;
+        const int digits = ShortNumber(word, value);
+        // The byte after the digits is in the word already: no second load to wait for.
+        if (digits == 0 || static_cast<char>(word >> (8 * digits)) != (k < 2 ? ',' : '>'))
+            return nullptr;
+        corner[k] = static_cast<int32_t>(value);
+        p += digits + 1;
+    }
+    out.push_back(corner[0]);
+    out.push_back(corner[1]);
+    out.push_back(corner[2]);
+    return p;
+}
+
+// Reads "a, b, c>" from p in any spacing, byte by byte; null when it is not three plain
+// integers. A value outside the indices' range becomes -1, for the draw preparation to drop.
+const char* ReadTriple(const char* p, const char* end, std::vector<int32_t>& out)
+{
+    int32_t corner[3];
+    for (int k = 0; k < 3; ++k) {
+        int64_t value = 0;
+        const char* digits = SkipSpace(p, end);
+        p = ParseInt(digits, end, value);
+        if (p == digits || (p == digits + 1 && (*digits == '+' || *digits == '-')))
+            return nullptr;
+        p = SkipSpace(p, end);
+        if (p >= end || *p != (k < 2 ? ',' : '>'))
+            return nullptr;
+        ++p;
+        corner[k] = value >= 0 && value <= INT32_MAX ? static_cast<int32_t>(value) : -1;
+    }
+    out.push_back(corner[0]);
+    out.push_back(corner[1]);
+    out.push_back(corner[2]);
+    return p;
+}
+
+}  // namespace
+
+size_t ElementsThatFit(const char* from, const char* end)
+{
+    return size_t(end - from) / kSmallestElement;
+}
+
+std::string_view Mesh2Words::Next()
+{
+    while (true) {
+        while (p < end && IsSeparator(*p))
+            ++p;
+        if (!skipComments || end - p < 2 || p[0] != '/' || (p[1] != '/' && p[1] != '*'))
+            break;
+        if (p[1] == '/') {
+            p = ToLineFeed(p, end);
+        } else {
+            const std::string_view rest(p + 2, size_t(end - p - 2));
+            const size_t close = rest.find("*/");
+            p = close == std::string_view::npos ? end : p + 2 + close + 2;
+        }
+    }
+    const char* start = p;
+    while (p < end && !IsSeparator(*p))
+        ++p;
+    return std::string_view(start, size_t(p - start));
+}
+
+bool Mesh2Words::Find(std::string_view word)
+{
+    for (std::string_view w = Next(); !w.empty(); w = Next())
+        if (w == word)
+            return true;
+    return false;
+}
+
+std::string_view Mesh2Words::FindEither(std::string_view a, std::string_view b)
+{
+    for (std::string_view w = Next(); !w.empty(); w = Next())
+        if (w == a || w == b)
+            return w;
+    return {};
+}
+
+bool Mesh2Words::Count(size_t& count)
+{
+    const std::string_view w = Next();
+    if (w.empty() || !std::all_of(w.begin(), w.end(), IsDigit))
+        return false;
+    int64_t value = 0;
+    ParseInt(w.data(), w.data() + w.size(), value);
+    count = static_cast<size_t>(value);
+    return true;
+}
+
+bool Mesh2Words::WordAt(int64_t offset, std::string_view word) const
+{
+    if (offset < 0 || offset >= end - begin)
+        return false;
+    Mesh2Words at{begin, begin + offset, end};
+    return at.Next() == word && at.p - word.size() == begin + offset;
+}
+
+bool Mesh2Words::JumpTo(int64_t offset, std::string_view word)
+{
+    if (!WordAt(offset, word) || begin + offset < p)
+        return false;
+    p = begin + offset;
+    return true;
+}
+
+bool Mesh2Words::SkipListTo(int64_t offset, std::string_view nextWord, size_t count)
+{
+    if (JumpTo(offset, nextWord))
+        return true;
+    SkipList(count);
+    return false;
+}
+
+void Mesh2Words::SkipList(size_t count)
+{
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: the ">"s are counted, not found one after the other.
+    while (count > 0 && end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto closes = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('>'))));
+        const auto braces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('}'))));
+        if (braces)
+            closes &= (braces & (0u - braces)) - 1;  // only the ">"s before the first "}"
+        const auto found = static_cast<size_t>(std::popcount(closes));
+        if (found >= count) {
+            for (size_t i = 1; i < count; ++i)
+                closes &= closes - 1;
+            p += std::countr_zero(closes) + 1;
+            return;
+        }
+        if (braces) {
+            p += std::countr_zero(braces);
+            return;
+        }
+        count -= found;
+        p += 16;
+    }
+#endif
+    for (size_t i = 0; i < count && p < end; ++i) {
+        p = ToElementEnd(p, end);
+        if (p < end && *p == '}')
+            return;
+        if (p < end)
+            ++p;
+    }
+}
+
+bool ReadMesh2Header(Mesh2Words& words, Mesh2Header& header)
+{
+    for (std::string_view w = words.Next(); w != "#declare"; w = words.Next()) {
+        if (w.empty())
+            return false;  // no declaration at all
+        if (w == "//normal_start_at" || w == "//index_start_at")
+            ReadHeaderOffset(words, w, header);
+    }
+    header.declaredName = std::string(words.Next());
+    words.skipComments = true;
+    return true;
+}
+
+bool ReadListHead(Mesh2Words& words, std::string_view keyword, size_t& count)
+{
+    return words.Find(keyword) && words.Count(count);
+}
+
+size_t ParseVectorList(const char* p, const char* end, size_t count, float* out, bool& ok, const char*& stop)
+{
+    ok = true;
+    size_t parsed = 0;
+    for (; parsed < count; ++parsed) {
+        // Only blanks and commas may stand between vectors; anything else (an expression
+        // such as 1.5*x, an identifier) is not a list this reader can take.
+        while (p < end && (IsSpace(*p) || *p == ','))
+            ++p;
+        if (p >= end || *p == '}')
+            break;  // fewer vectors than counted: keep those read
+        if (*p != '<') {
+            ok = false;
+            break;
+        }
+        float* xyz = out + 3 * parsed;
+        const char* q = Component(p + 1, end, xyz[0], ',');
+        q = q ? Component(q, end, xyz[1], ',') : nullptr;
+        q = q ? Component(q, end, xyz[2], '>') : nullptr;
+        if (!q) {
+            ok = false;  // an expression or identifier, not a number: unreadable here
+            break;
+        }
+        p = q;
+    }
+    stop = p;
+    return parsed;
+}
+
+FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* handover, std::vector<int32_t>& out,
+                     size_t& read)
+{
+    // What may stand between triples: separators, and the plain texture indices a face may
+    // carry. One look-up a byte instead of six comparisons.
+    static constexpr std::array<bool, 256> kBetween = [] {
+        std::array<bool, 256> between{};
+        for (int c = 0; c < 256; ++c)
+            between[size_t(c)] = c == ',' || IsSpace(char(c)) || IsDigit(char(c));
+        return between;
+    }();
+    for (read = 0; read < count; ++read) {
+        while (p < end && kBetween[static_cast<unsigned char>(*p)])
+            ++p;
+        if (p == handover)
+            return FacesEnd::Handover;
+        if (p >= end || *p == '}')
+            return FacesEnd::Text;  // fewer triples than counted: keep those read
+        if (*p != '<')
+            return FacesEnd::Unreadable;  // not a plain triple: an expression, a loop, an identifier
+        const char* after = end - p >= 32 ? ReadCompactTriple(p + 1, out) : nullptr;
+        if (!after)
+            after = ReadTriple(p + 1, end, out);
+        if (!after)
+            return FacesEnd::Unreadable;
+        p = after;
+    }
+    return FacesEnd::Count;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// How an OBJ file's text reaches the runs that read it: a regular file is mapped and read in
+// place; anything else is read into memory a block of whole lines at a time. Either way only
+// a block of the text is held at a time, not the whole file beside the arrays it fills.
+
+#include <string>
+
+#include "model/ObjReader.h"
+#include "model/ObjRuns.h"
+
+// Reads the text of the file at path into runs, in blocks (or, mapped, page stretches) of
+// about blockBytes (at least 1). False when the file cannot be opened or read, or shrinks
+// while it is read: what runs then hold is not the file.
+bool ReadObjText(const std::string& path, ObjFileAccess access, size_t blockBytes, ObjRuns& runs);
