@@ -10,6 +10,7 @@
 
 #include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
+#include "model/Material.h"
 #include "render/BuiltInShapes.h"
 #include "render/FirstFrameReport.h"
 #include "render/GLEntryPoints.h"
@@ -17,8 +18,6 @@
 #include "render/ShaderText.h"
 
 namespace {
-
-constexpr float kShininess = 20.0f;
 
 // Seconds of a steady clock: what the animation clock and the frame rate count in.
 double Now()
