@@ -57,8 +57,10 @@ Float4 FaceNormal(const float* a, const float* b, const float* c)
 size_t MeshModel::PolygonCount() const
 {
     size_t count = 0;
-    for (const CommandEntry& entry : CommandEntries(commands))
-        count += entry.kind == CommandKind::Polygon;
+    for (const CommandEntry& entry : CommandEntries(commands)) {
+        if (entry.kind == CommandKind::Polygon)
+            ++count;
+    }
     return count;
 }
 

@@ -93,13 +93,18 @@ public:
         void Decode()
         {
             const size_t read = m_entry.first + m_entry.corners;  // corners of the entries behind m_next
-            const ptrdiff_t left = m_end - m_next;
-            if (left >= 2 && m_next[0] == kMaterialSwitch) {
+            if (m_next == m_end) {
+                m_done = true;
+                return;
+            }
+            // Polygons first: nearly every entry is one.
+            const int32_t entry = *m_next;
+            if (entry >= 0 && size_t(entry) <= m_corners - read) {
+                m_entry = {CommandKind::Polygon, 0, read, size_t(entry)};
+                m_next += 1;
+            } else if (entry == kMaterialSwitch && m_end - m_next >= 2) {
                 m_entry = {CommandKind::MaterialSwitch, m_next[1], read, 0};
                 m_next += 2;
-            } else if (left >= 1 && m_next[0] >= 0 && size_t(m_next[0]) <= m_corners - read) {
-                m_entry = {CommandKind::Polygon, 0, read, size_t(m_next[0])};
-                m_next += 1;
             } else {
                 m_done = true;
             }
