@@ -92,9 +92,10 @@ void MeshModel::GenerateNormals()
     normals.assign(vertices * 3, 0.0f);
     std::vector<uint32_t> touched(vertices, 0);
     for (const CommandEntry& entry : CommandEntries(commands, positionIndices.size())) {
+        // A material switch has no corners: the count alone passes it over.
         const size_t offset = entry.first, k = entry.corners;
-        if (entry.kind != CommandKind::Polygon || k < 3 || !InRange(positionIndices[offset], vertices) ||
-            !InRange(positionIndices[offset + 1], vertices) || !InRange(positionIndices[offset + 2], vertices))
+        if (k < 3 || !InRange(positionIndices[offset], vertices) || !InRange(positionIndices[offset + 1], vertices) ||
+            !InRange(positionIndices[offset + 2], vertices))
             continue;
         const Float4 face = FaceNormal(&positions[3 * size_t(positionIndices[offset])],
                                        &positions[3 * size_t(positionIndices[offset + 1])],
