@@ -21,6 +21,7 @@
 #include "app/FrameMain_cls.h"
 #include "bench/BareScreen.h"
 #include "bench/BenchWindow.h"
+#include "model/Material.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
 
@@ -98,7 +99,7 @@ void BareReference(benchmark::State& state, bool far)
         glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
         buffers.Draw();
         glPopAttrib();
         glPopMatrix();

@@ -10,6 +10,6 @@ void Material::Apply(bool applyColours)
         glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
         glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
         glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20.0f);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
     }
 }

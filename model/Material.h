@@ -18,3 +18,7 @@ struct Material : MaterialRecord {
 };
 
 extern const char* const kWhiteTexturePath;
+
+// The specular exponent of every lit surface: the view's own material and a model's
+// materials alike (a library's Ns is not read).
+constexpr float kShininess = 20.0f;

@@ -26,12 +26,10 @@ void PrintModel(const char* path)
                                                            : "cannot be opened");
         return;
     }
-    std::map<int32_t, size_t> polygons;  // by corner count
-    for (size_t i = 0; i < mesh.commands.size(); ++i) {
-        if (mesh.commands[i] == kMaterialSwitch)
-            ++i;
-        else
-            ++polygons[mesh.commands[i]];
+    std::map<size_t, size_t> polygons;  // by corner count
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind == CommandKind::Polygon)
+            ++polygons[entry.corners];
     }
     float lo[3], hi[3];
     std::fill(lo, lo + 3, std::numeric_limits<float>::infinity());
@@ -53,7 +51,7 @@ void PrintModel(const char* path)
     if (polygons.empty())
         std::printf(" 0");
     for (const auto& [corners, count] : polygons)
-        std::printf(" %zu x %d", count, corners);
+        std::printf(" %zu x %zu", count, corners);
     std::printf(", materials %zu", materials.size());
     if (mesh.VertexCount() > nonFinite)
         std::printf(", bounds (%g %g %g)..(%g %g %g)", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);

@@ -39,15 +39,26 @@ bool PolygonIsValid(const MeshModel& mesh, const DrawLayout& layout, size_t offs
     return true;
 }
 
+// The unit normal of the triangle a, b, c, which winds counter-clockwise seen from it;
+// (0, 0, 1) when it has none.
+Float4 FaceNormal(const float* a, const float* b, const float* c)
+{
+    const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const float v[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
+    float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 0 && std::isfinite(length)))
+        return Float4{0.0f, 0.0f, 1.0f, 0.0f};
+    return Float4{n[0] / length, n[1] / length, n[2] / length, 0.0f};
+}
+
 }  // namespace
 
 size_t MeshModel::PolygonCount() const
 {
     size_t count = 0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i] == kMaterialSwitch)
-            ++i;
-        else
+    for (const CommandEntry& entry : CommandEntries(commands)) {
+        if (entry.kind == CommandKind::Polygon)
             ++count;
     }
     return count;
@@ -80,54 +91,30 @@ void MeshModel::GenerateNormals()
     const size_t vertices = VertexCount();
     normals.assign(vertices * 3, 0.0f);
     std::vector<uint32_t> touched(vertices, 0);
-    size_t offset = 0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        const int32_t entry = commands[i];
-        if (entry == kMaterialSwitch) {
-            ++i;
+    for (const CommandEntry& entry : CommandEntries(commands, positionIndices.size())) {
+        // A material switch has no corners: the count alone passes it over.
+        const size_t offset = entry.first, k = entry.corners;
+        if (k < 3 || !InRange(positionIndices[offset], vertices) || !InRange(positionIndices[offset + 1], vertices) ||
+            !InRange(positionIndices[offset + 2], vertices))
             continue;
+        const Float4 face = FaceNormal(&positions[3 * size_t(positionIndices[offset])],
+                                       &positions[3 * size_t(positionIndices[offset + 1])],
+                                       &positions[3 * size_t(positionIndices[offset + 2])]);
+        // The three axes in one vector operation: one division a corner instead of three, each
+        // lane rounded exactly as the single float would be.
+        for (size_t corner = offset; corner < offset + k; ++corner) {
+            const int32_t p = positionIndices[corner];
+            if (!InRange(p, vertices))
+                continue;
+            if (touched[p] != UINT32_MAX)
+                ++touched[p];
+            float* out = &normals[3 * size_t(p)];
+            const float count = static_cast<float>(touched[p]);
+            const Float4 mean = (Float4{out[0], out[1], out[2], 0.0f} * (count - 1) + face) / count;
+            out[0] = mean[0];
+            out[1] = mean[1];
+            out[2] = mean[2];
         }
-        if (entry < 0)
-            break;
-        const size_t k = static_cast<size_t>(entry);
-        if (offset + k > positionIndices.size())
-            break;
-        if (k >= 3 && InRange(positionIndices[offset], vertices) && InRange(positionIndices[offset + 1], vertices) &&
-            InRange(positionIndices[offset + 2], vertices)) {
-            const float* a = &positions[3 * size_t(positionIndices[offset])];
-            const float* b = &positions[3 * size_t(positionIndices[offset + 1])];
-            const float* c = &positions[3 * size_t(positionIndices[offset + 2])];
-            const float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-            const float v[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
-            float n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-            const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            if (length > 0 && std::isfinite(length)) {
-                n[0] /= length;
-                n[1] /= length;
-                n[2] /= length;
-            } else {
-                n[0] = 0;
-                n[1] = 0;
-                n[2] = 1;
-            }
-            // The three axes in one vector operation: one division a corner instead of
-            // three, each lane rounded exactly as the single float would be.
-            const Float4 face = {n[0], n[1], n[2], 0.0f};
-            for (size_t corner = offset; corner < offset + k; ++corner) {
-                const int32_t p = positionIndices[corner];
-                if (!InRange(p, vertices))
-                    continue;
-                if (touched[p] != UINT32_MAX)
-                    ++touched[p];
-                float* out = &normals[3 * size_t(p)];
-                const float count = static_cast<float>(touched[p]);
-                const Float4 mean = (Float4{out[0], out[1], out[2], 0.0f} * (count - 1) + face) / count;
-                out[0] = mean[0];
-                out[1] = mean[1];
-                out[2] = mean[2];
-            }
-        }
-        offset += k;
     }
     for (size_t v = 0; v < vertices; ++v) {
         float* n = &normals[3 * v];
@@ -155,35 +142,29 @@ DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount)
     if (ownTexCoords)
         corners = std::min(corners, mesh.texCoordIndices.size());
 
-    // Rewrites the command list and the index arrays in place, keeping what is valid.
+    // Rewrites the command list and the index arrays in place, keeping what is valid; the
+    // walk ends at a list the indices cannot back, as nothing after that is trusted.
     std::vector<int32_t> commands;
     commands.reserve(mesh.commands.size());
-    size_t read = 0, write = 0;
-    for (size_t i = 0; i < mesh.commands.size(); ++i) {
-        const int32_t entry = mesh.commands[i];
-        if (entry == kMaterialSwitch) {
-            if (i + 1 < mesh.commands.size() && InRange(mesh.commands[i + 1], materialCount)) {
-                commands.push_back(entry);
-                commands.push_back(mesh.commands[i + 1]);
-            }
-            ++i;
+    size_t write = 0;
+    for (const CommandEntry& entry : CommandEntries(mesh.commands, corners)) {
+        if (entry.kind == CommandKind::MaterialSwitch) {
+            if (InRange(entry.material, materialCount))
+                commands.insert(commands.end(), {kMaterialSwitch, entry.material});
             continue;
         }
-        if (entry < 0 || read + static_cast<size_t>(entry) > corners)
-            break;  // an unknown entry or a list the indices cannot back: nothing after it is trusted
-        const size_t k = static_cast<size_t>(entry);
-        if (PolygonIsValid(mesh, layout, read, k)) {
-            for (size_t c = 0; c < k; ++c) {
-                mesh.positionIndices[write + c] = mesh.positionIndices[read + c];
-                if (ownNormals)
-                    mesh.normalIndices[write + c] = mesh.normalIndices[read + c];
-                if (ownTexCoords)
-                    mesh.texCoordIndices[write + c] = mesh.texCoordIndices[read + c];
-            }
-            write += k;
-            commands.push_back(entry);
+        const size_t read = entry.first, k = entry.corners;
+        if (!PolygonIsValid(mesh, layout, read, k))
+            continue;
+        for (size_t c = 0; c < k; ++c) {
+            mesh.positionIndices[write + c] = mesh.positionIndices[read + c];
+            if (ownNormals)
+                mesh.normalIndices[write + c] = mesh.normalIndices[read + c];
+            if (ownTexCoords)
+                mesh.texCoordIndices[write + c] = mesh.texCoordIndices[read + c];
         }
-        read += k;
+        write += k;
+        commands.push_back(static_cast<int32_t>(k));
     }
     mesh.positionIndices.resize(write);
     if (ownNormals)

@@ -2,7 +2,7 @@
 // The geometry of a loaded model as plain arrays, and the rules that make it safe to draw.
 // No GL here: PovObjectMesh_cls draws it.
 //
-// The command list is read from the front:
+// The command list is read from the front, by CommandEntries alone:
 //   -1, m    switch to material m
 //   k >= 0   one polygon of k corners, taking the next k entries of each index array
 //            (0 is an empty polygon)
@@ -51,27 +51,86 @@ struct MeshModel {
     void GenerateNormals();
 };
 
-// The walk over a command list that new code shares: onMaterial(m) for each material switch
-// with its operand, onPolygon(offset, k) for each polygon of k corners whose first corner is
-// entry offset of the index arrays. Stops at an entry it does not know.
-template <typename OnMaterial, typename OnPolygon>
-void WalkCommands(const std::vector<int32_t>& commands, OnMaterial&& onMaterial, OnPolygon&& onPolygon)
-{
-    size_t offset = 0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        const int32_t entry = commands[i];
-        if (entry == kMaterialSwitch) {
-            if (i + 1 < commands.size())
-                onMaterial(commands[i + 1]);
-            ++i;
-        } else if (entry < 0) {
-            return;
-        } else {
-            onPolygon(offset, static_cast<size_t>(entry));
-            offset += static_cast<size_t>(entry);
+// A command list read from the front, one decoded entry at a time; every walk over a list
+// goes through it, so a new kind of entry is decoded here and nowhere else:
+//
+//   for (const CommandEntry& entry : CommandEntries(mesh.commands)) ...
+//
+// The walk ends at the end of the list; at an entry it does not know or a switch without its
+// material (a truncated list), as nothing after either can be trusted; and before the first
+// polygon whose corners run past `corners` entries of the index arrays, where those must back
+// it.
+enum class CommandKind : uint8_t { MaterialSwitch, Polygon };
+
+struct CommandEntry {
+    CommandKind kind = CommandKind::Polygon;
+    int32_t material = 0;  // a switch's material, as written: the list does not check it
+    size_t first = 0;      // index-array entry of a polygon's first corner; for a switch, of the next polygon's
+    size_t corners = 0;    // a polygon's corner count (a switch has none)
+    bool operator==(const CommandEntry&) const = default;
+};
+
+class CommandEntries {
+public:
+    struct End {};
+
+    class Iterator {
+    public:
+        Iterator(const int32_t* next, const int32_t* end, size_t corners) : m_next(next), m_end(end), m_corners(corners)
+        {
+            Decode();
         }
+        const CommandEntry& operator*() const { return m_entry; }
+        const CommandEntry* operator->() const { return &m_entry; }
+        Iterator& operator++()
+        {
+            Decode();
+            return *this;
+        }
+        bool operator==(End) const { return m_done; }
+
+    private:
+        void Decode()
+        {
+            const size_t read = m_entry.first + m_entry.corners;  // corners of the entries behind m_next
+            if (m_next == m_end) {
+                m_done = true;
+                return;
+            }
+            // Polygons first: nearly every entry is one.
+            const int32_t entry = *m_next;
+            if (entry >= 0 && size_t(entry) <= m_corners - read) {
+                m_entry = {CommandKind::Polygon, 0, read, size_t(entry)};
+                m_next += 1;
+            } else if (entry == kMaterialSwitch && m_end - m_next >= 2) {
+                m_entry = {CommandKind::MaterialSwitch, m_next[1], read, 0};
+                m_next += 2;
+            } else {
+                m_done = true;
+            }
+        }
+
+        const int32_t* m_next;
+        const int32_t* m_end;
+        size_t m_corners;
+        CommandEntry m_entry;
+        bool m_done = false;
+    };
+
+    explicit CommandEntries(const std::vector<int32_t>& commands, size_t corners = SIZE_MAX)
+        : m_begin(commands.data()), m_end(commands.data() + commands.size()), m_corners(corners)
+    {
     }
-}
+    // The list must outlive the walk: a temporary would be gone before the loop's first entry.
+    CommandEntries(std::vector<int32_t>&&, size_t = SIZE_MAX) = delete;
+    Iterator begin() const { return Iterator(m_begin, m_end, m_corners); }
+    End end() const { return {}; }
+
+private:
+    const int32_t* m_begin;
+    const int32_t* m_end;
+    size_t m_corners;
+};
 
 // What a draw sends per corner, decided from which arrays hold data.
 struct DrawLayout {

@@ -107,10 +107,10 @@ ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh)
             return ModelProblem::OutOfMemory;
         return result.opened ? ModelProblem::Unreadable : ModelProblem::CannotOpen;
     }
-    bool faces = false;
-    WalkCommands(mesh.commands, [](int32_t) {}, [&faces](size_t, size_t corners) { faces = faces || corners >= 3; });
-    if (faces)
-        return ModelProblem::None;
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind == CommandKind::Polygon && entry.corners >= 3)
+            return ModelProblem::None;
+    }
     return ModelProblem::NoFaces;
 }
 

@@ -79,23 +79,23 @@ void PovObjectMesh_cls::EmitCorner(size_t c) const
 void PovObjectMesh_cls::EmitCorners()
 {
     bool open = false;
-    const auto onMaterial = [&](int32_t material) {
-        if (open)
-            glEnd();
-        open = false;
-        ApplyMaterial(material);
-    };
-    const auto onPolygon = [&](size_t offset, size_t k) {
-        if (!open && k >= 3) {
+    for (const CommandEntry& entry : CommandEntries(m_mesh.commands)) {
+        if (entry.kind == CommandKind::MaterialSwitch) {
+            if (open)
+                glEnd();
+            open = false;
+            ApplyMaterial(entry.material);
+            continue;
+        }
+        if (!open && entry.corners >= 3) {
             glBegin(GL_TRIANGLES);
             open = true;
         }
-        for (size_t t = 0; t < PolygonTriangleCount(k); ++t) {
-            for (uint32_t corner : PolygonTriangle(k, t))
-                EmitCorner(offset + corner);
+        for (size_t t = 0; t < PolygonTriangleCount(entry.corners); ++t) {
+            for (uint32_t corner : PolygonTriangle(entry.corners, t))
+                EmitCorner(entry.first + corner);
         }
-    };
-    WalkCommands(m_mesh.commands, onMaterial, onPolygon);
+    }
     if (open)
         glEnd();
 }

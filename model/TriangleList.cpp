@@ -21,17 +21,18 @@ namespace {
 // Only triangles and empty polygons: the position indices are the triangle list as they stand.
 bool OnlyTriangles(const MeshModel& mesh)
 {
-    bool only = true;
-    WalkCommands(
-        mesh.commands, [](int32_t) {}, [&only](size_t, size_t k) { only = only && (k == 0 || k == 3); });
-    return only;
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind == CommandKind::Polygon && entry.corners != 0 && entry.corners != 3)
+            return false;
+    }
+    return true;
 }
 
 size_t TriangleCount(const MeshModel& mesh)
 {
     size_t triangles = 0;
-    WalkCommands(
-        mesh.commands, [](int32_t) {}, [&triangles](size_t, size_t k) { triangles += PolygonTriangleCount(k); });
+    for (const CommandEntry& entry : CommandEntries(mesh.commands))
+        triangles += PolygonTriangleCount(entry.corners);
     return triangles;
 }
 
@@ -44,20 +45,20 @@ TriangleList BuildTriangleList(const MeshModel& mesh)
     if (!list.positionIndicesServe)
         list.indices.reserve(3 * TriangleCount(mesh));
     list.runs.emplace_back();
-    const auto onMaterial = [&list](int32_t material) {
-        const TriangleRun& last = list.runs.back();
-        list.runs.push_back({material, last.first + last.count, 0});
-    };
-    const auto onPolygon = [&](size_t offset, size_t k) {
-        const size_t triangles = PolygonTriangleCount(k);
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind == CommandKind::MaterialSwitch) {
+            const TriangleRun& last = list.runs.back();
+            list.runs.push_back({entry.material, last.first + last.count, 0});
+            continue;
+        }
+        const size_t triangles = PolygonTriangleCount(entry.corners);
         list.runs.back().count += 3 * triangles;
         if (list.positionIndicesServe)
-            return;
+            continue;
         for (size_t t = 0; t < triangles; ++t) {
-            for (uint32_t corner : PolygonTriangle(k, t))
-                list.indices.push_back(mesh.positionIndices[offset + corner]);
+            for (uint32_t corner : PolygonTriangle(entry.corners, t))
+                list.indices.push_back(mesh.positionIndices[entry.first + corner]);
         }
-    };
-    WalkCommands(mesh.commands, onMaterial, onPolygon);
+    }
     return list;
 }

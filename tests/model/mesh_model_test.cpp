@@ -1,10 +1,80 @@
 #include "model/MeshModel.h"
 
+#include <climits>
 #include <cmath>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
+void PrintTo(const CommandEntry& entry, std::ostream* out)
+{
+    if (entry.kind == CommandKind::MaterialSwitch)
+        *out << "switch to " << entry.material << " before corner " << entry.first;
+    else
+        *out << "polygon of " << entry.corners << " from corner " << entry.first;
+}
+
 namespace {
+
+CommandEntry Switch(int32_t material, size_t first)
+{
+    return {CommandKind::MaterialSwitch, material, first, 0};
+}
+
+CommandEntry Polygon(size_t first, size_t corners)
+{
+    return {CommandKind::Polygon, 0, first, corners};
+}
+
+TEST(CommandEntries, DecodesEveryEntryAndEndsWhereWhatFollowsCannotBeTrusted)
+{
+    constexpr int32_t kMost = INT32_MAX;  // the largest corner count an entry holds
+    const size_t most = size_t(kMost);
+    struct Case {
+        const char* name;
+        std::vector<int32_t> commands;
+        size_t corners;  // the length of the index arrays
+        std::vector<CommandEntry> entries;
+    };
+    const Case cases[] = {
+        {"empty list", {}, SIZE_MAX, {}},
+        {"polygons and a switch",
+         {3, kMaterialSwitch, 7, 4, 0, 5},
+         SIZE_MAX,
+         {Polygon(0, 3), Switch(7, 3), Polygon(3, 4), Polygon(7, 0), Polygon(7, 5)}},
+        {"ending in a switch",
+         {kMaterialSwitch, 0, 3, kMaterialSwitch, 2},
+         SIZE_MAX,
+         {Switch(0, 0), Polygon(0, 3), Switch(2, 3)}},
+        {"a material is read as written, never as an entry",
+         {kMaterialSwitch, kMaterialSwitch, kMaterialSwitch, -9, 3},
+         SIZE_MAX,
+         {Switch(kMaterialSwitch, 0), Switch(-9, 0), Polygon(0, 3)}},
+        {"a switch without its material ends the list", {3, kMaterialSwitch}, SIZE_MAX, {Polygon(0, 3)}},
+        {"an unknown entry ends the list",
+         {4, kMaterialSwitch, 7, 0, 3, -2, 3, 3},
+         SIZE_MAX,
+         {Polygon(0, 4), Switch(7, 4), Polygon(4, 0), Polygon(4, 3)}},
+        {"the most negative entry", {3, INT32_MIN, 3}, SIZE_MAX, {Polygon(0, 3)}},
+        {"the largest polygons, corners past 32 bits",
+         {kMost, kMost, kMost, 3},
+         SIZE_MAX,
+         {Polygon(0, most), Polygon(most, most), Polygon(2 * most, most), Polygon(3 * most, 3)}},
+        {"index arrays backing every polygon",
+         {3, kMaterialSwitch, 1, 4},
+         7,
+         {Polygon(0, 3), Switch(1, 3), Polygon(3, 4)}},
+        {"a polygon past the index arrays ends the list", {3, 4, kMaterialSwitch, 1, 0}, 6, {Polygon(0, 3)}},
+        {"the largest polygon one corner past them", {kMost}, most - 1, {}},
+        {"a switch after the last corner", {3, kMaterialSwitch, 1}, 3, {Polygon(0, 3), Switch(1, 3)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CommandEntry> entries;
+        for (const CommandEntry& entry : CommandEntries(c.commands, c.corners))
+            entries.push_back(entry);
+        EXPECT_EQ(entries, c.entries) << c.name;
+    }
+}
 
 void ExpectNormal(const MeshModel& mesh, int vertex, float x, float y, float z, const char* what)
 {

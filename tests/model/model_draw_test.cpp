@@ -712,15 +712,18 @@ GLuint OldModelList(const MeshModel& mesh)
 {
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
-    WalkCommands(mesh.commands, [](int32_t) {}, [&mesh](size_t offset, size_t k) {
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind != CommandKind::Polygon)
+            continue;
+        const size_t k = entry.corners;
         glBegin(k == 3 ? GL_TRIANGLES : k == 4 ? GL_QUADS : GL_POLYGON);
-        for (size_t c = offset; c < offset + k; ++c) {
+        for (size_t c = entry.first; c < entry.first + k; ++c) {
             if (!mesh.normals.empty())
                 glNormal3fv(&mesh.normals[3 * size_t(mesh.NormalIndex(c))]);
             glVertex3fv(&mesh.positions[3 * size_t(mesh.positionIndices[c])]);
         }
         glEnd();
-    });
+    }
     glEndList();
     return list;
 }

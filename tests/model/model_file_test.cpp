@@ -243,7 +243,10 @@ TEST_F(ModelFiles, SelfNamingLibrariesAndMapsLoadSafely)
             std::vector<MaterialRecord> materials;
             const ModelReadResult r = ReadModelFile(path, mesh, materials);
             Outcome outcome{r.read, mesh.PolygonCount(), materials.size(), {}};
-            const size_t used = mesh.commands.size() > 1 && mesh.commands[0] < 0 ? size_t(mesh.commands[1]) : 0;
+            const CommandEntries entries(mesh.commands);
+            const auto first = entries.begin();
+            const size_t used =
+                first != entries.end() && first->kind == CommandKind::MaterialSwitch ? size_t(first->material) : 0;
             if (used < materials.size())
                 snprintf(outcome.usedMap, sizeof outcome.usedMap, "%s", materials[used].texturePath.c_str());
             return outcome;

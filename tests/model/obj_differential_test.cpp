@@ -58,11 +58,9 @@ TEST_P(AgainstTinyObj, SameGeometry)
         }
     }
     std::vector<int32_t> ourCorners;
-    for (size_t i = 0; i < mesh.commands.size(); ++i) {
-        if (mesh.commands[i] == kMaterialSwitch)
-            ++i;
-        else
-            ourCorners.push_back(mesh.commands[i]);
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind == CommandKind::Polygon)
+            ourCorners.push_back(int32_t(entry.corners));
     }
     EXPECT_EQ(ourCorners, corners);
     ASSERT_EQ(mesh.positionIndices.size(), positions.size());

@@ -79,8 +79,8 @@ MeshModel Numbered(std::vector<int32_t> commands)
     MeshModel mesh;
     mesh.commands = std::move(commands);
     size_t corners = 0;
-    WalkCommands(
-        mesh.commands, [](int32_t) {}, [&corners](size_t, size_t k) { corners += k; });
+    for (const CommandEntry& entry : CommandEntries(mesh.commands))
+        corners += entry.corners;
     for (size_t c = 0; c < corners; ++c)
         mesh.positionIndices.push_back(int32_t(100 + c));
     return mesh;
@@ -134,17 +134,6 @@ TEST(BuildTriangleList, TrianglesAloneAreNotCopied)
             EXPECT_EQ(list.indices, (std::vector<int32_t>{100, 101, 102, 105, 106, 107})) << c.name;
         EXPECT_EQ(list.runs, c.runs) << c.name;
     }
-}
-
-TEST(WalkCommands, StopsAtAnEntryItDoesNotKnow)
-{
-    std::vector<size_t> offsets;
-    std::vector<int32_t> materials;
-    WalkCommands(
-        {4, kMaterialSwitch, 7, 0, 3, -2, 3, 3}, [&](int32_t m) { materials.push_back(m); },
-        [&](size_t offset, size_t) { offsets.push_back(offset); });
-    EXPECT_EQ(offsets, (std::vector<size_t>{0, 4, 4}));
-    EXPECT_EQ(materials, (std::vector<int32_t>{7}));
 }
 
 }  // namespace
