@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdio>
 
+#include "model/Material.h"
 #include "model/PovObjectMesh_cls.h"
 #include "model/TextureImage.h"
 #include "render/BuiltInShapes.h"
@@ -13,8 +14,6 @@
 #include "render/ShaderProgram.h"
 
 namespace {
-
-constexpr float kShininess = 20.0f;
 
 void SetMaterialColour(GLenum which, const wxColour& colour)
 {

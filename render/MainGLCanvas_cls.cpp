@@ -7,7 +7,6 @@
 
 #include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
-#include "model/Material.h"
 #include "render/BuiltInShapes.h"
 #include "render/FirstFrameReport.h"
 #include "render/GLEntryPoints.h"
