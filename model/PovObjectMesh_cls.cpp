@@ -1,5 +1,7 @@
 #include "model/PovObjectMesh_cls.h"
 
+#include <cassert>
+
 #include "render/GLEntryPoints.h"
 
 #include <algorithm>
@@ -198,6 +200,8 @@ void PovObjectMesh_cls::DrawTriangleRuns()
 // index, makes its triangle list and buffer objects.
 void PovObjectMesh_cls::Prepare()
 {
+    // Draw skips an empty model; prepared, it would upload empty buffers and keep them.
+    assert(!m_mesh.positions.empty());
     m_layout = PrepareForDraw(m_mesh, m_materials.size());
     const MeshModel& mesh = m_mesh;
     const auto sameAsPositions = [&mesh](const std::vector<int32_t>& indices) {

@@ -7,6 +7,7 @@
 // made while the helpers read on.
 
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -19,9 +20,12 @@ public:
     enum class Turn { InPlace, ReadAhead };
 
     // readAhead reads one run into its own storage; helpers and the calling thread call it.
+    // Precondition: runCount >= 1 (run 0, the caller's, always exists; with none, the first
+    // Take would read past the flags).
     RunsInTurn(size_t runCount, std::function<void(size_t)> readAhead)
         : m_runCount(runCount), m_readAhead(std::move(readAhead)), m_done(new std::atomic<bool>[runCount])
     {
+        assert(runCount >= 1);
         for (size_t i = 0; i < runCount; ++i)
             m_done[i].store(false, std::memory_order_relaxed);
     }
@@ -56,8 +60,11 @@ public:
 
     // Run 0 is the calling thread's, in place. For each later run, in order: whether to read
     // it in place now, or to append what was read ahead for it (ready when this returns).
+    // Precondition: 1 <= i < runCount; a run past the last would wait for ever on a flag no
+    // one sets.
     Turn Take(size_t i)
     {
+        assert(i >= 1 && i < m_runCount);
         while (true) {
             if (m_done[i].load(std::memory_order_acquire))
                 return Turn::ReadAhead;
