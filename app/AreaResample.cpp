@@ -8,7 +8,8 @@ namespace {
 // is -1 minus the truncation of -v: this is the icon scaler's long-standing rule.
 float CellEnd(float v, float limit)
 {
-    const float whole = v >= 0 ? static_cast<float>(static_cast<int>(v)) : -1.0f - static_cast<float>(static_cast<int>(-v));
+    const float whole =
+        v >= 0 ? static_cast<float>(static_cast<int>(v)) : -1.0f - static_cast<float>(static_cast<int>(-v));
     return std::min(whole + 1.0f, limit);
 }
 
@@ -65,7 +66,8 @@ wxImage AreaResample(wxImage& source, int width, int height)
             const float x1 = static_cast<float>(j + 1) / width * w;
             const size_t at = size_t(i) * width + j;
             for (int c = 0; c < 3; ++c)
-                out[3 * at + c] = static_cast<unsigned char>(static_cast<int>(BoxAverage(rgb + c, 3, w, h, x0, x1, y0, y1)));
+                out[3 * at + c] =
+                    static_cast<unsigned char>(static_cast<int>(BoxAverage(rgb + c, 3, w, h, x0, x1, y0, y1)));
             if (alpha)
                 outAlpha[at] = static_cast<unsigned char>(static_cast<int>(BoxAverage(alpha, 1, w, h, x0, x1, y0, y1)));
         }

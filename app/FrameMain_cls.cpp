@@ -10,8 +10,8 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/ffile.h>
-#include <wx/filedlg.h>
 #include <wx/fileconf.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
 #include <wx/html/htmlwin.h>
@@ -588,10 +588,11 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
         stages += "\n" + editorPanel->Editor(stage)->StageLabel() + ": " +
                   (path.empty() ? _("(no file yet)") : wxFileName(path).GetFullName());
     }
-    wxMessageDialog dialog(this,
-                           wxString::Format(_("Lumora did not end cleanly on %s. Its unsaved shader text can be restored:%s"),
-                                            wxDateTime(newest->WrittenAt()).Format("%c"), stages),
-                           _("Unsaved text from last time"), wxYES_NO | wxICON_QUESTION);
+    wxMessageDialog dialog(
+        this,
+        wxString::Format(_("Lumora did not end cleanly on %s. Its unsaved shader text can be restored:%s"),
+                         wxDateTime(newest->WrittenAt()).Format("%c"), stages),
+        _("Unsaved text from last time"), wxYES_NO | wxICON_QUESTION);
     dialog.SetExtendedMessage(_("Discard deletes it for good."));
     dialog.SetYesNoLabels(_("&Restore"), _("&Discard"));
     const int answer = dialog.ShowModal();
@@ -617,9 +618,18 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
         newest->Discard();
 }
 
-void FrameMain_cls::OnMenuNewScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_NEW_SCRIPT, wxEmptyString); }
-void FrameMain_cls::OnMenuOpenScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_OPEN_SCRIPT, wxEmptyString); }
-void FrameMain_cls::OnMenuSaveScript(wxCommandEvent&) { PostRibbonCommand(ID_TOOL_SAVE_SCRIPT, wxEmptyString); }
+void FrameMain_cls::OnMenuNewScript(wxCommandEvent&)
+{
+    PostRibbonCommand(ID_TOOL_NEW_SCRIPT, wxEmptyString);
+}
+void FrameMain_cls::OnMenuOpenScript(wxCommandEvent&)
+{
+    PostRibbonCommand(ID_TOOL_OPEN_SCRIPT, wxEmptyString);
+}
+void FrameMain_cls::OnMenuSaveScript(wxCommandEvent&)
+{
+    PostRibbonCommand(ID_TOOL_SAVE_SCRIPT, wxEmptyString);
+}
 
 void FrameMain_cls::OnMenuSaveScriptAs(wxCommandEvent& event)
 {
@@ -977,9 +987,9 @@ void FrameMain_cls::ReloadChangedStageFiles()
         ShaderTextCtrl_cls* editor = editorPanel->Editor(stage);
         if (editor->IsModified()) {
             m_diskTexts[stage] = decoded.text;
-            notice += (notice.empty() ? "" : "  ") +
-                      wxString::Format(_("%s changed on disk; your unsaved edits were kept."),
-                                       wxFileName(path).GetFullName());
+            notice +=
+                (notice.empty() ? "" : "  ") + wxString::Format(_("%s changed on disk; your unsaved edits were kept."),
+                                                                wxFileName(path).GetFullName());
             continue;
         }
         const int line = editor->GetCurrentLine();
@@ -1047,8 +1057,7 @@ void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
     wxImage image;
     if (!LoadTextureFile(image, path)) {
         ShowFileMessage(wxString::Format(
-            _("The image %s was not opened: it cannot be read as an image, or it is too large for a texture."),
-            path));
+            _("The image %s was not opened: it cannot be read as an image, or it is too large for a texture."), path));
         return;
     }
     ShowFileMessage(wxString());
@@ -1079,9 +1088,9 @@ void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
     m_fileDialog->Dialog()->SetMessage(_("Open Wavfront .obj File"));
     // The caption and the first entry keep their old words ("Wavfront" included): users and
     // scripts know the dialog by them.
-    m_fileDialog->Dialog()->SetWildcard("Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") + " (*.pov;*.inc)|*.pov;*.inc|" +
-                                        _("All supported models") + " (*.obj;*.pov;*.inc)|*.obj;*.pov;*.inc|" +
-                                        _("All files") + " (*)|*");
+    m_fileDialog->Dialog()->SetWildcard("Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") +
+                                        " (*.pov;*.inc)|*.pov;*.inc|" + _("All supported models") +
+                                        " (*.obj;*.pov;*.inc)|*.obj;*.pov;*.inc|" + _("All files") + " (*)|*");
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
     const wxString path = m_fileDialog->GetPath();
@@ -1095,8 +1104,8 @@ void FrameMain_cls::OnAbout(wxCommandEvent&)
 {
     wxDialog dialog(this, wxID_ANY, _("About"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* html = new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxSize(420, 380), wxHW_SCROLLBAR_NEVER,
-                                  "htmlWindow");
+    auto* html =
+        new wxHtmlWindow(&dialog, wxID_ANY, wxDefaultPosition, wxSize(420, 380), wxHW_SCROLLBAR_NEVER, "htmlWindow");
     html->SetBorders(0);
     // Handed over as text, not loaded by name: by name, the type comes from the system's MIME
     // database, which may not know .htm or may call it XHTML, and then the source is shown.
@@ -1177,9 +1186,9 @@ void FrameMain_cls::OnGotoLine(wxCommandEvent&)
 {
     // Chosen before the dialog takes the focus away from the editors.
     const int stage = editorPanel->TargetStage();
-    const long line = wxGetNumberFromUser(wxEmptyString, _("line number"), "Goto line",
-                                          editorPanel->Editor(stage)->GetCurrentLine(), 0, 65535, this,
-                                          wxDefaultPosition);
+    const long line =
+        wxGetNumberFromUser(wxEmptyString, _("line number"), "Goto line", editorPanel->Editor(stage)->GetCurrentLine(),
+                            0, 65535, this, wxDefaultPosition);
     // The focus comes back to the main window once the dialog is gone; take it to the editor
     // after that, so that what the user types next goes in there.
     CallAfter([this, stage, line] {

@@ -2,8 +2,8 @@
 // Serves the program's pictures: each art id maps to a PNG in "Resource/ICONS/", scaled with
 // AreaResample when another size is asked for.
 
-#include <wx/artprov.h>
 #include <wx/arrstr.h>
+#include <wx/artprov.h>
 
 class MyArtProvider : public wxArtProvider {
 public:

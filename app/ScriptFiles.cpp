@@ -79,8 +79,9 @@ bool WriteAll(int fd, const std::string& bytes, off_t at = -1)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = at < 0 ? ::write(fd, bytes.data() + done, bytes.size() - done)
-                                 : ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+        const ssize_t n = at < 0
+                              ? ::write(fd, bytes.data() + done, bytes.size() - done)
+                              : ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -13,11 +13,11 @@ struct ScreenRect {
 };
 
 struct SashLayout {
-    int editorHeight = 0;    // outer splitter: editor panel above, lower row below
-    int viewRowWidth = 0;    // lower splitter: GL view and texture panel left, error window right
-    int viewWidth = 0;       // view splitter: GL view left, texture panel right
-    int vertexWidth = 0;     // editor panel's outer splitter
-    int geometryWidth = 0;   // editor panel's inner splitter
+    int editorHeight = 0;   // outer splitter: editor panel above, lower row below
+    int viewRowWidth = 0;   // lower splitter: GL view and texture panel left, error window right
+    int viewWidth = 0;      // view splitter: GL view left, texture panel right
+    int vertexWidth = 0;    // editor panel's outer splitter
+    int geometryWidth = 0;  // editor panel's inner splitter
     bool operator==(const SashLayout&) const = default;
 };
 

@@ -37,8 +37,14 @@ std::vector<char> Slurp(const std::string& path)
     return bytes;
 }
 
-bool NoFile(const std::string&, std::vector<char>&) { return false; }
-bool NoneExists(const std::string&) { return false; }
+bool NoFile(const std::string&, std::vector<char>&)
+{
+    return false;
+}
+bool NoneExists(const std::string&)
+{
+    return false;
+}
 
 // The OBJ reader on a buffer in memory: in as many pieces side by side as ParseObj picks for
 // the size and the cores (pieces 0), or in the given number.
@@ -60,10 +66,16 @@ void ReadObjBuffer(benchmark::State& state, const char* name, size_t pieces)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-void ObjBuffer(benchmark::State& state, const char* name) { ReadObjBuffer(state, name, 0); }
+void ObjBuffer(benchmark::State& state, const char* name)
+{
+    ReadObjBuffer(state, name, 0);
+}
 
 // The same read on one thread: what the parser does per byte, apart from the second core.
-void ObjBufferOneThread(benchmark::State& state, const char* name) { ReadObjBuffer(state, name, 1); }
+void ObjBufferOneThread(benchmark::State& state, const char* name)
+{
+    ReadObjBuffer(state, name, 1);
+}
 
 void TinyObjBuffer(benchmark::State& state, const char* name)
 {
@@ -150,8 +162,12 @@ BENCHMARK_CAPTURE(ObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(TinyObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFile, bunny_4x3_offsets, "bunny-4x3-offsets.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_offsets, "bunny-4x3-offsets.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_poseray, "bunny-4x3-poseray.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_offsets, "bunny-4x3-offsets.pov")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_poseray, "bunny-4x3-poseray.pov")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_wings, "bunny-4x3-wings.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

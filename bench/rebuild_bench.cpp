@@ -39,9 +39,9 @@
 
 #include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
+#include "bench/BenchWindow.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
-#include "bench/BenchWindow.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"

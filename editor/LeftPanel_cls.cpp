@@ -11,11 +11,11 @@
 #include <wx/textctrl.h>
 
 #include "app/CommandIds.h"
+#include "app/FrameMain_cls.h"
 #include "app/MyArtProvider.h"
 #include "app/PostCommand.h"
 #include "editor/EditorText.h"
 #include "editor/ShaderTextCtrl_cls.h"
-#include "app/FrameMain_cls.h"
 #include "render/MainGLCanvas_cls.h"
 
 namespace {
@@ -65,19 +65,19 @@ LeftPanel_cls::LeftPanel_cls(wxWindow* parent, FrameMain_cls* frame)
 wxSizer* LeftPanel_cls::BuildTopRow()
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* searchButton = new wxBitmapButton(
-        this, ID_SEARCH_BUTTON, ToolIcon("wxART_SEARCH", wxSize(24, 24)),
-        wxDefaultPosition, wxSize(36, -1), wxBU_AUTODRAW, wxDefaultValidator, "button");
-    searchBox = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
-                               wxDefaultValidator, "text");
+    auto* searchButton =
+        new wxBitmapButton(this, ID_SEARCH_BUTTON, ToolIcon("wxART_SEARCH", wxSize(24, 24)), wxDefaultPosition,
+                           wxSize(36, -1), wxBU_AUTODRAW, wxDefaultValidator, "button");
+    searchBox =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
     searchBox->SetWindowStyleFlag(searchBox->GetWindowStyleFlag() | wxWANTS_CHARS);
     searchBox->Bind(wxEVT_KEY_DOWN, &LeftPanel_cls::OnSearchKeyDown, this);
     auto* label = new wxStaticText(this, wxID_ANY, _("Parameters"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
     for (auto*& field : parameterFields)
         field = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(64, -1), 0, wxDefaultValidator, "text");
     for (int i = 0; i < 3; ++i)
-        colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kInitialColours[i], wxDefaultPosition,
-                                                  wxDefaultSize, 0, wxDefaultValidator, "colourpicker");
+        colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kInitialColours[i], wxDefaultPosition, wxDefaultSize,
+                                                  0, wxDefaultValidator, "colourpicker");
     // The view reads these on every frame; a change shows at once, not at the next click.
     for (auto* field : parameterFields)
         field->Bind(wxEVT_TEXT, &LeftPanel_cls::OnMaterialChanged, this);

@@ -30,8 +30,8 @@ protected:
     // Lays the text out with the resolution asked once, not once per line: the toolkit asks the
     // display for it with a round trip to the X server each time it converts a length, several
     // times a line, a quarter of a keystroke in a long text.
-    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context,
-                        const wxRect& rect, const wxRect& parentRect, int flags) override;
+    void DoLayoutBuffer(wxRichTextBuffer& buffer, wxDC& dc, wxRichTextDrawingContext& context, const wxRect& rect,
+                        const wxRect& parentRect, int flags) override;
 
 private:
     // Repaints the bands in view and nothing else: the first key typed after a failed build

@@ -17,7 +17,7 @@ public:
     wxWindow* OwnerWindow() override { return this; }
 
     int m_drawX = 0, m_drawY = 0;
-    bool m_frame = false;      // outline when there is no valid bitmap to draw
+    bool m_frame = false;  // outline when there is no valid bitmap to draw
     bool m_pressed = false;
     int m_currentIndex = 0;
     wxWindow* m_notify = nullptr;  // null: the parent

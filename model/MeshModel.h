@@ -21,9 +21,9 @@ constexpr int32_t kMaterialSwitch = -1;
 
 struct MeshModel {
     CallBackMaterial_cls* materials = nullptr;
-    std::vector<float> positions;     // x, y, z per vertex
-    std::vector<float> normals;       // x, y, z per normal
-    std::vector<float> texCoords;     // u, v per pair
+    std::vector<float> positions;  // x, y, z per vertex
+    std::vector<float> normals;    // x, y, z per normal
+    std::vector<float> texCoords;  // u, v per pair
     std::vector<int32_t> positionIndices;
     std::vector<int32_t> normalIndices;
     std::vector<int32_t> texCoordIndices;

@@ -24,13 +24,13 @@ ModelKind ModelKindOfFile(const std::string& path);
 
 struct ModelReadResult {
     ModelKind kind = ModelKind::None;
-    bool read = false;          // the file was opened and understood
-    bool opened = false;        // the file could be opened at all
+    bool read = false;    // the file was opened and understood
+    bool opened = false;  // the file could be opened at all
     bool libraryStatement = false;
-    std::string declaredName;   // mesh2
-    size_t droppedPolygons = 0; // left out for naming indices outside their arrays
+    std::string declaredName;    // mesh2
+    size_t droppedPolygons = 0;  // left out for naming indices outside their arrays
     bool normalsGenerated = false;
-    bool outOfMemory = false;   // too big for the memory left: not read, and nothing kept
+    bool outOfMemory = false;  // too big for the memory left: not read, and nothing kept
 };
 
 // Reads the file at path. An OBJ gets generated normals when it has none, and at least one

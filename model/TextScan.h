@@ -74,8 +74,7 @@ inline uint64_t LoadWord(const char* p)
 // later bytes, so it cannot hide the first such byte.
 inline int LeadingDigits(uint64_t word)
 {
-    const uint64_t notDigit =
-        ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u;
+    const uint64_t notDigit = ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u;
     return notDigit ? std::countr_zero(notDigit) >> 3 : 8;
 }
 
@@ -135,8 +134,7 @@ inline const char* ScanFloat(const char* p, const char* end, float& value)
                 m = m * kScale[fraction] + DigitsValue(tail, fraction);
             q += fraction;
         }
-        if (whole < 8 && fraction < 8 && whole + fraction > 0 && *q != 'e' && *q != 'E' &&
-            m <= (uint64_t(1) << 24)) {
+        if (whole < 8 && fraction < 8 && whole + fraction > 0 && *q != 'e' && *q != 'E' && m <= (uint64_t(1) << 24)) {
             const float magnitude = static_cast<float>(m) / kPow10[fraction];
             value = negative ? -magnitude : magnitude;
             return q;

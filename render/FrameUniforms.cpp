@@ -67,21 +67,20 @@ FrameUniformMatch MatchFrameUniforms(const std::vector<ActiveUniform>& active)
     FrameUniformMatch match;
     const auto& names = FrameUniformNames();
     for (const ActiveUniform& uniform : active) {
-        const auto known = std::find_if(names.begin(), names.end(),
-                                        [&](const FrameUniformName& n) { return uniform.name == n.name; });
+        const auto known =
+            std::find_if(names.begin(), names.end(), [&](const FrameUniformName& n) { return uniform.name == n.name; });
         if (known == names.end() || uniform.location < 0)
             continue;
         if (uniform.type != known->type) {
-            match.warnings.push_back("Warning: uniform " + uniform.name + " is declared as " +
-                                     TypeName(uniform.type) + "; Lumora sets it only as " +
-                                     WithArticle(TypeName(known->type)) + ".");
+            match.warnings.push_back("Warning: uniform " + uniform.name + " is declared as " + TypeName(uniform.type) +
+                                     "; Lumora sets it only as " + WithArticle(TypeName(known->type)) + ".");
             continue;
         }
         match.bindings.push_back({known->quantity, known->type, uniform.location});
         match.moves = match.moves || QuantityMoves(known->quantity);
         const FrameQuantity q = known->quantity;
-        match.followsPointer = match.followsPointer || q == FrameQuantity::Mouse ||
-                               q == FrameQuantity::GalleryMouse || q == FrameQuantity::UnitMouse;
+        match.followsPointer = match.followsPointer || q == FrameQuantity::Mouse || q == FrameQuantity::GalleryMouse ||
+                               q == FrameQuantity::UnitMouse;
     }
     return match;
 }

@@ -114,7 +114,7 @@ public:
 
 private:
     bool m_playing = true;
-    bool m_started = false;  // a frame has been drawn since the clock (re)started
+    bool m_started = false;     // a frame has been drawn since the clock (re)started
     double m_runningSince = 0;  // now, at the last start, restart or resume
     double m_timeThen = 0;      // the time at m_runningSince
     double m_time = 0;

@@ -29,13 +29,12 @@ void FetchEither(Fn& slot, GLProcLookup lookup, bool core, const char* coreName,
 
 }  // namespace
 
-bool LoadGL20EntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table,
-                         std::ostream& err)
+bool LoadGL20EntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table, std::ostream& err)
 {
     const bool gl20 = caps.AtLeast(2, 0);
     bool complete = true;
-#define LUMORA_FETCH_GL20(type, name)          \
-    Fetch(table.name, lookup, gl20, #name);    \
+#define LUMORA_FETCH_GL20(type, name)       \
+    Fetch(table.name, lookup, gl20, #name); \
     complete = complete && table.name != nullptr;
     LUMORA_GL20_ENTRY_POINTS(LUMORA_FETCH_GL20)
 #undef LUMORA_FETCH_GL20
@@ -44,24 +43,23 @@ bool LoadGL20EntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntr
     return complete;
 }
 
-void LoadExtensionEntryPoints(const GLCapabilities& caps, GLProcLookup lookup,
-                              GLEntryPoints& table)
+void LoadExtensionEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table)
 {
-    FetchEither(table.glActiveTexture, lookup, caps.AtLeast(1, 3), "glActiveTexture",
-                caps.Has("GL_ARB_multitexture"), "glActiveTextureARB");
+    FetchEither(table.glActiveTexture, lookup, caps.AtLeast(1, 3), "glActiveTexture", caps.Has("GL_ARB_multitexture"),
+                "glActiveTextureARB");
 
     // The ARB names exist only with the extension; OpenGL 1.5 has the same functions
     // under core names with identical signatures.
     const bool arbBuffers = caps.Has("GL_ARB_vertex_buffer_object");
     const bool coreBuffers = !arbBuffers && caps.AtLeast(1, 5);
     FetchEither(table.glGenBuffersARB, lookup, coreBuffers, "glGenBuffers", arbBuffers, "glGenBuffersARB");
-    FetchEither(table.glDeleteBuffersARB, lookup, coreBuffers, "glDeleteBuffers", arbBuffers,
-                "glDeleteBuffersARB");
+    FetchEither(table.glDeleteBuffersARB, lookup, coreBuffers, "glDeleteBuffers", arbBuffers, "glDeleteBuffersARB");
     FetchEither(table.glBindBufferARB, lookup, coreBuffers, "glBindBuffer", arbBuffers, "glBindBufferARB");
     FetchEither(table.glBufferDataARB, lookup, coreBuffers, "glBufferData", arbBuffers, "glBufferDataARB");
     FetchEither(table.glMapBufferARB, lookup, coreBuffers, "glMapBuffer", arbBuffers, "glMapBufferARB");
     FetchEither(table.glUnmapBufferARB, lookup, coreBuffers, "glUnmapBuffer", arbBuffers, "glUnmapBufferARB");
-    table.pixelUnpackBuffers = (arbBuffers || coreBuffers) &&
+    table.pixelUnpackBuffers =
+        (arbBuffers || coreBuffers) &&
         (caps.AtLeast(2, 1) || caps.Has("GL_ARB_pixel_buffer_object") || caps.Has("GL_EXT_pixel_buffer_object"));
 
     FetchEither(table.glDrawRangeElements, lookup, caps.AtLeast(1, 2), "glDrawRangeElements",
@@ -70,8 +68,8 @@ void LoadExtensionEntryPoints(const GLCapabilities& caps, GLProcLookup lookup,
     // The program parameters that fix the geometry stage's primitive types belong to the
     // geometry-shader extensions only; core 3.2 geometry shaders declare them with layout
     // qualifiers instead, so without an extension the entry stays null and is skipped.
-    FetchEither(table.glProgramParameteriEXT, lookup, caps.Has("GL_EXT_geometry_shader4"),
-                "glProgramParameteriEXT", caps.Has("GL_ARB_geometry_shader4"), "glProgramParameteriARB");
-    table.geometryShaders = caps.AtLeast(3, 2) || caps.Has("GL_EXT_geometry_shader4") ||
-                            caps.Has("GL_ARB_geometry_shader4");
+    FetchEither(table.glProgramParameteriEXT, lookup, caps.Has("GL_EXT_geometry_shader4"), "glProgramParameteriEXT",
+                caps.Has("GL_ARB_geometry_shader4"), "glProgramParameteriARB");
+    table.geometryShaders =
+        caps.AtLeast(3, 2) || caps.Has("GL_EXT_geometry_shader4") || caps.Has("GL_ARB_geometry_shader4");
 }

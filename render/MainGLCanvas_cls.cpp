@@ -47,8 +47,8 @@ void UpdateMouseState(MouseState& mouse, const wxMouseEvent& event)
     if (mouse.wheel && event.GetWheelDelta() != 0)
         mouse.wheelSteps = static_cast<int>(static_cast<float>(event.GetWheelRotation()) / event.GetWheelDelta());
     const bool anyButton = mouse.left || mouse.middle || mouse.right || event.Aux1IsDown() || event.Aux2IsDown();
-    mouse.dragged = event.GetEventType() == wxEVT_MOTION && anyButton &&
-                    (mouse.x != mouse.prevX || mouse.y != mouse.prevY);
+    mouse.dragged =
+        event.GetEventType() == wxEVT_MOTION && anyButton && (mouse.x != mouse.prevX || mouse.y != mouse.prevY);
     if (mouse.alt && mouse.left) {  // Alt+Left stands in for the middle button
         mouse.alt = false;
         mouse.left = false;
@@ -67,8 +67,7 @@ wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
 wxEND_EVENT_TABLE()
 
 MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes)
-    : wxGLCanvas(parent, wxID_ANY, attributes, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE,
-                 "GLCanvas"),
+    : wxGLCanvas(parent, wxID_ANY, attributes, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE, "GLCanvas"),
       m_frame(frame),
       m_shader(this, frame->stageFilePaths[0], frame->stageFilePaths[1], frame->stageFilePaths[2]),
       m_animationTimer(this, ID_ANIMATION_TIMER)

@@ -10,8 +10,8 @@
 #include "model/PovObjectMesh_cls.h"
 #include "model/TextureImage.h"
 #include "render/FrameRenderer.h"
-#include "render/Framing.h"
 #include "render/FrameUniforms.h"
+#include "render/Framing.h"
 #include "render/ShaderProgram.h"
 #include "render/ViewControl.h"
 

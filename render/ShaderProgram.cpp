@@ -9,8 +9,8 @@
 #include "app/CommandIds.h"
 #include "app/PostCommand.h"
 #include "render/BuildReport.h"
-#include "render/GalleryShader.h"
 #include "render/GLEntryPoints.h"
+#include "render/GalleryShader.h"
 #include "render/ShaderText.h"
 
 namespace {
@@ -26,8 +26,8 @@ constexpr StageInfo kStages[kStageCount] = {
     {GL_FRAGMENT_SHADER, "Fragment Shader"},
 };
 
-constexpr const char* kUniformNames[] = {"lightNumber", "textureMode", "textureImage0",
-                                         "textureImage1", "parameter0", "parameter1"};
+constexpr const char* kUniformNames[] = {"lightNumber",   "textureMode", "textureImage0",
+                                         "textureImage1", "parameter0",  "parameter1"};
 
 }  // namespace
 

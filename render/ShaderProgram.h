@@ -64,7 +64,15 @@ public:
     float m_parameter1 = 0.0f;
 
 private:
-    enum Uniform { kLightNumber, kTextureMode, kTextureImage0, kTextureImage1, kParameter0, kParameter1, kUniformCount };
+    enum Uniform {
+        kLightNumber,
+        kTextureMode,
+        kTextureImage0,
+        kTextureImage1,
+        kParameter0,
+        kParameter1,
+        kUniformCount
+    };
 
     GLuint CompileStage(int stage, BuildReport& report) const;
     bool ReportLink(GLuint program, BuildReport& report, BuildKind kind);

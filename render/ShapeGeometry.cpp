@@ -2,17 +2,32 @@
 
 #include <cmath>
 
-Vec3d operator+(const Vec3d& a, const Vec3d& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3d operator-(const Vec3d& a, const Vec3d& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3d operator*(const Vec3d& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(const Vec3d& a, const Vec3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3d operator+(const Vec3d& a, const Vec3d& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3d operator-(const Vec3d& a, const Vec3d& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3d operator*(const Vec3d& a, double s)
+{
+    return {a.x * s, a.y * s, a.z * s};
+}
+double Dot(const Vec3d& a, const Vec3d& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vec3d Cross(const Vec3d& a, const Vec3d& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-double Length(const Vec3d& a) { return std::sqrt(Dot(a, a)); }
+double Length(const Vec3d& a)
+{
+    return std::sqrt(Dot(a, a));
+}
 
 Vec3d Normalise(const Vec3d& a)
 {
@@ -20,7 +35,10 @@ Vec3d Normalise(const Vec3d& a)
     return len > 0 ? a * (1.0 / len) : a;
 }
 
-TexCoord PlanarTexCoord(const Vec3d& v) { return {(v.x + 1) / 2, (v.y + 1) / 2}; }
+TexCoord PlanarTexCoord(const Vec3d& v)
+{
+    return {(v.x + 1) / 2, (v.y + 1) / 2};
+}
 
 const std::array<Vec3d, 12>& IcosahedronVertices()
 {
@@ -51,16 +69,14 @@ const std::array<Vec3d, 12>& IcosahedronVertices()
 const std::array<std::array<int, 3>, 20>& IcosahedronFaces()
 {
     static const std::array<std::array<int, 3>, 20> faces = {{
-        {1, 2, 0}, {2, 3, 0}, {3, 4, 0}, {4, 5, 0}, {5, 1, 0},
-        {1, 6, 2}, {2, 6, 7}, {2, 7, 3}, {3, 7, 8}, {4, 3, 8},
-        {4, 8, 9}, {4, 9, 5}, {5, 9, 10}, {5, 10, 1}, {1, 10, 6},
-        {6, 10, 11}, {7, 6, 11}, {8, 7, 11}, {9, 8, 11}, {10, 9, 11},
+        {1, 2, 0},  {2, 3, 0},   {3, 4, 0},  {4, 5, 0},  {5, 1, 0},  {1, 6, 2},   {2, 6, 7},
+        {2, 7, 3},  {3, 7, 8},   {4, 3, 8},  {4, 8, 9},  {4, 9, 5},  {5, 9, 10},  {5, 10, 1},
+        {1, 10, 6}, {6, 10, 11}, {7, 6, 11}, {8, 7, 11}, {9, 8, 11}, {10, 9, 11},
     }};
     return faces;
 }
 
-void SubdivideTriangle(const Vec3d& a, const Vec3d& b, const Vec3d& c, int depth,
-                       std::vector<Triangle>& out)
+void SubdivideTriangle(const Vec3d& a, const Vec3d& b, const Vec3d& c, int depth, std::vector<Triangle>& out)
 {
     if (depth <= 0) {
         out.push_back({a, b, c});

@@ -33,8 +33,7 @@ const std::array<std::array<int, 3>, 20>& IcosahedronFaces();
 
 // Splits (a, b, c) depth times, pushing edge midpoints out to the unit sphere, and appends
 // the resulting 4^depth triangles to out in drawing order, keeping the winding of the parent.
-void SubdivideTriangle(const Vec3d& a, const Vec3d& b, const Vec3d& c, int depth,
-                       std::vector<Triangle>& out);
+void SubdivideTriangle(const Vec3d& a, const Vec3d& b, const Vec3d& c, int depth, std::vector<Triangle>& out);
 
 constexpr int kSphereSubdivisionDepth = 2;
 // The drawn sphere: 20 * 4^2 = 320 triangles.

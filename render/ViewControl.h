@@ -7,8 +7,8 @@
 struct MouseState {
     bool shift = false, control = false, alt = false;
     bool left = false, middle = false, right = false;  // buttons held, not the event's button
-    int x = 0, y = 0;                                   // client pixels, y downwards
-    int prevX = 0, prevY = 0;                           // position at the end of the last step
+    int x = 0, y = 0;                                  // client pixels, y downwards
+    int prevX = 0, prevY = 0;                          // position at the end of the last step
     bool pressed = false, released = false;
     bool dragged = false;  // a motion with a button held to a new position
     bool wheel = false;
@@ -19,7 +19,7 @@ constexpr float kWheelStep = 0.1f;  // fraction of the distance per wheel step
 
 struct ViewControl {
     ViewState m_view;
-    Vec3d m_pivot{0, 0, 0};  // orbit centre; copied into m_view.target before each step
+    Vec3d m_pivot{0, 0, 0};         // orbit centre; copied into m_view.target before each step
     int m_width = 0, m_height = 0;  // of the last frame
     MouseState m_mouse;
     MouseState m_snapshot;  // the last Ctrl+Left step, replayed while spinning

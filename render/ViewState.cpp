@@ -7,7 +7,10 @@ namespace {
 
 constexpr double kDegenerate = 1e-12;
 
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
+float Clamp(float v, float lo, float hi)
+{
+    return std::min(std::max(v, lo), hi);
+}
 
 }  // namespace
 
@@ -68,8 +71,9 @@ void Pan(ViewState& view, Vec3d& pivot, const Move& move, double aspect)
 
 std::array<double, 16> ViewRotation(const ViewState& v)
 {
-    return {v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0,
-            v.side.z, v.up.z, -v.forward.z, 0, 0,        0,      0,            1};
+    return {
+        v.side.x, v.up.x, -v.forward.x, 0, v.side.y, v.up.y, -v.forward.y, 0, v.side.z, v.up.z, -v.forward.z, 0, 0, 0,
+        0,        1};
 }
 
 void Reorthonormalise(ViewState& view)

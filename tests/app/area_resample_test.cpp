@@ -26,11 +26,11 @@ TEST(BoxAverage, WholeCellsAverageAndFractionalStartsStepFromTheStart)
         float expected;
     };
     const Case cases[] = {
-        {0, 2, 100},             // two whole pixels
-        {0, 4, 85},              // all four
-        {0.5f, 1.5f, 0},         // steps 0.5 and 1.5: the second step is already at the end
-        {0.5f, 2.0f, 100},       // steps 0.5 and 1.5: half a cell of pixel 0, half of pixel 1
-        {2 / 3.f, 4 / 3.f, 0},   // steps 2/3 and 5/3: only pixel 0 is visited
+        {0, 2, 100},            // two whole pixels
+        {0, 4, 85},             // all four
+        {0.5f, 1.5f, 0},        // steps 0.5 and 1.5: the second step is already at the end
+        {0.5f, 2.0f, 100},      // steps 0.5 and 1.5: half a cell of pixel 0, half of pixel 1
+        {2 / 3.f, 4 / 3.f, 0},  // steps 2/3 and 5/3: only pixel 0 is visited
         {4 / 3.f, 2.0f, 200},
     };
     for (const Case& c : cases)
@@ -48,8 +48,8 @@ TEST(AreaResample, ScalesAndLetterboxesAsTheIconsExpect)
 {
     struct Case {
         const char* name;
-        int w, h;          // source
-        int x, y;          // target pixel looked at (48 x 48 target)
+        int w, h;  // source
+        int x, y;  // target pixel looked at (48 x 48 target)
         unsigned char r, g, b;
     };
     // Sources: columns 0 and 1 differ (32 x 32); rows banded red/green/blue (64 x 32);

@@ -16,9 +16,9 @@ public:
 TEST(MyArtProvider, ServesEveryIdAtItsOwnSizeOrTheAskedSize)
 {
     ArtProviderUnderTest provider;
-    const char* const ids[] = {"wxART_NEW",      "wxART_OPEN_FILE", "wxART_REFRESH",      "wxART_SAVE_FILE",
-                               "wxART_SAVE_FILE_AS", "wxART_SHADER", "wxART_TEXTURE",     "wxART_CLEAR",
-                               "wxART_SEARCH",   "wxART_SPHERE",    "wxART_PLANE",        "wxART_CULLING",
+    const char* const ids[] = {"wxART_NEW",          "wxART_OPEN_FILE", "wxART_REFRESH",    "wxART_SAVE_FILE",
+                               "wxART_SAVE_FILE_AS", "wxART_SHADER",    "wxART_TEXTURE",    "wxART_CLEAR",
+                               "wxART_SEARCH",       "wxART_SPHERE",    "wxART_PLANE",      "wxART_CULLING",
                                "wxART_CULLING_TEXT", "wxART_CULL_BACK", "wxART_CULL_FRONT", "wxART_LINKED",
                                "wxART_UNLINKED"};
     for (const char* id : ids) {

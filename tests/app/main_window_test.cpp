@@ -20,8 +20,8 @@
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/html/htmlwin.h>
+#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
@@ -120,8 +120,7 @@ TEST_F(MainWindow, OpenFromTheMenuLoadsAllThreeStagesByBaseName)
     m_frame->errorWindow->SetValue("before");
     wxString wildcard;
     // The user picks the geometry file; the menu command travels as a posted ribbon command.
-    wxTEST_DIALOG(Menu(ID_MENU_OPEN_SCRIPT); PumpPending(),
-                  AnswerFileDialog(Path("x.geom"), &wildcard));
+    wxTEST_DIALOG(Menu(ID_MENU_OPEN_SCRIPT); PumpPending(), AnswerFileDialog(Path("x.geom"), &wildcard));
     PumpPending();
     EXPECT_EQ(wildcard, "Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag");
     EXPECT_EQ(m_frame->GetTitle(), "Lumora - x.vert - x.geom - x.frag");
@@ -401,7 +400,8 @@ TEST_F(MainWindow, AnUnchangedLatin1FileSavesBackToTheSameBytes)
 TEST_F(MainWindow, AFileThatIsNotTextIsRefused)
 {
     const wxString editorBefore = m_panel->GetShaderText(2), pathBefore = m_frame->stageFilePaths[2];
-    for (const std::string& bytes : {std::string("void main() {}\0\0\0", 17), std::string("\x89PNG\r\n\x1a\n\x01\x02")}) {
+    for (const std::string& bytes :
+         {std::string("void main() {}\0\0\0", 17), std::string("\x89PNG\r\n\x1a\n\x01\x02")}) {
         WriteBytes(Path("b.frag"), bytes);
         EXPECT_FALSE(m_frame->LoadStageFile(Path("b.frag")));
         EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "b.frag is not a text file; it was not opened.");
@@ -572,10 +572,9 @@ public:
         m_drawn[rect] = bitmap;
         wxRibbonDefaultArtProvider::DrawTool(dc, window, rect, bitmap, kind, state);
     }
-    std::map<wxRect, wxBitmap, bool (*)(const wxRect&, const wxRect&)> m_drawn{
-        [](const wxRect& a, const wxRect& b) {
-            return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
-        }};
+    std::map<wxRect, wxBitmap, bool (*)(const wxRect&, const wxRect&)> m_drawn{[](const wxRect& a, const wxRect& b) {
+        return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+    }};
 };
 
 bool SamePicture(const wxBitmap& a, const wxBitmap& b)
@@ -603,12 +602,9 @@ TEST_F(MainWindow, ObjectAndCullingToolsShowTheChoiceMadeLast)
     Menu(ID_CULLING_DISABLE);
     // Each choice differs from the one before, so a tool that kept its picture is seen.
     const Case cases[] = {
-        {ID_OBJECT_CUBE, "wxART_CULL_BACK", "wxART_CULLING"},
-        {ID_OBJECT_PLANE, "wxART_PLANE", "wxART_CULLING"},
-        {ID_CULLING_BACK, "wxART_PLANE", "wxART_CULL_BACK"},
-        {ID_CULLING_FRONT, "wxART_PLANE", "wxART_CULL_FRONT"},
-        {ID_OBJECT_SPHERE, "wxART_SPHERE", "wxART_CULL_FRONT"},
-        {ID_CULLING_DISABLE, "wxART_SPHERE", "wxART_CULLING"},
+        {ID_OBJECT_CUBE, "wxART_CULL_BACK", "wxART_CULLING"},   {ID_OBJECT_PLANE, "wxART_PLANE", "wxART_CULLING"},
+        {ID_CULLING_BACK, "wxART_PLANE", "wxART_CULL_BACK"},    {ID_CULLING_FRONT, "wxART_PLANE", "wxART_CULL_FRONT"},
+        {ID_OBJECT_SPHERE, "wxART_SPHERE", "wxART_CULL_FRONT"}, {ID_CULLING_DISABLE, "wxART_SPHERE", "wxART_CULLING"},
     };
     const wxRect objectRect = tools->GetToolRect(ID_TOOL_OBJECT);
     const wxRect cullingRect = tools->GetToolRect(ID_TOOL_CULLING);
@@ -656,8 +652,8 @@ TEST_F(MainWindow, ObjectMenuChangesWhatIsDrawn)
         bool cornerCovered, beyondEdgeCovered;
     };
     // Probes: a point near the corner of the unit square, and one just beyond its edge.
-    for (const Case& c : {Case{ID_OBJECT_SPHERE, false, false}, Case{ID_OBJECT_CUBE, true, true},
-                          Case{ID_OBJECT_PLANE, true, false}}) {
+    for (const Case& c :
+         {Case{ID_OBJECT_SPHERE, false, false}, Case{ID_OBJECT_CUBE, true, true}, Case{ID_OBJECT_PLANE, true, false}}) {
         Menu(c.id);
         const PixelFrame frame(view);
         EXPECT_EQ(frame.AtScene(0.85, 0.85) != kBackground, c.cornerCovered) << c.id;
@@ -756,8 +752,8 @@ protected:
             m_seen->html = html->GetSize();
             if (const wxHtmlContainerCell* page = html->GetInternalRepresentation())
                 m_seen->page = wxSize(page->GetWidth(), page->GetHeight());
-            m_seen->scrollBars = html->HasScrollbar(wxVERTICAL) &&
-                                 html->GetScrollRange(wxVERTICAL) > html->GetScrollThumb(wxVERTICAL);
+            m_seen->scrollBars =
+                html->HasScrollbar(wxVERTICAL) && html->GetScrollRange(wxVERTICAL) > html->GetScrollThumb(wxVERTICAL);
             m_seen->text = html->ToText();
         }
         return wxID_OK;

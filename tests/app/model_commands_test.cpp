@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
-#include <wx/filedlg.h>
 #include <wx/ffile.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/testing.h>

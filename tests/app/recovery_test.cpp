@@ -62,10 +62,10 @@ TEST(RecoveryFile, RefusesWhatItDidNotWrite)
     const std::string cases[] = {
         "",
         "void main() {}\n",
-        good.substr(0, good.find("path")),                        // cut before the path
-        good.substr(0, good.find("/a.frag") + 3),                 // cut inside the path
-        "Lumora recovery 1\nencoding \npath 99\n/a.frag\ntext",   // path longer than the file
-        "Lumora recovery 1\nencoding \npath 2\n/a.frag\ntext",    // path shorter than given
+        good.substr(0, good.find("path")),                       // cut before the path
+        good.substr(0, good.find("/a.frag") + 3),                // cut inside the path
+        "Lumora recovery 1\nencoding \npath 99\n/a.frag\ntext",  // path longer than the file
+        "Lumora recovery 1\nencoding \npath 2\n/a.frag\ntext",   // path shorter than given
         "Lumora recovery 1\nencoding \npath -7\n/a.frag\ntext",
         "Lumora recovery 1\nencoding \npath 99999999999999999999\n/a.frag\ntext",
         "Lumora recovery 1\nencoding \npath \n\ntext",
@@ -81,7 +81,6 @@ TEST(RecoveryFile, RefusesWhatItDidNotWrite)
 
 class RecoveryFolders : public testing::Test {
 protected:
-
     static int FilesIn(const wxString& folder)
     {
         int count = 0;

@@ -189,8 +189,8 @@ TEST_F(AtomicReplace, SavesThroughSymbolicLinksReplaceTheirTarget)
         const char* link;
         const char* target;
     };
-    const Case cases[] = {{"link.frag", "real/shader.frag"}, {"chain.frag", "real/shader.frag"},
-                          {"dangling.frag", "real/later.frag"}};
+    const Case cases[] = {
+        {"link.frag", "real/shader.frag"}, {"chain.frag", "real/shader.frag"}, {"dangling.frag", "real/later.frag"}};
     for (const Case& c : cases) {
         const std::string bytes = std::string("saved through ") + c.link + "\r\n";
         const wxString link = m_dir + "/" + c.link;
@@ -211,7 +211,7 @@ TEST_F(AtomicReplace, AWriteThatFailsHalfwayLeavesTheOldFileByteExact)
     const std::string old = "old content\r\n\x01\xff";
     Write(old);
     // The file-size limit makes the write fail part of the way through, as a full disk would.
-    rlimit saved {};
+    rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
@@ -314,7 +314,8 @@ TEST_F(AtomicReplace, AReadOnlyFolderLeavesTheOldFileByteExact)
     waitpid(child, &status, 0);
     chmod(m_dir.fn_str(), 0755);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "the save claimed success" : "could not drop root");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 1 ? "the save claimed success"
+                                                                   : "could not drop root");
     EXPECT_EQ(Read(m_path), old);
     EXPECT_EQ(EntriesInDir(), 1);
 }

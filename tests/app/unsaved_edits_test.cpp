@@ -140,8 +140,7 @@ protected:
     wxString RecoveryRoot() const { return Path("state/lumora/recovery"); }
     std::vector<std::pair<std::string, std::string>> ChildEnvironment() const
     {
-        return {{"LUMORA_TEST_DIR", m_folder.Path()},
-                {"XDG_STATE_HOME", std::string(Path("state").utf8_str())}};
+        return {{"LUMORA_TEST_DIR", m_folder.Path()}, {"XDG_STATE_HOME", std::string(Path("state").utf8_str())}};
     }
     bool RecoveryRootIsEmpty() const
     {

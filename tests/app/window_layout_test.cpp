@@ -24,13 +24,13 @@ TEST(WindowLayout, TheWindowOpensInsideTheWorkArea)
         ScreenRect frame;
     };
     const Case cases[] = {
-        {{0, 0, 1920, 1080}, {0, 0, 1920, 1030}},     // room for the design size
-        {{0, 0, 2560, 1440}, {0, 0, 1920, 1030}},     // a larger screen keeps it
-        {{0, 0, 1366, 768}, {0, 0, 1366, 768}},       // a laptop: as much as fits
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1030}},  // room for the design size
+        {{0, 0, 2560, 1440}, {0, 0, 1920, 1030}},  // a larger screen keeps it
+        {{0, 0, 1366, 768}, {0, 0, 1366, 768}},    // a laptop: as much as fits
         {{0, 0, 1280, 720}, {0, 0, 1280, 720}},
-        {{0, 0, 1920, 1040}, {0, 0, 1920, 1030}},     // a panel at the bottom
-        {{0, 32, 1920, 1048}, {0, 32, 1920, 1030}},   // a panel at the top: below it
-        {{64, 0, 1856, 1080}, {64, 0, 1856, 1030}},   // a dock on the left: beside it
+        {{0, 0, 1920, 1040}, {0, 0, 1920, 1030}},        // a panel at the bottom
+        {{0, 32, 1920, 1048}, {0, 32, 1920, 1030}},      // a panel at the top: below it
+        {{64, 0, 1856, 1080}, {64, 0, 1856, 1030}},      // a dock on the left: beside it
         {{1920, 0, 1280, 1024}, {1920, 0, 1280, 1024}},  // a second screen
     };
     for (const Case& c : cases) {

@@ -75,9 +75,9 @@ TEST_F(WindowOnDesktop, OpensInsideTheWorkAreaWithTheDesignProportions)
 {
     const wxRect workArea = wxDisplay(wxDisplay::GetFromWindow(m_frame)).GetClientArea();
     const wxRect frame = m_frame->GetScreenRect();
-    EXPECT_TRUE(workArea.Contains(frame)) << "frame " << frame.x << "," << frame.y << " " << frame.width << "x"
-                                          << frame.height << " in work area " << workArea.width << "x"
-                                          << workArea.height;
+    EXPECT_TRUE(workArea.Contains(frame))
+        << "frame " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height << " in work area "
+        << workArea.width << "x" << workArea.height;
     const SashLayout layout = Expected();
     if (workArea.width >= kDesignFrameWidth && workArea.height >= kDesignFrameHeight) {
         EXPECT_EQ(layout, (SashLayout{540, 1280, 640, 640, 640}));

@@ -32,7 +32,8 @@ TEST(FontListLine, SplitsIntoFiveTrimmedFields)
 TEST(FontListFile, OneRecordPerLineWhateverTheLineEnds)
 {
     const TempFolder folder("fonts");
-    const std::string path = folder.Write("font_list_test.txt", "Mono, 9, a, b, c\r\n\nSans,12\rSerif, 10, x, y, z, w\n");
+    const std::string path =
+        folder.Write("font_list_test.txt", "Mono, 9, a, b, c\r\n\nSans,12\rSerif, 10, x, y, z, w\n");
     const std::vector<FontListEntry> entries = ReadFontListFile(path);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].fields[4], "c");

@@ -113,8 +113,8 @@ TEST(Mesh2Reader, LayoutsAndOutcomes)
         {"a count that is an expression", "#declare M = mesh2 { vertex_vectors { nx*ny, <0,0,0> } }", false, 0, 0, 0},
         {"vectors that are expressions", "#declare M = mesh2 { vertex_vectors { 2, <0,0,0>, 1.5*x } }", false, 0, 0, 0},
         {"faces made by a loop",
-         "#declare M = mesh2 { vertex_vectors { 1, <0,0,0> } face_indices { 2, #while (i<2) <i,i,i> #end } }", false,
-         0, 0, 0},
+         "#declare M = mesh2 { vertex_vectors { 1, <0,0,0> } face_indices { 2, #while (i<2) <i,i,i> #end } }", false, 0,
+         0, 0},
         {"empty text", "", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -202,12 +202,12 @@ TEST(Mesh2Reader, FacesInRunsReadAsInOnePass)
     };
     const Case cases[] = {
         {"<0,1,2>,\n<1,2,3>, <2,3,0>,<3,0,1>\n}", 4},
-        {"<0,1,2>,<1,2,3>,<2,3,0>,<3,0,1>}", 2},                 // the count ends the list early
-        {"<0,1,2>,<1,2,3>}\n<7,7,7>", 9},                         // fewer than counted
-        {"<0,1,2>, 4, <1, 2, 3>,7,<2,3,0>", 3},                    // texture indices, blanks inside
-        {"<0,1,2>,<1,2,3>,<2,3,x>,<3,0,1>", 4},                   // a bad triple within the count
-        {"<0,1,2>,<1,2,3>,<2,3,x>,<3,0,1>", 2},                   // ... and one beyond it
-        {"<0,1,2>,<1,2,3>,<2,3,4>,<3,0,1>,<5,6,7>", 4},           // counted ones followed by more
+        {"<0,1,2>,<1,2,3>,<2,3,0>,<3,0,1>}", 2},         // the count ends the list early
+        {"<0,1,2>,<1,2,3>}\n<7,7,7>", 9},                // fewer than counted
+        {"<0,1,2>, 4, <1, 2, 3>,7,<2,3,0>", 3},          // texture indices, blanks inside
+        {"<0,1,2>,<1,2,3>,<2,3,x>,<3,0,1>", 4},          // a bad triple within the count
+        {"<0,1,2>,<1,2,3>,<2,3,x>,<3,0,1>", 2},          // ... and one beyond it
+        {"<0,1,2>,<1,2,3>,<2,3,4>,<3,0,1>,<5,6,7>", 4},  // counted ones followed by more
     };
     // No helper (this thread reads every run), helpers from the start, and one that may join
     // only after the first run, as when a vector worker finishes. Asked after the first run,
@@ -229,16 +229,16 @@ TEST(Mesh2Reader, FacesInRunsReadAsInOnePass)
         const char* p = text.data();
         const char* end = p + text.size();
         MeshModel alone;
-        const bool readAlone = ReadMesh2Faces(p, end, c.count, {}, [] { return size_t(0); }, alone);
+        const bool readAlone = ReadMesh2Faces(
+            p, end, c.count, {}, [] { return size_t(0); }, alone);
         for (const Helpers& h : helperCases) {
             // Two later runs starting at every pair of places (the same place twice included).
             for (size_t first = 1; first <= text.size(); ++first) {
                 for (size_t second = first; second <= text.size(); ++second) {
                     MeshModel runs;
-                    const bool readRuns =
-                        ReadMesh2Faces(p, end, c.count, {p + first, p + second}, helpersFor(h), runs);
-                    const std::string where = text + " runs from " + std::to_string(first) + " and " +
-                                              std::to_string(second) + ", " + h.name;
+                    const bool readRuns = ReadMesh2Faces(p, end, c.count, {p + first, p + second}, helpersFor(h), runs);
+                    const std::string where =
+                        text + " runs from " + std::to_string(first) + " and " + std::to_string(second) + ", " + h.name;
                     ASSERT_EQ(readRuns, readAlone) << where;
                     if (readAlone) {
                         ASSERT_EQ(runs.positionIndices, alone.positionIndices) << where;
@@ -249,7 +249,8 @@ TEST(Mesh2Reader, FacesInRunsReadAsInOnePass)
         }
     }
     MeshModel last;
-    ASSERT_TRUE(ReadMesh2Faces(cases[6].faces, cases[6].faces + 39, 4, {}, [] { return size_t(0); }, last));
+    ASSERT_TRUE(ReadMesh2Faces(
+        cases[6].faces, cases[6].faces + 39, 4, {}, [] { return size_t(0); }, last));
     EXPECT_EQ(last.positionIndices, (std::vector<int32_t>{0, 1, 2, 1, 2, 3, 2, 3, 4, 3, 0, 1}));
     EXPECT_EQ(last.commands, (std::vector<int32_t>(4, 3)));
     // A whole file read with runs of a byte or two reads the same model as in one run.

@@ -153,7 +153,14 @@ TEST(PrepareForDraw, KeepsValidPolygonsAndDropsWhatWouldReadOutOfBounds)
         {"unknown material dropped", {}, {0, 1, 2}, {}, {kMaterialSwitch, 5, 3}, 2, {3}, {0, 1, 2}},
         {"known material kept", {}, {0, 1, 2}, {}, {kMaterialSwitch, 1, 3}, 2, {kMaterialSwitch, 1, 3}, {0, 1, 2}},
         {"unknown command ends the list", {}, {0, 1, 2, 0, 1, 2}, {}, {3, -2, 3}, 0, {3}, {0, 1, 2}},
-        {"normal index past the normals", threeNormals, {0, 1, 2, 0, 1, 2}, {0, 1, 2, 0, 1, 7}, {3, 3}, 0, {3}, {0, 1, 2}},
+        {"normal index past the normals",
+         threeNormals,
+         {0, 1, 2, 0, 1, 2},
+         {0, 1, 2, 0, 1, 7},
+         {3, 3},
+         0,
+         {3},
+         {0, 1, 2}},
         {"fallback normal index past the normals", threeNormals, {0, 1, 3}, {}, {3}, 0, {}, {}},
         {"short normal index array", threeNormals, {0, 1, 2, 0, 1, 2}, {0, 1, 2}, {3, 3}, 0, {3}, {0, 1, 2}},
     };
@@ -182,8 +189,8 @@ TEST(PrepareForDraw, MissingIndexArraysFallBackToThePositionIndices)
 {
     MeshModel mesh;
     mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};  // four vertices
-    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};      // four normals
-    mesh.texCoords = {0, 0, 1, 0, 0, 1};                      // three pairs
+    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};    // four normals
+    mesh.texCoords = {0, 0, 1, 0, 0, 1};                    // three pairs
     mesh.positionIndices = {2, 1, 0, 1, 2, 3};
     mesh.commands = {3, 3};
     const DrawLayout layout = PrepareForDraw(mesh, 0);

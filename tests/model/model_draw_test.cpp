@@ -13,11 +13,11 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/uiaction.h>
 
+#include <wx/textctrl.h>
 #include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
-#include <wx/textctrl.h>
 #include "model/PovObjectMesh_cls.h"
 #include "model/TriangleList.h"
 #include "render/BuiltInShapes.h"
@@ -34,8 +34,7 @@
 namespace {
 
 // Shows texture unit 0 as it is sampled: colour, or alpha as grey.
-const char* const kTexVertex =
-    "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = ftransform(); }\n";
+const char* const kTexVertex = "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = ftransform(); }\n";
 const char* const kTexFragment =
     "uniform sampler2D textureImage0;\n"
     "uniform float parameter0;\n"
@@ -235,8 +234,15 @@ TEST_F(ModelView, TinyModelsDrawWhatTheirCommandsSay)
         {"pentagon", square, up, {}, {0, 1, 2, 4, 3}, {5}, 0, 1.2, true},
         {"empty polygon then a triangle", square, up, {}, {0, 1, 2}, {0, 3}, 0.5, -0.5, true},
         {"no normals", square, {}, {}, {0, 1, 2, 3}, {4}, 0, 0, true},
-        {"normals, texture coordinates without indices", square, up, {0, 0, 1, 0, 1, 1, 0, 1, 0.5f, 1},
-         {0, 1, 2, 3}, {4}, 0, 0, true},
+        {"normals, texture coordinates without indices",
+         square,
+         up,
+         {0, 0, 1, 0, 1, 1, 0, 1, 0.5f, 1},
+         {0, 1, 2, 3},
+         {4},
+         0,
+         0,
+         true},
         {"indices out of range are dropped", square, up, {}, {0, 1, 2, 0, 9, -3}, {3, 3}, 0.5, -0.5, true},
         {"positions only, nothing else drawn", square, {}, {}, {}, {}, 0, 0, false},
     };
@@ -315,9 +321,13 @@ TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
         Vec3d eye, target;
     };
     const Case cases[] = {
-        {"bunny: triangles, generated normals", LUMORA_MODELS_DIR "/common-3d-test-models/stanford-bunny.obj",
-         {-0.02, 0.11, 0.45}, {-0.02, 0.11, 0}},
-        {"spider: materials, separate indices", LUMORA_MODELS_DIR "/assimp-testmodels/OBJ/spider.obj", {0, 0, 140},
+        {"bunny: triangles, generated normals",
+         LUMORA_MODELS_DIR "/common-3d-test-models/stanford-bunny.obj",
+         {-0.02, 0.11, 0.45},
+         {-0.02, 0.11, 0}},
+        {"spider: materials, separate indices",
+         LUMORA_MODELS_DIR "/assimp-testmodels/OBJ/spider.obj",
+         {0, 0, 140},
          {0, 0, 0}},
         {"hand-built runs", "", {0, 0, 5}, {0, 0, 0}},
         {"quads bent out of their plane", "bent", {0.5, 0.8, 4}, {0, 0, 0}},
@@ -750,8 +760,12 @@ TEST_F(ModelView, TrianglesDrawTheCubeAndQuadModelsAsQuadsDid)
         {"cube, three faces, textured", nullptr, {3, 2.5, 4}, {0, 0, 0}, true, false},
         {"cube, from below behind", nullptr, {-2, -3, -4}, {0, 0, 0}, true, false},
         {"suzanne", [&] { m_view->LoadModel(suzanne); }, {-1.2, 2.2, 8}, {-2.5, 1.25, 4.1}, false, false},
-        {"suzanne without buffer objects", [&] { m_view->LoadModel(suzanne); }, {-1.2, 2.2, 8}, {-2.5, 1.25, 4.1},
-         false, true},
+        {"suzanne without buffer objects",
+         [&] { m_view->LoadModel(suzanne); },
+         {-1.2, 2.2, 8},
+         {-2.5, 1.25, 4.1},
+         false,
+         true},
         {"bent quads and a pentagon", [&] { LoadBentQuadModel(model); }, {0.5, 0.8, 4}, {0, 0, 0}, false, false},
     };
     for (const Case& c : cases) {

@@ -33,9 +33,9 @@ TEST(ModelKind, ByExactExtension)
         ModelKind kind;
     };
     const Case cases[] = {
-        {"a.obj", ModelKind::Obj},   {"a.OBJ", ModelKind::Obj},     {"a.Obj", ModelKind::None},
-        {"d/a.pov", ModelKind::Mesh2}, {"a.POV", ModelKind::Mesh2}, {"a.inc", ModelKind::None},
-        {"obj", ModelKind::None},    {"dir.obj/a", ModelKind::None}, {".obj", ModelKind::None},
+        {"a.obj", ModelKind::Obj},     {"a.OBJ", ModelKind::Obj},      {"a.Obj", ModelKind::None},
+        {"d/a.pov", ModelKind::Mesh2}, {"a.POV", ModelKind::Mesh2},    {"a.inc", ModelKind::None},
+        {"obj", ModelKind::None},      {"dir.obj/a", ModelKind::None}, {".obj", ModelKind::None},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ModelKindOfPath(c.path), c.kind) << c.path;
@@ -54,7 +54,7 @@ TEST(ModelKind, ByTextWhereTheNameDoesNotSay)
         {"vase.inc", "mesh2\n\t {", ModelKind::Mesh2},
         {"vase.inc", "#declare mymesh2 = 1; #declare mesh2_count = {", ModelKind::None},  // names, not the word
         {"notes.txt", "a mesh2 is a POV-Ray object", ModelKind::None},
-        {"vase.inc", "mesh2", ModelKind::None},  // cut before its brace
+        {"vase.inc", "mesh2", ModelKind::None},            // cut before its brace
         {"plain.obj", "not even an obj", ModelKind::Obj},  // the extension decides where it names one
         {"scene.pov", "sphere { 0, 1 }", ModelKind::Mesh2},
     };
@@ -74,7 +74,8 @@ TEST_F(ModelFiles, WhyAFileGivesNothingToDraw)
         {"notes.obj", "These are notes.\n", ModelProblem::NoFaces},
         {"points.obj", "v 0 0 0\nv 1 0 0\nf 1 2\n", ModelProblem::NoFaces},  // a line is no face
         {"t.txt", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", ModelProblem::NotAModel},
-        {"vase.inc", "#declare V = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>, <0,1,0> } face_indices { 1, <0,1,2> } }\n",
+        {"vase.inc",
+         "#declare V = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>, <0,1,0> } face_indices { 1, <0,1,2> } }\n",
          ModelProblem::None},
         {"sum.inc", "mesh2 { vertex_vectors { 1+2, <0,0,0> } }\n", ModelProblem::Unreadable},
     };
@@ -119,7 +120,11 @@ TEST_F(ModelFiles, RefusedAndMissingFiles)
 TEST_F(ModelFiles, HostileInputsLoadSafely)
 {
     const std::string triangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
-    static const char kUtf16[] = "\xfe\xff\0v\0 \0" "1\0 \0" "2\0 \0" "3\0\n";
+    static const char kUtf16[] =
+        "\xfe\xff\0v\0 \0"
+        "1\0 \0"
+        "2\0 \0"
+        "3\0\n";
     static const char kNoise[] = "\x00\xff\x7fv f/u m\x01\x02";
     std::string bigPolygon = triangle + "f";
     for (int i = 0; i < 1000; ++i)

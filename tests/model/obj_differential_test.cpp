@@ -38,9 +38,10 @@ TEST_P(AgainstTinyObj, SameGeometry)
     }
     MeshModel mesh;
     std::vector<MaterialRecord> materials;
-    ParseObj(bytes.data(), bytes.data() + bytes.size(), FolderOf(path),
-             [](const std::string&, std::vector<char>&) { return false; }, [](const std::string&) { return false; },
-             mesh, materials);
+    ParseObj(
+        bytes.data(), bytes.data() + bytes.size(), FolderOf(path),
+        [](const std::string&, std::vector<char>&) { return false; }, [](const std::string&) { return false; }, mesh,
+        materials);
 
     EXPECT_EQ(mesh.positions, attrib.vertices);
     EXPECT_EQ(mesh.normals, attrib.normals);
@@ -76,14 +77,14 @@ TEST_P(AgainstTinyObj, SameGeometry)
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFiles, AgainstTinyObj,
-                         testing::Values("common-3d-test-models/stanford-bunny.obj",  // v
+                         testing::Values("common-3d-test-models/stanford-bunny.obj",            // v
                                          "common-3d-test-models/spot/spot_quadrangulated.obj",  // v/t
-                                         "common-3d-test-models/suzanne.obj",   // v//n, quads
-                                         "common-3d-test-models/beetle.obj",    // v//n
-                                         "rapidobj/teapot/teapot.obj",          // v/t/n, vt with three values
-                                         "assimp-testmodels/OBJ/spider.obj",    // v/t/n, materials
+                                         "common-3d-test-models/suzanne.obj",                   // v//n, quads
+                                         "common-3d-test-models/beetle.obj",                    // v//n
+                                         "rapidobj/teapot/teapot.obj",        // v/t/n, vt with three values
+                                         "assimp-testmodels/OBJ/spider.obj",  // v/t/n, materials
                                          "assimp-testmodels/OBJ/cube_usemtl.obj",
                                          "assimp-testmodels/OBJ/concave_polygon.obj",  // a 66-gon, tabs
-                                         "tinyobjloader/models/cornell_box.obj"));      // relative indices
+                                         "tinyobjloader/models/cornell_box.obj"));     // relative indices
 
 }  // namespace

@@ -55,8 +55,9 @@ using Ints = std::vector<int32_t>;
 
 TEST(ObjReader, FaceForms)
 {
-    const std::string vertices = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-                                 "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\n";
+    const std::string vertices =
+        "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+        "vn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\nvn 0 0 1\n";
     struct Case {
         const char* face;
         Ints positions, texCoords, normals, commands;
@@ -67,13 +68,17 @@ TEST(ObjReader, FaceForms)
         {"f 1//4 2//5 3//6\n", {0, 1, 2}, {}, {3, 4, 5}, {3}},
         {"f 1/1/1 2/2/2 3/3/3 4/4/4\n", {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {4}},
         {"f 1 2 3\r\n", {0, 1, 2}, {}, {}, {3}},
-        {"f 1 2 3", {0, 1, 2}, {}, {}, {3}},                 // no final line feed
-        {"f  1\t2   3  \n", {0, 1, 2}, {}, {}, {3}},           // runs of blanks and tabs
-        {"f -4 -3 -2\n", {0, 1, 2}, {}, {}, {3}},             // relative to the four read so far
-        {"f\n", {}, {}, {}, {0}},                             // an empty polygon
-        {"f 1 2 3\nf 4/4 1/1 2/2\n", {0, 1, 2, 3, 0, 1}, {0, 1, 2, 3, 0, 1}, {}, {3, 3}},  // a late t array starts aligned
-        {"f 1//4 2//5 3//\n", {0, 1, 2}, {}, {3, 4, INT32_MIN}, {3}},   // a slash with no number after it
-        {"f 1/1x 2/2 3/3\n", {0, 1, 2}, {0, 1, 2}, {}, {3}},             // rubbish after a corner
+        {"f 1 2 3", {0, 1, 2}, {}, {}, {3}},          // no final line feed
+        {"f  1\t2   3  \n", {0, 1, 2}, {}, {}, {3}},  // runs of blanks and tabs
+        {"f -4 -3 -2\n", {0, 1, 2}, {}, {}, {3}},     // relative to the four read so far
+        {"f\n", {}, {}, {}, {0}},                     // an empty polygon
+        {"f 1 2 3\nf 4/4 1/1 2/2\n",
+         {0, 1, 2, 3, 0, 1},
+         {0, 1, 2, 3, 0, 1},
+         {},
+         {3, 3}},                                                      // a late t array starts aligned
+        {"f 1//4 2//5 3//\n", {0, 1, 2}, {}, {3, 4, INT32_MIN}, {3}},  // a slash with no number after it
+        {"f 1/1x 2/2 3/3\n", {0, 1, 2}, {0, 1, 2}, {}, {3}},           // rubbish after a corner
         {"f 1/1/1/1 2/2/2 3/3/3\n", {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {3}},
         {"f 007 12345678 123456789\n", {6, 12345677, 123456788}, {}, {}, {3}},
         {"f 1/-1/2 2/-2/2 3/-3/2\n", {0, 1, 2}, {3, 2, 1}, {1, 1, 1}, {3}},
@@ -247,13 +252,13 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
         std::vector<char> text;
         ASSERT_TRUE(fromDisk(path, text)) << path;
         Parsed whole;
-        whole.info = ParseObj(text.data(), text.data() + text.size(), directory, fromDisk, exists, whole.mesh,
-                              whole.materials);
+        whole.info =
+            ParseObj(text.data(), text.data() + text.size(), directory, fromDisk, exists, whole.mesh, whole.materials);
         for (const size_t block : blocks) {
             for (const ObjFileAccess access : {ObjFileAccess::Mapped, ObjFileAccess::Blocks}) {
                 Parsed read;
-                ASSERT_TRUE(
-                    ReadObjFile(path, directory, fromDisk, exists, read.mesh, read.materials, read.info, block, access));
+                ASSERT_TRUE(ReadObjFile(path, directory, fromDisk, exists, read.mesh, read.materials, read.info, block,
+                                        access));
                 const std::string what = path + " in blocks of " + std::to_string(block) +
                                          (access == ObjFileAccess::Mapped ? ", mapped" : ", copied");
                 ExpectSameRead(read, whole, what);
@@ -262,8 +267,8 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
     }
     for (const ObjFileAccess access : {ObjFileAccess::Mapped, ObjFileAccess::Blocks}) {
         Parsed fixtureRead;
-        ASSERT_TRUE(ReadObjFile(fixture, folder.Path() + "/", fromDisk, exists, fixtureRead.mesh,
-                                fixtureRead.materials, fixtureRead.info, 5, access));
+        ASSERT_TRUE(ReadObjFile(fixture, folder.Path() + "/", fromDisk, exists, fixtureRead.mesh, fixtureRead.materials,
+                                fixtureRead.info, 5, access));
         EXPECT_EQ(fixtureRead.mesh.positionIndices, (Ints{0, 1, 2, 0, 1, 2, 2, 1, 0}));
         EXPECT_EQ(fixtureRead.mesh.commands, (Ints{kMaterialSwitch, 1, 3, 3, 3}));
     }
@@ -288,8 +293,8 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
     ExpectSameRead(mapped, inOnePiece, "relative indices, mapped");
     EXPECT_EQ(mapped.mesh.positionIndices.back(), static_cast<int32_t>(mapped.mesh.VertexCount()) - 1);
     Parsed missing;
-    EXPECT_FALSE(ReadObjFile(folder.Path("none.obj"), "./", fromDisk, exists, missing.mesh,
-                             missing.materials, missing.info));
+    EXPECT_FALSE(
+        ReadObjFile(folder.Path("none.obj"), "./", fromDisk, exists, missing.mesh, missing.materials, missing.info));
 }
 
 TEST(FindMaterial, FirstExactMatchOrZero)

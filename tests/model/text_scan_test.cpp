@@ -56,22 +56,21 @@ TEST_P(ScanFloatLikeStrtof, SameValueAndSameEnd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ScanFloatLikeStrtof,
-    testing::Values(
-        // what model files hold
-        "7.0000", "-1.1486", "12.1772", "-0.037830", "0.127940", "0", "-0", "-0.0", "+5", ".5", "-.5", "5.",
-        " \t 42.5", "1.5x", "1.5\xc3\xa9", "1.5,2", "3>", "1.5:", "2:5", "4/",
-        // the digit counts around eight, where a word of digits is full
-        "1234567", "12345678", "123456789", "1234567.5", "12345678.5", "0.1234567", "0.12345678",
-        "0.123456789", "9999999.9999999", "00000001.5", "1.0000000001", "0.00000001",
-        // around 2^24, where a float stops holding every integer
-        "16777215", "16777216", "16777217", "16777217.0", "1677721.7", "33554435",
-        // exponents, out of range, words
-        "1.5e3", "1E3", "2.e+1", "1e-3", "123.456e", "3.4028235e38", "1e39", "1e999", "-1e999", "1e-999",
-        "-1e-999", "1e-40", "nan", "inf", "-inf", "infinity",
-        // nothing to read
-        "-", ".", "-.e5", "abc", "e5", "\xc3\xa9"));
+INSTANTIATE_TEST_SUITE_P(Forms, ScanFloatLikeStrtof,
+                         testing::Values(
+                             // what model files hold
+                             "7.0000", "-1.1486", "12.1772", "-0.037830", "0.127940", "0", "-0", "-0.0", "+5", ".5",
+                             "-.5", "5.", " \t 42.5", "1.5x", "1.5\xc3\xa9", "1.5,2", "3>", "1.5:", "2:5", "4/",
+                             // the digit counts around eight, where a word of digits is full
+                             "1234567", "12345678", "123456789", "1234567.5", "12345678.5", "0.1234567", "0.12345678",
+                             "0.123456789", "9999999.9999999", "00000001.5", "1.0000000001", "0.00000001",
+                             // around 2^24, where a float stops holding every integer
+                             "16777215", "16777216", "16777217", "16777217.0", "1677721.7", "33554435",
+                             // exponents, out of range, words
+                             "1.5e3", "1E3", "2.e+1", "1e-3", "123.456e", "3.4028235e38", "1e39", "1e999", "-1e999",
+                             "1e-999", "-1e-999", "1e-40", "nan", "inf", "-inf", "infinity",
+                             // nothing to read
+                             "-", ".", "-.e5", "abc", "e5", "\xc3\xa9"));
 
 struct IntCase {
     const char* text;
@@ -94,14 +93,14 @@ TEST_P(ParseIntCases, ValueAndEnd)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, ParseIntCases,
-    testing::Values(IntCase{"0", 0, 1}, IntCase{"7", 7, 1}, IntCase{"21217", 21217, 5},
-                    IntCase{"1234567", 1234567, 7}, IntCase{"12345678", 12345678, 8},
-                    IntCase{"123456789", 123456789, 9}, IntCase{"2147483648", 2147483648, 10},
-                    IntCase{"-42", -42, 3}, IntCase{"+42", 42, 3}, IntCase{"  \t5", 5, 4},
-                    IntCase{"12/34/56", 12, 2}, IntCase{"97227/47295/97257", 97227, 5}, IntCase{"3>", 3, 1}, IntCase{"3:", 3, 1},
-                    IntCase{"9\xc3\xa9", 9, 1}, IntCase{"/5", 0, 0}, IntCase{"-", 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Forms, ParseIntCases,
+                         testing::Values(IntCase{"0", 0, 1}, IntCase{"7", 7, 1}, IntCase{"21217", 21217, 5},
+                                         IntCase{"1234567", 1234567, 7}, IntCase{"12345678", 12345678, 8},
+                                         IntCase{"123456789", 123456789, 9}, IntCase{"2147483648", 2147483648, 10},
+                                         IntCase{"-42", -42, 3}, IntCase{"+42", 42, 3}, IntCase{"  \t5", 5, 4},
+                                         IntCase{"12/34/56", 12, 2}, IntCase{"97227/47295/97257", 97227, 5},
+                                         IntCase{"3>", 3, 1}, IntCase{"3:", 3, 1}, IntCase{"9\xc3\xa9", 9, 1},
+                                         IntCase{"/5", 0, 0}, IntCase{"-", 0, 1}));
 
 TEST(ParseInt, HugeNumbersSaturateInsteadOfOverflowing)
 {

@@ -158,9 +158,9 @@ TEST_F(Animation, TheDateIsTodaysInBothConventionsThatHaveOne)
         SCOPED_TRACE(name);
         const wxString n = name;
         // Red: the year; green: the month counted from 0; blue: seconds since midnight.
-        Build(Fragment("uniform vec4 " + n,
-                       "vec4(abs(" + n + ".x - parameter0) < 0.5 ? 1.0 : 0.0, " + n + ".y / 255.0, " + n +
-                           ".w >= 0.0 && " + n + ".w < 86400.0 ? 1.0 : 0.0, 1.0)"));
+        Build(Fragment("uniform vec4 " + n, "vec4(abs(" + n + ".x - parameter0) < 0.5 ? 1.0 : 0.0, " + n +
+                                                ".y / 255.0, " + n + ".w >= 0.0 && " + n +
+                                                ".w < 86400.0 ? 1.0 : 0.0, 1.0)"));
         const Rgb centre = PixelFrame(m_view).Centre();
         EXPECT_EQ(centre.r, 255);
         EXPECT_EQ(centre.g, static_cast<int>(now.GetMonth()));
@@ -212,8 +212,8 @@ TEST_F(Animation, MouseUniformsFollowThePointer)
     };
     for (const auto& c : followers) {
         SCOPED_TRACE(c.declaration);
-        Build(Fragment(c.declaration,
-                       wxString("vec4(distance(gl_FragCoord.xy, ") + c.position + ") < 0.5 ? 1.0 : 0.0, 0.0, 0.0, 1.0)"));
+        Build(Fragment(c.declaration, wxString("vec4(distance(gl_FragCoord.xy, ") + c.position +
+                                          ") < 0.5 ? 1.0 : 0.0, 0.0, 0.0, 1.0)"));
         for (const wxPoint at : {wxPoint(30, 40), wxPoint(70, 20)}) {
             Pointer(wxEVT_MOTION, at.x, at.y, false);
             const PixelFrame frame(m_view);
@@ -261,12 +261,13 @@ TEST_F(Animation, AGalleryTextRunsAsItIsAndItsErrorsNameItsOwnLines)
 {
     // With the default vertex and geometry stages, as pasted into the fragment editor.
     const wxString vertex = ReadShaderFile(m_savedPaths[0]), geometry = ReadShaderFile(m_savedPaths[1]);
-    Build("// pasted from a gallery\n"
-          "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
-          "{\n"
-          "    fragColor = vec4(fragCoord / iResolution.xy, iTime >= 0.0 ? 1.0 : 0.0, 1.0);\n"
-          "}\n",
-          vertex, geometry);
+    Build(
+        "// pasted from a gallery\n"
+        "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
+        "{\n"
+        "    fragColor = vec4(fragCoord / iResolution.xy, iTime >= 0.0 ? 1.0 : 0.0, 1.0);\n"
+        "}\n",
+        vertex, geometry);
     EXPECT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
     const PixelFrame frame(m_view);
     EXPECT_NEAR(frame.At(frame.width() - 1, 0).r, 255, 1);
@@ -274,11 +275,12 @@ TEST_F(Animation, AGalleryTextRunsAsItIsAndItsErrorsNameItsOwnLines)
     EXPECT_EQ(frame.Centre().b, 255);
     EXPECT_TRUE(m_view->Animating()) << "it reads iTime";
 
-    m_frame->stageSources[2] = "// pasted from a gallery\n"
-                               "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
-                               "{\n"
-                               "    fragColor = vec4(fragCoord / iResolution.xy + undeclaredOffset, 0.0, 1.0);\n"
-                               "}\n";
+    m_frame->stageSources[2] =
+        "// pasted from a gallery\n"
+        "void mainImage(out vec4 fragColor, in vec2 fragCoord)\n"
+        "{\n"
+        "    fragColor = vec4(fragCoord / iResolution.xy + undeclaredOffset, 0.0, 1.0);\n"
+        "}\n";
     m_view->RebuildProgram(ShaderProgram::BuildKind::Live);  // no link box
     PumpPending();
     const wxString errors = m_frame->errorWindow->GetValue();
@@ -376,9 +378,10 @@ TEST_F(Animation, EmptyTextureSlotsLeaveTheDefaultShadersLit)
         EXPECT_EQ(textured, plain);
     }
     // A shader sampling the empty slots reads opaque white and transparent black.
-    Build("uniform sampler2D textureImage0, textureImage1;\n"
-          "void main() { gl_FragColor = vec4(texture2D(textureImage0, vec2(0.5)).ra, texture2D(textureImage1, "
-          "vec2(0.5)).ra); }\n");
+    Build(
+        "uniform sampler2D textureImage0, textureImage1;\n"
+        "void main() { gl_FragColor = vec4(texture2D(textureImage0, vec2(0.5)).ra, texture2D(textureImage1, "
+        "vec2(0.5)).ra); }\n");
     m_view->SetUseShader(true);
     m_view->SetTextureOn(true);
     EXPECT_EQ(PixelFrame(m_view).Centre(), (Rgb{255, 255, 0}));

@@ -18,20 +18,28 @@ TEST(BuildReport, SaysWhatFailedInStageOrderThenTheLink)
         {{}, false, "error: no main\n", "Linking error in Link\nerror: no main\n"},
         {{CompileErrorMessage("Vertex Shader", "0:3(1): error: x\n"),
           CompileErrorMessage("Fragment Shader", "0:7(2): error: y\n")},
-         false, "error: unresolved\n",
+         false,
+         "error: unresolved\n",
          "Compile error in Vertex Shader\n0:3(1): error: x\n"
          "Compile error in Fragment Shader\n0:7(2): error: y\n"
          "Linking error in Link\nerror: unresolved\n"},
         // A log without a final line end still leaves the next message on a line of its own.
-        {{CompileErrorMessage("Vertex Shader", "no line end")}, false, "",
+        {{CompileErrorMessage("Vertex Shader", "no line end")},
+         false,
+         "",
          "Compile error in Vertex Shader\nno line end\nLinking error in Link\n"},
         // A stage the driver cannot build is left out; the rest may still link.
-        {{CompileErrorMessage("Geometry Shader", "left out\n")}, true, "",
+        {{CompileErrorMessage("Geometry Shader", "left out\n")},
+         true,
+         "",
          "Compile error in Geometry Shader\nleft out\n"},
         // Remarks on a program that linked follow what the build says, a line each.
         {{}, true, "", "Error would be shown here.\nWarning: a\nWarning: b", {"Warning: a", "Warning: b"}},
-        {{CompileErrorMessage("Geometry Shader", "left out")}, true, "",
-         "Compile error in Geometry Shader\nleft out\nWarning: a", {"Warning: a"}},
+        {{CompileErrorMessage("Geometry Shader", "left out")},
+         true,
+         "",
+         "Compile error in Geometry Shader\nleft out\nWarning: a",
+         {"Warning: a"}},
     };
     for (const Case& c : cases) {
         BuildReport report;

@@ -72,10 +72,10 @@ TEST(FrameUniforms, OtherNamesArraysAndUnusedUniformsAreNotFrameUniforms)
 {
     const FrameUniformMatch match = MatchFrameUniforms({
         {"iChannel0", GL_SAMPLER_2D, 0},
-        {"Time", GL_FLOAT, 1},        // names are case sensitive
-        {"u_time[0]", GL_FLOAT, 2},   // how GL names an array
+        {"Time", GL_FLOAT, 1},       // names are case sensitive
+        {"u_time[0]", GL_FLOAT, 2},  // how GL names an array
         {"u_time_", GL_FLOAT, 3},
-        {"iTime", GL_FLOAT, -1},      // declared but given no location
+        {"iTime", GL_FLOAT, -1},  // declared but given no location
     });
     EXPECT_TRUE(match.bindings.empty());
     EXPECT_TRUE(match.warnings.empty());

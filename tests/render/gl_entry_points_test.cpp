@@ -80,9 +80,9 @@ TEST(GL20EntryPoints, AnyMissingEntryPrintsTheMessageOnce)
         std::set<std::string> missing;
     };
     const Case cases[] = {
-        {"4.5", {"glVertexAttrib4Nusv"}},              // one the program never calls
+        {"4.5", {"glVertexAttrib4Nusv"}},             // one the program never calls
         {"4.5", {"glCreateShader", "glUseProgram"}},  // two: still one line
-        {"1.5", {}},  // the lookup answers, but a 1.5 context has none of them
+        {"1.5", {}},                                  // the lookup answers, but a 1.5 context has none of them
     };
     for (const Case& c : cases) {
         LookupReset reset(c.missing);
@@ -114,7 +114,8 @@ TEST(ExtensionEntryPoints, EntriesFollowTheContextNotTheLookup)
     const Case cases[] = {
         // Mesa's compatibility profile: core geometry shaders, no geometry extension.
         {"gl45", "4.5", "GL_ARB_vertex_buffer_object GL_ARB_pixel_buffer_object", false, true, true, true, true, true},
-        {"gl20 with ext", "2.0", "GL_EXT_geometry_shader4 GL_ARB_vertex_buffer_object", true, true, true, true, true, false},
+        {"gl20 with ext", "2.0", "GL_EXT_geometry_shader4 GL_ARB_vertex_buffer_object", true, true, true, true, true,
+         false},
         {"gl21 arb geometry", "2.1", "GL_ARB_geometry_shader4", true, true, true, true, true, true},
         {"gl11", "1.1", "", false, false, false, false, false, false},
         {"gl11 exts", "1.1", "GL_ARB_multitexture GL_EXT_draw_range_elements", false, true, false, true, false, false},

@@ -34,9 +34,15 @@ void SendMouse(MainGLCanvas_cls* view, wxEventType type, int x, int y, Keys keys
 }
 
 // One turn of the main window's idle handling, as the event loop runs it.
-void IdleTurn() { wxTheApp->ProcessIdle(); }
+void IdleTurn()
+{
+    wxTheApp->ProcessIdle();
+}
 
-double Moved(const Vec3d& a, const Vec3d& b) { return Length(a - b); }
+double Moved(const Vec3d& a, const Vec3d& b)
+{
+    return Length(a - b);
+}
 
 // Frames the view shows while the toolkit's own loop runs, as the program runs it, for the
 // given time.

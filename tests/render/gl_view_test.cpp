@@ -8,14 +8,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/testing.h>
 #include <wx/clrpicker.h>
+#include <wx/testing.h>
 #include <wx/textctrl.h>
 
 #include "app/FrameMain_cls.h"
+#include "editor/LeftPanel_cls.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
-#include "editor/LeftPanel_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
 #include "support/LinkErrorBox.h"
@@ -116,8 +116,7 @@ TEST_F(GLView, CullingModesAreDistinguishable)
         bool planeVisible;
     };
     const Case cases[] = {
-        {false, 0, true}, {false, 1, true}, {false, 2, false},
-        {true, 0, true},  {true, 1, false}, {true, 2, true},
+        {false, 0, true}, {false, 1, true}, {false, 2, false}, {true, 0, true}, {true, 1, false}, {true, 2, true},
     };
     m_view->SetObjectKind(2);
     for (const Case& c : cases) {

@@ -17,10 +17,10 @@ TEST(ShaderFile, JoinsLinesTrimsTheEndAndEndsInOneLineFeed)
     };
     const Case cases[] = {
         {"void main() {}\n", "void main() {}\n"},
-        {"a\r\nb\r\n\r\n\r\n", "a\nb\n"},           // any line ends; trailing blank lines go
-        {"  a  \n\tb \t \n", "  a  \n\tb\n"},        // only the end is trimmed
+        {"a\r\nb\r\n\r\n\r\n", "a\nb\n"},      // any line ends; trailing blank lines go
+        {"  a  \n\tb \t \n", "  a  \n\tb\n"},  // only the end is trimmed
         {"no final line end", "no final line end\n"},
-        {"", "\n"},                                   // empty file: blank, so left out
+        {"", "\n"},  // empty file: blank, so left out
         {"\n\n   \n", "\n"},
     };
     const TempFolder folder("shader-files");
@@ -51,7 +51,9 @@ TEST(ShaderFile, DecodesUtf8ThenTheLocaleEncodingThenLatin1AndRefusesWhatIsNotTe
         {"", "UTF-8", "UTF-8", "\n"},
         {std::string("void\0main", 9), "UTF-8", "", ""},
         {std::string("\0", 1), "UTF-8", "", ""},
-        {"\x7f" "ELF\x02\x01", "UTF-8", "", ""},
+        {"\x7f"
+         "ELF\x02\x01",
+         "UTF-8", "", ""},
         {"PK\x03\x04 zip", "EUC-JP", "", ""},
     };
     for (const Case& c : cases) {
@@ -116,7 +118,7 @@ TEST(ShaderFile, BlankTextLeavesItsStageOut)
         {" \t\r\n\v\f\n", true},
         {"\n;\n", false},
         {"// only a comment\n", false},  // the compiler's to judge
-        {"\xc2\xa0", false},              // a no-break space: not GLSL's white space
+        {"\xc2\xa0", false},             // a no-break space: not GLSL's white space
     };
     for (const Case& c : cases)
         EXPECT_EQ(StageIsAbsent(wxString::FromUTF8(c.text)), c.absent) << "text: \"" << c.text << "\"";
@@ -147,8 +149,8 @@ TEST(ParameterValue, LeadingNumberOrZero)
         float value;
     };
     const Case cases[] = {
-        {"0", 0.0f}, {"0.25", 0.25f}, {"-3.5", -3.5f}, {"  2", 2.0f}, {"1e2", 100.0f},
-        {"1.5abc", 1.5f}, {"abc", 0.0f}, {"", 0.0f}, {".", 0.0f},
+        {"0", 0.0f},      {"0.25", 0.25f}, {"-3.5", -3.5f}, {"  2", 2.0f}, {"1e2", 100.0f},
+        {"1.5abc", 1.5f}, {"abc", 0.0f},   {"", 0.0f},      {".", 0.0f},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ParameterValue(c.text), c.value) << "text \"" << c.text << "\"";

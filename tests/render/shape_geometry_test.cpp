@@ -71,7 +71,10 @@ TEST(PlanarTexCoord, ProjectsAlongZ)
         double s, t;
     };
     const Case cases[] = {
-        {{-1, -1, 0.3}, 0, 0}, {{1, 1, -0.7}, 1, 1}, {{0, 0, 1}, 0.5, 0.5}, {{1, -1, 0}, 1, 0},
+        {{-1, -1, 0.3}, 0, 0},
+        {{1, 1, -0.7}, 1, 1},
+        {{0, 0, 1}, 0.5, 0.5},
+        {{1, -1, 0}, 1, 0},
     };
     for (const Case& c : cases) {
         const TexCoord tc = PlanarTexCoord(c.v);

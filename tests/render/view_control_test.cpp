@@ -16,9 +16,15 @@ void ExpectOrthonormal(const ViewState& v, const char* what)
     EXPECT_NEAR(Length(v.side - side), 0.0, 1e-9) << what;
 }
 
-bool Finite(const Vec3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3d& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-double Distance(const ViewState& v) { return Length(v.eye - v.target); }
+double Distance(const ViewState& v)
+{
+    return Length(v.eye - v.target);
+}
 
 // A control for a 400 x 300 view, as after one frame.
 ViewControl Control()
@@ -76,7 +82,7 @@ TEST(DragStep, FastDragTurnsByAtMostTheLargestStep)
         c->m_mouse.x = 200;
         c->m_mouse.y = 150;
     }
-    fast.m_mouse.prevX = 0;        // a whole view width in one event
+    fast.m_mouse.prevX = 0;          // a whole view width in one event
     limit.m_mouse.prevX = 200 - 40;  // exactly 0.2 in normalised x
     EXPECT_TRUE(fast.DragStep(false));
     EXPECT_TRUE(limit.DragStep(false));

@@ -19,8 +19,8 @@ protected:
     int OnInvoked(wxMessageDialog* dialog) const override
     {
         if (m_seen)
-            *m_seen = {dialog->GetTitle(),        dialog->GetMessage(),  dialog->GetExtendedMessage(),
-                       dialog->GetYesLabel(),     dialog->GetNoLabel(),  dialog->GetCancelLabel()};
+            *m_seen = {dialog->GetTitle(),    dialog->GetMessage(), dialog->GetExtendedMessage(),
+                       dialog->GetYesLabel(), dialog->GetNoLabel(), dialog->GetCancelLabel()};
         return m_answer;
     }
 

@@ -78,7 +78,8 @@ bool GuiChild::WaitForLine(const std::string& line, std::chrono::milliseconds ti
     for (;;) {
         if (("\n" + m_said).find("\n" + line + "\n") != std::string::npos)
             return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (m_output < 0 || left.count() <= 0)
             return false;
         pollfd poll{m_output, POLLIN, 0};

@@ -18,9 +18,9 @@ bool RegisterChildScenario(const char* name, ChildScenario run);
 int RunChildScenario(const char* name);
 
 // Defines a scenario: a function returning the child's exit status.
-#define GUI_CHILD_SCENARIO(name)                                                    \
-    static int name();                                                              \
-    static const bool name##Registered = RegisterChildScenario(#name, &name);      \
+#define GUI_CHILD_SCENARIO(name)                                              \
+    static int name();                                                        \
+    static const bool name##Registered = RegisterChildScenario(#name, &name); \
     static int name()
 
 // In a child: says a line to the parent at once.

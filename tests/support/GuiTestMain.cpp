@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/statusbr.h>
@@ -60,7 +60,10 @@ protected:
 
 }  // namespace
 
-FrameMain_cls* TestFrame() { return g_frame; }
+FrameMain_cls* TestFrame()
+{
+    return g_frame;
+}
 
 bool TypeInto(FrameMain_cls* frame, int stage, const wxString& text)
 {
@@ -94,10 +97,19 @@ void BuildDefaultProgram()
     PumpPending();
 }
 
-RealDialogsAllowed::RealDialogsAllowed() { g_dialogGuard->Unregister(); }
-RealDialogsAllowed::~RealDialogsAllowed() { g_dialogGuard->Register(); }
+RealDialogsAllowed::RealDialogsAllowed()
+{
+    g_dialogGuard->Unregister();
+}
+RealDialogsAllowed::~RealDialogsAllowed()
+{
+    g_dialogGuard->Register();
+}
 
-const FirstPaint& FirstPaintOutcome() { return g_firstPaint; }
+const FirstPaint& FirstPaintOutcome()
+{
+    return g_firstPaint;
+}
 
 void PumpPending()
 {

@@ -42,7 +42,8 @@ public:
     Rgb At(int x, int y) const
     {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
-            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is outside the " << m_width << " x " << m_height << " view";
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is outside the " << m_width << " x " << m_height
+                          << " view";
             return {-1, -1, -1};
         }
         const unsigned char* p = &m_pixels[(size_t(m_height - 1 - y) * m_width + x) * 3];
