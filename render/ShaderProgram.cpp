@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/msgdlg.h>
@@ -141,15 +142,16 @@ void ShaderProgram::Build(BuildKind kind)
         g_gl.glProgramParameteriEXT(program, GL_GEOMETRY_VERTICES_OUT_EXT, 6);
     }
     g_gl.glLinkProgram(program);
-    // The frame uniforms of a program that will not replace the current one are not looked at.
-    FrameUniformMatch frameUniforms;
     GLint linkStatus = 0;
     g_gl.glGetProgramiv(program, GL_LINK_STATUS, &linkStatus);
-    if (linkStatus) {
+    const bool linked = linkStatus != 0;
+    // Only a linked program has active uniforms to match.
+    FrameUniformMatch frameUniforms;
+    if (linked) {
         frameUniforms = MatchFrameUniforms(ActiveUniforms(program));
         report.warnings.assign(frameUniforms.warnings.begin(), frameUniforms.warnings.end());
     }
-    const bool linked = ReportLink(program, report, kind);
+    ReportLink(program, linked, report, kind);
     for (GLuint shader : shaders) {
         if (shader)
             g_gl.glDeleteShader(shader);
@@ -162,17 +164,15 @@ void ShaderProgram::Build(BuildKind kind)
         g_gl.glDeleteProgram(m_program);
     m_program = program;
     m_linked = linked;
-    m_frameUniforms = linked ? frameUniforms : FrameUniformMatch{};
+    m_frameUniforms = std::move(frameUniforms);
     LookUpUniforms();
 }
 
 // Sends the whole build to the error window first, so that its text is there by the time the
 // link box (whose modal loop handles the queued report) shows.
-bool ShaderProgram::ReportLink(GLuint program, BuildReport& report, BuildKind kind)
+void ShaderProgram::ReportLink(GLuint program, bool linked, BuildReport& report, BuildKind kind)
 {
-    GLint linked = 0;
-    g_gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    report.linked = linked != 0;
+    report.linked = linked;
     if (!report.linked)
         report.linkLog = InfoLog(program, g_gl.glGetProgramiv, g_gl.glGetProgramInfoLog);
     PostCommand(m_owner, ID_ERROR_TEXT, report.Text());
@@ -180,7 +180,6 @@ bool ShaderProgram::ReportLink(GLuint program, BuildReport& report, BuildKind ki
         wxMessageDialog dialog(m_owner, wxString("Linking error in ") + "Link" + "\n", "!!", wxOK);
         dialog.ShowModal();
     }
-    return report.linked;
 }
 
 void ShaderProgram::LookUpUniforms()

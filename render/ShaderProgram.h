@@ -75,7 +75,7 @@ private:
     };
 
     GLuint CompileStage(int stage, BuildReport& report) const;
-    bool ReportLink(GLuint program, BuildReport& report, BuildKind kind);
+    void ReportLink(GLuint program, bool linked, BuildReport& report, BuildKind kind);
     void LookUpUniforms();
     std::vector<ActiveUniform> ActiveUniforms(GLuint program) const;
 
