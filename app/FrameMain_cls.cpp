@@ -1023,8 +1023,7 @@ void FrameMain_cls::OnCullingMenu(wxRibbonToolBarEvent& event)
 // A loaded model leaves the object tool with the picture of the shape chosen last.
 void FrameMain_cls::OnObjectItem(wxCommandEvent& event)
 {
-    const int kind =
-        event.GetId() == ID_OBJECT_SCREEN ? MainGLCanvas_cls::kScreenObject : event.GetId() - ID_OBJECT_SPHERE;
+    const int kind = event.GetId() == ID_OBJECT_SCREEN ? kScreenObject : event.GetId() - ID_OBJECT_SPHERE;
     glView->SetObjectKind(kind);
     ShowChoice(m_objectTools, ID_TOOL_OBJECT, kObjectArt[kind]);
 }

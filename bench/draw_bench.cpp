@@ -139,7 +139,7 @@ void LumoraScreenFrame(benchmark::State& state)
     const char* const extensions[3] = {".vert", ".geom", ".frag"};
     for (int stage = 0; stage < 3; ++stage)
         g_frame->stageSources[stage] = wxString::FromUTF8(ScreenText(extensions[stage]));
-    view->SetObjectKind(MainGLCanvas_cls::kScreenObject);
+    view->SetObjectKind(kScreenObject);
     view->SetUseShader(true);
     view->RebuildProgram();
     // The build's report and the first timer-driven frames go by before the timing starts.

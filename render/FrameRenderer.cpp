@@ -174,7 +174,7 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
         program.ApplyFrameUniforms(frame.frameInputs);
         CheckGLErrors("program and uniforms");
     }
-    DrawObject(frame, res, useProgram);
+    DrawObject(frame, res);
     CheckGLErrors("object");
     if (useProgram)
         g_gl.glUseProgram(0);
@@ -223,22 +223,12 @@ void FrameRenderer::SetUpTextureUnits(const FrameDescription& frame, const Frame
     }
 }
 
-void FrameRenderer::DrawObject(const FrameDescription& frame, const FrameResources& res, bool program) const
+void FrameRenderer::DrawObject(const FrameDescription& frame, const FrameResources& res) const
 {
-    const GLint textureMode = res.program->TextureModeLocation();
-    const bool setMode = program && textureMode != -1;
-    if (res.model->HasModel()) {
-        // The model sets texturing for itself; the shader learns what the units were left at.
-        if (setMode)
-            g_gl.glUniform1i(textureMode, glIsEnabled(GL_TEXTURE_2D) ? 1 : 0);
+    // Texturing and textureMode stand as SetUpTextureUnits and ApplyUniforms left them; a
+    // model then sets texturing for its own materials.
+    if (res.model->HasModel())
         res.model->Draw();
-        return;
-    }
-    if (frame.textureOn)
-        glEnable(GL_TEXTURE_2D);
     else
-        glDisable(GL_TEXTURE_2D);
-    if (setMode)
-        g_gl.glUniform1i(textureMode, frame.textureOn ? 1 : 0);
-    DrawBuiltInObject(frame.objectKind);
+        DrawBuiltInObject(frame.objectKind);
 }

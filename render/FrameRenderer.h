@@ -57,7 +57,7 @@ public:
 private:
     void SetUpLightAndMaterial(const FrameDescription& frame) const;
     void SetUpTextureUnits(const FrameDescription& frame, const FrameResources& resources, bool program) const;
-    void DrawObject(const FrameDescription& frame, const FrameResources& resources, bool program) const;
+    void DrawObject(const FrameDescription& frame, const FrameResources& resources) const;
 
     bool m_ready = false;
     // What a sampler of an empty slot reads: opaque white in slot 0, transparent black in 1.

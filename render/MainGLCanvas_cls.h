@@ -19,8 +19,6 @@ class FrameMain_cls;
 
 class MainGLCanvas_cls : public wxGLCanvas, public WidgetCommon_cls {
 public:
-    static constexpr int kScreenObject = ::kScreenObject;
-
     MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes);
     ~MainGLCanvas_cls() override;
 

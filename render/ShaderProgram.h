@@ -51,7 +51,6 @@ public:
     // The current program's frame uniforms: whether the picture moves with time or the pointer.
     const FrameUniformMatch& FrameUniforms() const { return m_frameUniforms; }
 
-    GLint TextureModeLocation() const { return m_locations[kTextureMode]; }
     bool Linked() const { return m_linked; }
 
     wxWindow* m_owner;

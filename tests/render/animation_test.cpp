@@ -46,7 +46,7 @@ protected:
         m_panel->parameterFields[0]->SetValue("0");
         m_view->SetTextureOn(false);
         m_view->SetCullMode(0);
-        m_view->SetObjectKind(MainGLCanvas_cls::kScreenObject);
+        m_view->SetObjectKind(kScreenObject);
         m_view->SetUseShader(true);
         Menu(ID_MENU_RESTART_TIME);
         if (!m_view->Playing())
@@ -394,7 +394,7 @@ TEST_F(Animation, TheExampleMovingShaderOpensAndMoves)
     ASSERT_EQ(m_frame->GetTitle(), "Lumora - Plasma.vert - Plasma.geom - Plasma.frag");
     ASSERT_TRUE(m_view->Shader().Linked()) << m_frame->errorWindow->GetValue();
     EXPECT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
-    for (int kind : {0, MainGLCanvas_cls::kScreenObject}) {
+    for (int kind : {int(kSphereObject), int(kScreenObject)}) {
         SCOPED_TRACE(kind);
         m_view->SetObjectKind(kind);
         const PixelFrame before(m_view);

@@ -46,8 +46,7 @@ void RestoreView(FrameMain_cls* frame)
     view->SetUseShader(g_start.useShader);
     view->SetTextureOn(g_start.textureOn);
     // The object item also drops a loaded model and puts the camera back at the object's start.
-    Menu(frame, g_start.objectKind == MainGLCanvas_cls::kScreenObject ? ID_OBJECT_SCREEN
-                                                                      : ID_OBJECT_SPHERE + g_start.objectKind);
+    Menu(frame, g_start.objectKind == kScreenObject ? ID_OBJECT_SCREEN : ID_OBJECT_SPHERE + g_start.objectKind);
     Menu(frame, ID_CULLING_DISABLE + g_start.cullMode);
     if (view->Playing() != g_start.playing)
         Menu(frame, ID_MENU_PLAY_PAUSE);
