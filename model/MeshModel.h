@@ -41,14 +41,22 @@ struct MeshModel {
     // Polygon entries of the command list (material switches not counted).
     size_t PolygonCount() const;
 
-    void Clear();        // releases the memory of every array
-    void ShrinkToFit();  // returns the capacity the readers reserved in advance
+    void Clear();  // releases the memory of every array
+    // Returns what the readers reserved in advance and did not fill: a small array is copied
+    // to its size; a large one keeps its address range and gives the pages past its end back
+    // to the system, as a copy of a model of hundreds of megabytes would cost a moment of
+    // twice its memory and the time to fill it.
+    void ShrinkToFit();
 
     // One normal per vertex: the running mean of the unit normals of the polygons (of three
     // or more corners) that touch it, from their first three corners; a degenerate polygon
     // contributes (0, 0, 1), and a vertex left without a normal gets (0, 0, 1). Corners whose
     // position index is out of range are skipped. The normal index array stays empty.
     void GenerateNormals();
+    // The same on pieces threads, each taking the vertices of its share of the positions: a
+    // vertex's mean takes its polygons in the same order, so the normals are equal bit for bit
+    // to those of one thread.
+    void GenerateNormalsInPieces(size_t pieces);
 };
 
 // A command list read from the front, one decoded entry at a time; every walk over a list
@@ -76,10 +84,14 @@ public:
 
     class Iterator {
     public:
-        Iterator(const int32_t* next, const int32_t* end, size_t corners) : m_next(next), m_end(end), m_corners(corners)
+        Iterator(const int32_t* next, const int32_t* end, size_t corners, size_t firstCorner = 0)
+            : m_next(next), m_end(end), m_corners(corners)
         {
+            m_entry.first = firstCorner;
             Decode();
         }
+        // The entry after the current one: where the walk goes on, or where it stopped.
+        const int32_t* Next() const { return m_next; }
         const CommandEntry& operator*() const { return m_entry; }
         const CommandEntry* operator->() const { return &m_entry; }
         Iterator& operator++()
@@ -121,15 +133,21 @@ public:
         : m_begin(commands.data()), m_end(commands.data() + commands.size()), m_corners(corners)
     {
     }
+    // A stretch of a list that starts at an entry, its first polygon at corner firstCorner.
+    CommandEntries(const int32_t* begin, const int32_t* end, size_t firstCorner, size_t corners = SIZE_MAX)
+        : m_begin(begin), m_end(end), m_corners(corners), m_firstCorner(firstCorner)
+    {
+    }
     // The list must outlive the walk: a temporary would be gone before the loop's first entry.
     CommandEntries(std::vector<int32_t>&&, size_t = SIZE_MAX) = delete;
-    Iterator begin() const { return Iterator(m_begin, m_end, m_corners); }
+    Iterator begin() const { return Iterator(m_begin, m_end, m_corners, m_firstCorner); }
     End end() const { return {}; }
 
 private:
     const int32_t* m_begin;
     const int32_t* m_end;
     size_t m_corners;
+    size_t m_firstCorner = 0;
 };
 
 // What a draw sends per corner, decided from which arrays hold data.
@@ -138,10 +156,25 @@ struct DrawLayout {
     bool texCoords = false;  // texture-coordinate array non-empty
 };
 
-// Makes the model safe to draw as it stands and returns what to send: removes every polygon
-// that names an index outside the array it reaches (through the position index where the
-// normal or texture-coordinate index array is empty) and every command the index arrays
-// cannot back (a truncated list). An empty index array stays empty: copying the position
-// indices into it would cost a model of a million triangles another 12 MB. The polygons that
-// remain draw exactly as before.
-DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount);
+// What making a model safe to draw changed, for the user to be told.
+struct DrawRepairs {
+    size_t droppedPolygons = 0;    // named a position the model does not have
+    size_t normalsGenerated = 0;   // polygons given generated normals where theirs named none
+    size_t texCoordsReplaced = 0;  // polygons given other texture coordinates where theirs named none
+    bool operator==(const DrawRepairs&) const = default;
+};
+
+// Makes the model safe to draw as it stands and returns what to send. A polygon is kept
+// whenever its positions are all valid: a polygon naming a position outside the array is
+// removed, and so is every command the index arrays cannot back (a truncated list) and a
+// switch to a material outside [0, materialCount). Where a kept polygon's normal index (or
+// its position index, when the normal index array is empty) names no normal, the corner gets
+// a generated one, the mean of the unit normals of the polygons so repaired that share its
+// position. Where a texture-coordinate index names no pair, the corner takes the pair of its
+// position index, as a face without texture indices does, or (0, 0) where that names none
+// either. An index array repairs need is filled from the position indices first; otherwise an
+// empty one stays empty, as copying the position indices into it would cost a model of a
+// million triangles another 12 MB. A model with nothing to mend comes back as it was.
+DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount, DrawRepairs* repairs = nullptr);
+// The same, with the checks split over pieces threads; the result is the same for every count.
+DrawLayout PrepareForDrawInPieces(MeshModel& mesh, size_t materialCount, size_t pieces, DrawRepairs* repairs = nullptr);

@@ -138,69 +138,162 @@ struct PrepareCase {
     std::vector<float> normals;
     std::vector<int32_t> positionIndices, normalIndices, commands;
     size_t materials;
-    std::vector<int32_t> keptCommands, keptPositions;
+    std::vector<int32_t> keptCommands, keptPositions, keptNormalIndices;
+    DrawRepairs repairs;
 };
 
-TEST(PrepareForDraw, KeepsValidPolygonsAndDropsWhatWouldReadOutOfBounds)
+TEST(PrepareForDraw, DropsOnlyWhatNamesMissingPositionsAndMendsTheRest)
 {
     const std::vector<float> threeNormals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const std::vector<int32_t> none;
     const PrepareCase cases[] = {
-        {"valid model unchanged", {}, {0, 1, 2, 2, 1, 3}, {}, {3, 3}, 0, {3, 3}, {0, 1, 2, 2, 1, 3}},
-        {"negative index", {}, {0, -1, 2, 0, 1, 2}, {}, {3, 3}, 0, {3}, {0, 1, 2}},
-        {"index past the last vertex", {}, {0, 1, 4, 0, 1, 3}, {}, {3, 3}, 0, {3}, {0, 1, 3}},
-        {"commands beyond the indices", {}, {0, 1, 2}, {}, {3, 3, 3}, 0, {3}, {0, 1, 2}},
-        {"empty polygon kept", {}, {0, 1, 2}, {}, {0, 3}, 0, {0, 3}, {0, 1, 2}},
-        {"unknown material dropped", {}, {0, 1, 2}, {}, {kMaterialSwitch, 5, 3}, 2, {3}, {0, 1, 2}},
-        {"known material kept", {}, {0, 1, 2}, {}, {kMaterialSwitch, 1, 3}, 2, {kMaterialSwitch, 1, 3}, {0, 1, 2}},
-        {"unknown command ends the list", {}, {0, 1, 2, 0, 1, 2}, {}, {3, -2, 3}, 0, {3}, {0, 1, 2}},
-        {"normal index past the normals",
+        {"valid model unchanged", {}, {0, 1, 2, 2, 1, 3}, {}, {3, 3}, 0, {3, 3}, {0, 1, 2, 2, 1, 3}, none, {}},
+        {"negative index", {}, {0, -1, 2, 0, 1, 2}, {}, {3, 3}, 0, {3}, {0, 1, 2}, none, {1, 0, 0}},
+        {"index past the last vertex", {}, {0, 1, 4, 0, 1, 3}, {}, {3, 3}, 0, {3}, {0, 1, 3}, none, {1, 0, 0}},
+        {"commands beyond the indices", {}, {0, 1, 2}, {}, {3, 3, 3}, 0, {3}, {0, 1, 2}, none, {}},
+        {"empty polygon kept", {}, {0, 1, 2}, {}, {0, 3}, 0, {0, 3}, {0, 1, 2}, none, {}},
+        {"unknown material dropped", {}, {0, 1, 2}, {}, {kMaterialSwitch, 5, 3}, 2, {3}, {0, 1, 2}, none, {}},
+        {"known material kept",
+         {},
+         {0, 1, 2},
+         {},
+         {kMaterialSwitch, 1, 3},
+         2,
+         {kMaterialSwitch, 1, 3},
+         {0, 1, 2},
+         none,
+         {}},
+        {"unknown command ends the list", {}, {0, 1, 2, 0, 1, 2}, {}, {3, -2, 3}, 0, {3}, {0, 1, 2}, none, {}},
+        {"normal index past the normals: a normal is generated",
          threeNormals,
          {0, 1, 2, 0, 1, 2},
          {0, 1, 2, 0, 1, 7},
          {3, 3},
          0,
+         {3, 3},
+         {0, 1, 2, 0, 1, 2},
+         {0, 1, 2, 0, 1, 3},
+         {0, 1, 0}},
+        {"fallback normal index past the normals: the array is made",
+         threeNormals,
+         {0, 1, 3},
+         {},
          {3},
-         {0, 1, 2}},
-        {"fallback normal index past the normals", threeNormals, {0, 1, 3}, {}, {3}, 0, {}, {}},
-        {"short normal index array", threeNormals, {0, 1, 2, 0, 1, 2}, {0, 1, 2}, {3, 3}, 0, {3}, {0, 1, 2}},
+         0,
+         {3},
+         {0, 1, 3},
+         {0, 1, 3},
+         {0, 1, 0}},
+        {"a bad position drops the polygon before its normals are mended",
+         threeNormals,
+         {0, 1, 9, 0, 1, 2},
+         {0, 1, 7, 0, 1, 2},
+         {3, 3},
+         0,
+         {3},
+         {0, 1, 2},
+         {0, 1, 2},
+         {1, 0, 0}},
+        {"short normal index array",
+         threeNormals,
+         {0, 1, 2, 0, 1, 2},
+         {0, 1, 2},
+         {3, 3},
+         0,
+         {3},
+         {0, 1, 2},
+         {0, 1, 2},
+         {}},
     };
     for (const PrepareCase& c : cases) {
         MeshModel mesh;
-        mesh.positions = std::vector<float>(4 * 3, 0.0f);  // four vertices
+        mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};  // four vertices in the xy plane
         mesh.normals = c.normals;
         mesh.positionIndices = c.positionIndices;
         mesh.normalIndices = c.normalIndices;
         mesh.commands = c.commands;
-        const DrawLayout layout = PrepareForDraw(mesh, c.materials);
+        DrawRepairs repairs{99, 99, 99};
+        const DrawLayout layout = PrepareForDraw(mesh, c.materials, &repairs);
         EXPECT_EQ(layout.normals, !c.normals.empty()) << c.name;
         EXPECT_EQ(mesh.commands, c.keptCommands) << c.name;
         EXPECT_EQ(mesh.positionIndices, c.keptPositions) << c.name;
-        if (!c.normalIndices.empty()) {
-            EXPECT_EQ(mesh.normalIndices.size(), mesh.positionIndices.size()) << c.name;
-        } else {
-            EXPECT_TRUE(mesh.normalIndices.empty()) << c.name << ": the position indices serve";
+        EXPECT_EQ(mesh.normalIndices, c.keptNormalIndices) << c.name;
+        EXPECT_EQ(repairs, c.repairs) << c.name;
+        // Every kept corner reaches a normal; a generated one is the face's, (0, 0, 1) here.
+        for (size_t corner = 0; corner < mesh.positionIndices.size() && layout.normals; ++corner) {
+            const int32_t n = mesh.NormalIndex(corner);
+            ASSERT_TRUE(n >= 0 && size_t(n) < mesh.NormalCount()) << c.name << ", corner " << corner;
+            EXPECT_EQ(mesh.normals[3 * size_t(n) + 2], 1.0f) << c.name << ", corner " << corner;
         }
     }
 }
 
-// Without their own index arrays, normals and texture coordinates are reached through the
-// position indices: those must then be in range of every array they reach.
-TEST(PrepareForDraw, MissingIndexArraysFallBackToThePositionIndices)
+// A generated normal is the mean of the repaired polygons at its position, and belongs only to
+// the corners that named no normal: a corner with a valid normal keeps it.
+TEST(PrepareForDraw, GeneratedNormalsFollowTheRepairedPolygons)
 {
     MeshModel mesh;
-    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};  // four vertices
-    mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};    // four normals
-    mesh.texCoords = {0, 0, 1, 0, 0, 1};                    // three pairs
-    mesh.positionIndices = {2, 1, 0, 1, 2, 3};
+    // Two triangles folded along the edge 1-2: one in the xy plane, one in the xz plane.
+    mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    mesh.normals = {1, 0, 0};  // one normal the file gave
+    mesh.positionIndices = {0, 1, 2, 0, 3, 1};
+    mesh.normalIndices = {5, 5, 0, 5, 5, 5};
     mesh.commands = {3, 3};
-    const DrawLayout layout = PrepareForDraw(mesh, 0);
-    EXPECT_TRUE(layout.normals && layout.texCoords);
-    EXPECT_EQ(mesh.commands, (std::vector<int32_t>{3})) << "vertex 3 has no texture coordinate";
-    EXPECT_EQ(mesh.positionIndices, (std::vector<int32_t>{2, 1, 0}));
-    EXPECT_TRUE(mesh.normalIndices.empty());
-    EXPECT_TRUE(mesh.texCoordIndices.empty());
-    EXPECT_EQ(mesh.NormalIndex(1), 1);
-    EXPECT_EQ(mesh.TexCoordIndex(2), 0);
+    DrawRepairs repairs;
+    PrepareForDraw(mesh, 0, &repairs);
+    EXPECT_EQ(repairs.normalsGenerated, 2u);
+    EXPECT_EQ(mesh.normalIndices[2], 0) << "a valid normal index stays";
+    ASSERT_EQ(mesh.NormalCount(), 1u + 3u) << "one generated normal for each position 0, 1, 3";
+    const auto normalAt = [&mesh](size_t corner) {
+        const float* n = &mesh.normals[3 * size_t(mesh.normalIndices[corner])];
+        return std::vector<float>{n[0], n[1], n[2]};
+    };
+    EXPECT_EQ(mesh.normalIndices[0], mesh.normalIndices[3]) << "position 0 shares its generated normal";
+    const float half = std::sqrt(0.5f);
+    const std::vector<float> shared = normalAt(0);
+    EXPECT_NEAR(shared[0], 0, 1e-6);
+    EXPECT_NEAR(shared[1], half, 1e-6);
+    EXPECT_NEAR(shared[2], half, 1e-6);
+    EXPECT_EQ(normalAt(4), (std::vector<float>{0, 1, 0})) << "position 3 touches only the xz triangle";
+}
+
+// Without their own index arrays, normals and texture coordinates are reached through the
+// position indices; a corner whose texture index names no pair takes its position's pair, or
+// (0, 0) where that names none either.
+TEST(PrepareForDraw, MissingTextureCoordinatesComeFromThePositionOrAreZero)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> texCoordIndices;  // empty: through the position indices
+        std::vector<int32_t> keptTexCoordIndices;
+        size_t pairs;  // with the (0, 0) pair where one was needed
+    };
+    const Case cases[] = {
+        {"through the position index, vertex 3 has no pair", {}, {2, 1, 0, 1, 2, 3}, 4},
+        {"own indices past the pairs", {0, 0, 0, 1, 9, 9}, {0, 0, 0, 1, 2, 3}, 4},
+        {"own negative index, its position has a pair", {0, -1, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        MeshModel mesh;
+        mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};  // four vertices
+        mesh.normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};    // four normals
+        mesh.texCoords = {0.5f, 0.5f, 1, 0, 0, 1};              // three pairs
+        mesh.positionIndices = {2, 1, 0, 1, 2, 3};
+        mesh.texCoordIndices = c.texCoordIndices;
+        mesh.commands = {3, 3};
+        DrawRepairs repairs;
+        const DrawLayout layout = PrepareForDraw(mesh, 0, &repairs);
+        EXPECT_TRUE(layout.normals && layout.texCoords) << c.name;
+        EXPECT_EQ(mesh.commands, (std::vector<int32_t>{3, 3})) << c.name;
+        EXPECT_EQ(mesh.texCoordIndices, c.keptTexCoordIndices) << c.name;
+        EXPECT_EQ(repairs, (DrawRepairs{0, 0, 1})) << c.name;
+        ASSERT_EQ(mesh.TexCoordCount(), c.pairs) << c.name;
+        if (c.pairs == 4) {
+            EXPECT_EQ(mesh.texCoords[6], 0.0f) << c.name;
+            EXPECT_EQ(mesh.texCoords[7], 0.0f) << c.name;
+        }
+        EXPECT_TRUE(mesh.normalIndices.empty()) << c.name << ": the normals need no array of their own";
+    }
 }
 
 TEST(MeshModel, ClearReleasesEveryArray)

@@ -138,8 +138,8 @@ TEST_F(ModelFiles, HostileInputsLoadSafely)
     };
     const Case cases[] = {
         {"face index 0", "a.obj", triangle + "f 0 1 2\nf 1 2 3\n", true, 1, 1},
-        {"index beyond every array", "a.obj", triangle + "vt 0 0\nvn 0 0 1\nf 1/9/9 2/9/9 3/9/9\nf 1/1/1 2/1/1 3/1/1\n",
-         true, 1, 1},
+        {"texture and normal indices beyond their arrays are mended", "a.obj",
+         triangle + "vt 0 0\nvn 0 0 1\nf 1/9/9 2/9/9 3/9/9\nf 1/1/1 2/1/1 3/1/1\n", true, 2, 0},
         {"indices into arrays the file never filled are unused", "a.obj", triangle + "f 1/9/9 2/9/9 3/9/9\n", true, 1,
          0},
         {"too negative", "a.obj", triangle + "f -4 -2 -1\n", true, 0, 1},
