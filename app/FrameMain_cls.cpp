@@ -14,6 +14,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
+#include <wx/gauge.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -38,6 +39,7 @@
 #include "app/WindowLayout.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
+#include "model/ModelReport.h"
 #include "model/TexturePanel_cls.h"
 #include "render/BuildReport.h"
 #include "render/MainGLCanvas_cls.h"
@@ -882,6 +884,37 @@ void FrameMain_cls::ShowFrameRate(const wxString& text)
     SetStatusText(text, 2);
 }
 
+bool FrameMain_cls::WaitForModelRead(uint64_t read, uint64_t size, long elapsedMs)
+{
+    constexpr long kQuietMs = 500;  // a read shorter than this shows nothing
+    constexpr int kRange = 1000;
+    if (elapsedMs >= kQuietMs && !m_modelGauge) {
+        wxStatusBar* status = GetStatusBar();
+        wxRect field;
+        status->GetFieldRect(1, field);
+        m_modelGauge = new wxGauge(status, wxID_ANY, kRange, field.GetPosition(), field.GetSize(),
+                                   wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "modelProgress");
+        SetStatusText(_("Reading the model... (Esc cancels)"), 0);
+    }
+    if (m_modelGauge)
+        m_modelGauge->SetValue(size > 0 ? int(std::min<uint64_t>(read, size) * kRange / size) : 0);
+    // Paints and resizes only: a click or a key now would act on a window whose model is about
+    // to change; they wait until the read has ended.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+    wxMilliSleep(10);
+    return !wxGetKeyState(WXK_ESCAPE);
+}
+
+void FrameMain_cls::EndModelRead()
+{
+    if (!m_modelGauge)
+        return;
+    m_modelGauge->Destroy();
+    m_modelGauge = nullptr;
+    SetStatusText(wxEmptyString, 0);
+}
+
 void FrameMain_cls::OnLiveRebuildTimer(wxTimerEvent&)
 {
     BuildLive();
@@ -1065,23 +1098,6 @@ void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
     texturePanel->SetThumbnail(slot, image);
 }
 
-namespace {
-
-wxString ModelProblemText(ModelProblem problem)
-{
-    switch (problem) {
-    case ModelProblem::NotAModel: return _("it is neither an OBJ file nor a POV-Ray mesh2 file");
-    case ModelProblem::CannotOpen: return _("it cannot be opened");
-    case ModelProblem::OutOfMemory: return _("it is too big for the memory left");
-    case ModelProblem::Unreadable: return _("it is not a model Lumora can read");
-    case ModelProblem::NoFaces: return _("it holds no faces to draw");
-    case ModelProblem::None: break;
-    }
-    return wxString();
-}
-
-}  // namespace
-
 void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
 {
     m_fileDialog->Dialog()->SetMessage(_("Open Wavfront .obj File"));
@@ -1092,11 +1108,19 @@ void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
                                         " (*.obj;*.pov;*.inc)|*.obj;*.pov;*.inc|" + _("All files") + " (*)|*");
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
-    const wxString path = m_fileDialog->GetPath();
+    OpenModel(m_fileDialog->GetPath());
+}
+
+void FrameMain_cls::OpenModel(const wxString& path)
+{
     const ModelProblem problem = glView->LoadModel(path);
-    ShowFileMessage(problem == ModelProblem::None
-                        ? wxString()
-                        : wxString::Format(_("The model %s was not opened: %s."), path, ModelProblemText(problem)));
+    const PovObjectMesh_cls& model = glView->Model();
+    // The same path again is not read again: what is shown was said when it was read.
+    if (problem == ModelProblem::None && model.m_fileName == path)
+        ShowFileMessage(ModelReadText(model.LastRead(), model.m_mesh));
+    else if (problem != ModelProblem::None)
+        ShowFileMessage(
+            wxString::Format(_("The model %s was not opened: %s."), path, ModelProblemText(problem, model.LastRead())));
 }
 
 void FrameMain_cls::OnAbout(wxCommandEvent&)

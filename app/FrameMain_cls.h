@@ -13,6 +13,7 @@
 
 struct DecodedText;
 class FileDialogEX;
+class wxGauge;
 class wxFileSystemWatcherBase;
 class wxFileSystemWatcherEvent;
 class RecoveryFolder;
@@ -42,6 +43,12 @@ public:
     // A third status field shows the animation's frame time and rate while it runs; an empty
     // text takes the field away.
     void ShowFrameRate(const wxString& text);
+    // Waits a moment for a model read that runs beside the window, keeping the window painted;
+    // from half a second into the read (elapsedMs) the status bar shows how much of the file
+    // is read and that Esc cancels. False while the user holds Esc.
+    bool WaitForModelRead(uint64_t read, uint64_t size, long elapsedMs);
+    // Takes the read's progress off the status bar.
+    void EndModelRead();
     // The material colours and parameter texts that every frame reads: the editor panel's.
     const MaterialSource& Materials() const;
 
@@ -148,6 +155,9 @@ private:
     void OnClearTextures(wxRibbonToolBarEvent& event);
     void OnOpenTexture(wxRibbonToolBarEvent& event);
     void OnOpenModel(wxRibbonToolBarEvent& event);
+    // Reads a model into the view and says in the message area what was read, mended or
+    // refused.
+    void OpenModel(const wxString& path);
     // Dialogs and text commands.
     void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
@@ -185,6 +195,7 @@ private:
     bool m_recoveryFailed = false;
     std::string m_recoveryWritten[3];  // what each stage's recovery file holds; empty for none
     wxTimer m_recoveryTimer;
+    wxGauge* m_modelGauge = nullptr;  // while a long model read runs
     bool m_liveRebuild = false;
     wxTimer m_liveRebuildTimer;
     bool m_building = false;

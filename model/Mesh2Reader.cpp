@@ -31,12 +31,22 @@ public:
     bool StartVertexList();
     void PassVertexList();
     bool ReadNormalList();
-    bool ReadFaceList(size_t faceRunBytes);
-    bool FinishVertexList();
+    bool ReadFaceList(size_t faceRunBytes, const Mesh2Progress& progress);
+    bool FinishVertexList() { return Finish(m_vertices); }
     void StartNormalListPassedOver();
-    bool FinishNormalList() { return m_normals.Finish(); }
+    bool FinishNormalList() { return Finish(m_normals); }
 
 private:
+    // Waits for a list's worker; where it met what it cannot read, and nothing before in the
+    // text was, that is where the user is sent.
+    bool Finish(VectorListWorker& list)
+    {
+        const bool readable = list.Finish();
+        if (!readable && (!info.unreadableAt || list.Stop() < info.unreadableAt))
+            info.unreadableAt = list.Stop();
+        return readable;
+    }
+
     Mesh2Words m_words;
     MeshModel& m_mesh;
     Mesh2Header m_header;
@@ -59,8 +69,12 @@ bool Mesh2Read::ReadHeader()
 // vertex_vectors: its count, and its vectors handed to a worker.
 bool Mesh2Read::StartVertexList()
 {
-    if (!ReadListHead(m_words, "vertex_vectors", m_vertexCount))
+    if (!m_words.Find("vertex_vectors"))
         return false;
+    if (!m_words.Count(m_vertexCount)) {
+        info.unreadableAt = m_words.p;
+        return false;
+    }
     m_vertexListStart = m_words.p;
     m_vertices.Start(m_words.p, m_words.end, m_vertexCount, m_mesh.positions);
     return true;
@@ -83,8 +97,10 @@ bool Mesh2Read::ReadNormalList()
     if (m_list != "normal_vectors")
         return true;
     size_t normalCount = 0;
-    if (!m_words.Count(normalCount))
+    if (!m_words.Count(normalCount)) {
+        info.unreadableAt = m_words.p;
         return false;
+    }
     m_normals.Start(m_words.p, m_words.end, normalCount, m_mesh.normals);
     if (m_words.SkipListTo(m_header.faceOffset, "face_indices", normalCount))
         info.offsetsUsed = true;
@@ -94,25 +110,25 @@ bool Mesh2Read::ReadNormalList()
 
 // face_indices, where it comes next: its count and its triples, read in runs of about
 // faceRunBytes. False when the count or a triple within it is unreadable.
-bool Mesh2Read::ReadFaceList(size_t faceRunBytes)
+bool Mesh2Read::ReadFaceList(size_t faceRunBytes, const Mesh2Progress& progress)
 {
     if (m_list != "face_indices")
         return true;
     size_t faceCount = 0;
-    if (!m_words.Count(faceCount))
+    if (!m_words.Count(faceCount)) {
+        info.unreadableAt = m_words.p;
         return false;
+    }
     const char* const p = m_words.p;
     const char* const end = m_words.end;
     // The array before the runs are planned: where memory runs out, it runs out here, before
     // a scan of the text.
     ReserveLarge(m_mesh.positionIndices, 3 * std::min(faceCount, ElementsThatFit(p, end)));
-    return ReadMesh2Faces(p, end, faceCount, FaceRunStarts(p, end, faceRunBytes), HelpersBeside(m_vertices, m_normals),
-                          m_mesh);
-}
-
-bool Mesh2Read::FinishVertexList()
-{
-    return m_vertices.Finish();
+    const FaceListEnd faces = ReadMesh2Faces(p, end, faceCount, FaceRunStarts(p, end, faceRunBytes),
+                                             HelpersBeside(m_vertices, m_normals), m_mesh, progress);
+    info.unreadableAt = faces.unreadableAt;
+    info.stopped = faces.stopped;
+    return faces.readable && !faces.stopped;
 }
 
 // After a jump to the faces: a normal list between the vertex list's end and the faces, which
@@ -130,13 +146,14 @@ void Mesh2Read::StartNormalListPassedOver()
 
 }  // namespace
 
-Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, size_t faceRunBytes)
+Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, size_t faceRunBytes,
+                         const Mesh2Progress& progress)
 {
     Mesh2Read read(begin, end, mesh);
     if (!read.ReadHeader() || !read.StartVertexList())
         return read.info;
     read.PassVertexList();
-    const bool listsOk = read.ReadNormalList() && read.ReadFaceList(faceRunBytes);
+    const bool listsOk = read.ReadNormalList() && read.ReadFaceList(faceRunBytes, progress);
     const bool verticesOk = read.FinishVertexList();
     if (verticesOk)
         read.StartNormalListPassedOver();

@@ -20,6 +20,7 @@ struct FaceRun {
     std::vector<int32_t> indices;
     size_t read = 0;
     FacesEnd how = FacesEnd::Text;
+    const char* stop = nullptr;                    // where the reading stopped
     RunOutcome outcome = RunOutcome::OutOfMemory;  // until it is read
 
     void ReadApart(const char* end, size_t count)
@@ -29,6 +30,7 @@ struct FaceRun {
             ReserveLarge(indices, 3 * std::min(count, room));
             const char* p = from;
             how = ReadTriples(p, end, count, to, indices, read);
+            stop = p;
             outcome = RunOutcome::Kept;
         } catch (const std::bad_alloc&) {
             indices = {};
@@ -48,6 +50,7 @@ public:
         const char* p = run.from;
         size_t more = 0;
         m_how = ReadTriples(p, m_end, m_count - m_read, run.to, m_mesh.positionIndices, more);
+        m_stop = p;
         m_read += more;
     }
     // Appends what a run read ahead, up to the count.
@@ -57,21 +60,22 @@ public:
         m_mesh.positionIndices.insert(m_mesh.positionIndices.end(), run.indices.begin(),
                                       run.indices.begin() + static_cast<std::ptrdiff_t>(3 * take));
         m_how = take < m_count - m_read ? run.how : FacesEnd::Count;
+        m_stop = run.stop;
         m_read += take;
         run.indices = {};
     }
     // A run that begins exactly where the one before stopped reads what one pass would read
     // next; the list goes on into it only then.
     bool GoesOn() const { return m_how == FacesEnd::Handover; }
-    // One polygon of three corners for every triple read; false when a triple within the
-    // count was unreadable.
-    bool Finish()
+    // One polygon of three corners for every triple read, unless a triple within the count
+    // was unreadable.
+    FaceListEnd Finish()
     {
         if (m_how == FacesEnd::Unreadable)
-            return false;
+            return {false, m_stop, false};
         ReserveLarge(m_mesh.commands, m_read);
         m_mesh.commands.assign(m_read, 3);
-        return true;
+        return {};
     }
 
 private:
@@ -80,6 +84,7 @@ private:
     MeshModel& m_mesh;
     size_t m_read = 0;
     FacesEnd m_how = FacesEnd::Handover;
+    const char* m_stop = nullptr;
 };
 
 }  // namespace
@@ -131,8 +136,8 @@ std::vector<const char*> FaceRunStarts(const char* p, const char* end, size_t ru
     return RunStarts(p, end, runs, '<', 0);
 }
 
-bool ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vector<const char*>& runStarts,
-                    const FaceHelpers& helpers, MeshModel& mesh)
+FaceListEnd ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vector<const char*>& runStarts,
+                           const FaceHelpers& helpers, MeshModel& mesh, const Mesh2Progress& progress)
 {
     count = std::min(count, ElementsThatFit(p, end));
     ReserveLarge(mesh.positionIndices, 3 * count);
@@ -144,7 +149,11 @@ bool ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vec
     RunsInTurn turns(runs.size(), [&](size_t i) { runs[i].ReadApart(end, count); });
     FaceList list(end, count, mesh);
     turns.StartHelpers(helpers());
+    // The helpers stop taking runs once the turns go out of scope.
+    const auto goOn = [&](const FaceRun& run) { return !progress || progress(run.to ? run.to : end); };
     list.ReadInSequence(runs[0]);
+    if (!goOn(runs[0]))
+        return {true, nullptr, true};
     for (size_t i = 1; i < runs.size() && list.GoesOn(); ++i) {
         if (runs.size() - i > 1)
             turns.StartHelpers(helpers());
@@ -152,6 +161,8 @@ bool ReadMesh2Faces(const char* p, const char* end, size_t count, const std::vec
             list.ReadInSequence(runs[i]);
         else
             list.Append(runs[i]);
+        if (!goOn(runs[i]))
+            return {true, nullptr, true};
     }
     return list.Finish();
 }

@@ -1,5 +1,6 @@
-// lumora-meshinfo FILE...: reads each model as Lumora would and prints one line per file:
-// the counts, the bounding box, and what was left out or mended. A file that cannot be read
+// lumora-meshinfo FILE...: reads each model as Lumora would and prints for each file a line
+// with the counts and the bounding box, then, indented, what Lumora's window says of the
+// open: what was read and what was left out or mended; or why the file was not read. A file that cannot be read
 // is an ordinary result; the exit status is non-zero only when no file was given.
 
 #include <algorithm>
@@ -8,9 +9,19 @@
 #include <limits>
 #include <map>
 
+#include <wx/arrstr.h>
+
 #include "model/ModelFile.h"
+#include "model/ModelReport.h"
 
 namespace {
+
+// One line of text per line of a report, each indented under the file's line.
+void PrintIndented(const wxString& text)
+{
+    for (const wxString& line : wxSplit(text, '\n', '\0'))
+        std::printf("  %s\n", static_cast<const char*>(line.utf8_str()));
+}
 
 void PrintModel(const char* path)
 {
@@ -18,12 +29,8 @@ void PrintModel(const char* path)
     std::vector<MaterialRecord> materials;
     const ModelReadResult result = ReadModelFile(path, mesh, materials);
     if (!result.read) {
-        const ModelProblem problem = ProblemOf(result, mesh);
         std::printf("%s: unreadable (%s)\n", path,
-                    problem == ModelProblem::NotAModel     ? "not an obj or mesh2 file"
-                    : problem == ModelProblem::OutOfMemory ? "too big for the memory left"
-                    : problem == ModelProblem::Unreadable  ? "not a model Lumora can read"
-                                                           : "cannot be opened");
+                    static_cast<const char*>(ModelProblemText(ProblemOf(result, mesh), result).utf8_str()));
         return;
     }
     std::map<size_t, size_t> polygons;  // by corner count
@@ -57,11 +64,11 @@ void PrintModel(const char* path)
         std::printf(", bounds (%g %g %g)..(%g %g %g)", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);
     if (nonFinite)
         std::printf(", %zu positions not finite", nonFinite);
-    if (result.droppedPolygons)
-        std::printf(", %zu polygons dropped for bad indices", result.droppedPolygons);
     if (!result.declaredName.empty())
         std::printf(", declared %s", result.declaredName.c_str());
     std::printf("\n");
+    // What the program's window says about the same open.
+    PrintIndented(ModelReadText(result, mesh));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "model/ModelFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -44,12 +45,16 @@ void ReleaseBytes(std::vector<char>& bytes)
     std::vector<char>().swap(bytes);
 }
 
-// Drops what cannot be drawn and counts the polygons that went.
-size_t DropInvalidPolygons(MeshModel& mesh, size_t materialCount)
+// The line of the text [begin, at) ends on, counted from 1.
+size_t LineAt(const char* begin, const char* at)
 {
-    const size_t before = mesh.PolygonCount();
-    PrepareForDraw(mesh, materialCount);
-    return before - mesh.PolygonCount();
+    return 1 + static_cast<size_t>(std::count(begin, at, '\n'));
+}
+
+size_t FileSize(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 
 }  // namespace
@@ -101,6 +106,8 @@ ModelKind ModelKindOfFile(const std::string& path)
 ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh)
 {
     if (!result.read) {
+        if (result.stopped)
+            return ModelProblem::Stopped;
         if (result.kind == ModelKind::None)
             return ModelProblem::NotAModel;
         if (result.outOfMemory)
@@ -122,7 +129,8 @@ std::string FolderOf(const std::string& path)
 
 namespace {
 
-ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials)
+ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials,
+                          const ReadProgress& progress)
 {
     ModelReadResult result;
     mesh.Clear();
@@ -131,16 +139,24 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
     result.kind = kind;
     if (kind == ModelKind::None || !IsRegularFile(path))
         return result;
+    const size_t size = FileSize(path);
+    if (progress && !progress(0, size)) {
+        result.stopped = true;
+        return result;
+    }
     if (kind == ModelKind::Obj) {
         // Read a block at a time, so the file's text never sits in memory beside the whole model.
         ObjReadInfo info;
-        if (!ReadObjFile(path, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials, info)) {
+        if (!ReadObjFile(path, FolderOf(path), ReadBytes, IsRegularFile, mesh, materials, info, kObjBlockBytes,
+                         ObjFileAccess::Mapped, progress)) {
             mesh.Clear();
             materials.clear();
+            result.stopped = info.stopped;
             return result;
         }
         result.opened = true;
         result.libraryStatement = info.libraryStatement;
+        result.unknownMaterials = info.unknownMaterials;
         AddDefaultMaterial(materials);
         if (mesh.normals.empty()) {
             // Generated normals follow the positions; normal indices in the faces named
@@ -149,8 +165,6 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             mesh.GenerateNormals();
             result.normalsGenerated = true;
         }
-        result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
-        result.read = true;
     } else {
         // Parsed where the page cache holds it when the file can be mapped, else copied in.
         MappedFile mapped;
@@ -161,28 +175,38 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
         result.opened = true;
         const char* text = inPlace ? mapped.begin() : bytes.data();
         const char* textEnd = inPlace ? mapped.end() : bytes.data() + bytes.size();
-        Mesh2ReadInfo info = ParseMesh2(text, textEnd, mesh);
+        Mesh2Progress told;
+        if (progress)
+            told = [&](const char* readUpTo) { return progress(static_cast<uint64_t>(readUpTo - text), size); };
+        Mesh2ReadInfo info = ParseMesh2(text, textEnd, mesh, kFaceRunBytes, told);
         info.readable = info.readable && !mapped.Changed();  // shortened under the reader: not the file
-        ReleaseBytes(bytes);
         if (!info.readable) {
+            if (info.unreadableAt && !mapped.Changed())
+                result.unreadableLine = LineAt(text, info.unreadableAt);
+            result.stopped = info.stopped;
+            ReleaseBytes(bytes);
             mesh.Clear();
             return result;
         }
+        ReleaseBytes(bytes);
         result.declaredName = info.declaredName;
         AddDefaultMaterial(materials);
-        result.droppedPolygons = DropInvalidPolygons(mesh, materials.size());
-        result.read = true;
     }
+    PrepareForDraw(mesh, materials.size(), &result.repairs);
+    result.read = true;
     mesh.ShrinkToFit();
+    if (progress)
+        progress(size, size);
     return result;
 }
 
 }  // namespace
 
-ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials)
+ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials,
+                              const ReadProgress& progress)
 {
     try {
-        return ReadModel(path, mesh, materials);
+        return ReadModel(path, mesh, materials, progress);
     } catch (const std::bad_alloc&) {
         // A model too big for the memory left is a file that cannot be read, not the end of
         // the session and the shader texts in it.

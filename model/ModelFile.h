@@ -9,6 +9,7 @@
 
 #include "model/MeshModel.h"
 #include "model/MtlReader.h"
+#include "model/ReadProgress.h"
 
 enum class ModelKind { None, Obj, Mesh2 };
 
@@ -27,19 +28,26 @@ struct ModelReadResult {
     bool read = false;    // the file was opened and understood
     bool opened = false;  // the file could be opened at all
     bool libraryStatement = false;
-    std::string declaredName;    // mesh2
-    size_t droppedPolygons = 0;  // left out for naming indices outside their arrays
+    std::string declaredName;  // mesh2
     bool normalsGenerated = false;
-    bool outOfMemory = false;  // too big for the memory left: not read, and nothing kept
+    DrawRepairs repairs;          // what was dropped or mended to make the model safe to draw
+    size_t unknownMaterials = 0;  // material switches naming materials no library defines
+    size_t unreadableLine = 0;    // mesh2: the line of the first list element that is not a plain number
+    bool outOfMemory = false;     // too big for the memory left: not read, and nothing kept
+    bool stopped = false;         // progress stopped the read: nothing kept
 };
 
 // Reads the file at path. An OBJ gets generated normals when it has none, and at least one
-// material; a mesh2 file exactly one. Polygons that name indices outside their arrays are
-// dropped. On failure, running out of memory included, the mesh and materials are left empty.
-ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials);
+// material; a mesh2 file exactly one. A polygon that names positions outside the array is
+// dropped; one whose normal or texture indices name nothing is mended (PrepareForDraw).
+// progress hears how far the read has come, from 0 to the file's size at the end of a read
+// that succeeds, and may stop it. On failure, running out of memory included, the mesh and
+// materials are left empty.
+ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials,
+                              const ReadProgress& progress = {});
 
 // Why a file gave no model to draw, for the user.
-enum class ModelProblem { None, NotAModel, CannotOpen, OutOfMemory, Unreadable, NoFaces };
+enum class ModelProblem { None, NotAModel, CannotOpen, OutOfMemory, Unreadable, NoFaces, Stopped };
 // NoFaces: read, but nothing in it can be drawn (a text file named ".obj", a list of points).
 ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh);
 

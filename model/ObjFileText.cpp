@@ -1,5 +1,6 @@
 #include "model/ObjFileText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -95,13 +96,16 @@ bool OpenSized(const std::string& path, File& file, size_t& size)
 // For what cannot be mapped: the text is held one block at a time, plus the unfinished line
 // carried into the next, and the next block is read from the disk while the current one is
 // parsed.
-bool ReadObjBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs)
+bool ReadObjBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs, const ReadProgress& progress)
 {
     File file(nullptr, &std::fclose);
     size_t size = 0;
     if (!OpenSized(path, file, size))
         return false;
     runs.ReserveFor(size);
+    size_t before = 0;  // the file's bytes before the block being read
+    if (progress)
+        runs.OnProgress([&](size_t read) { return progress(std::min(before + read, size), size); });
     Block current, next;
     current.MakeRoom(blockBytes);
     current.Fill(file.get(), 0, blockBytes);
@@ -112,29 +116,34 @@ bool ReadObjBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs)
             const ReadBehind nextBlock([&] { next.Fill(file.get(), kept, blockBytes); });
             runs.Read(current.Text(), current.Text() + whole, ObjThreadsFor(whole));
         }
+        before += whole;
         std::swap(current, next);
     }
-    if (current.failed)
+    if (current.failed || runs.Stopped())
         return false;
     // The end of the file: its last line needs no line feed.
     runs.Read(current.Text(), current.Text() + current.filled, ObjThreadsFor(current.filled));
-    return true;
+    return !runs.Stopped();
 }
 
 // Parsed where the page cache holds it: copying the text out first costs a third of the read.
-bool ReadObjMapped(const MappedFile& mapped, size_t stretchBytes, ObjRuns& runs)
+bool ReadObjMapped(const MappedFile& mapped, size_t stretchBytes, ObjRuns& runs, const ReadProgress& progress)
 {
     runs.ReserveFor(mapped.size());
+    if (progress)
+        runs.OnProgress([&](size_t read) { return progress(read, mapped.size()); });
     runs.Read(mapped.begin(), mapped.end(), ObjThreadsFor(mapped.size()), &mapped, stretchBytes);
-    return !mapped.Changed();  // shortened under the reader: what it read is not the file
+    // Shortened under the reader: what it read is not the file.
+    return !mapped.Changed() && !runs.Stopped();
 }
 
 }  // namespace
 
-bool ReadObjText(const std::string& path, ObjFileAccess access, size_t blockBytes, ObjRuns& runs)
+bool ReadObjText(const std::string& path, ObjFileAccess access, size_t blockBytes, ObjRuns& runs,
+                 const ReadProgress& progress)
 {
     MappedFile mapped;
     if (access == ObjFileAccess::Blocks || !mapped.Open(path))
-        return ReadObjBlocks(path, blockBytes, runs);
-    return ReadObjMapped(mapped, blockBytes, runs);
+        return ReadObjBlocks(path, blockBytes, runs, progress);
+    return ReadObjMapped(mapped, blockBytes, runs, progress);
 }

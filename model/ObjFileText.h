@@ -7,8 +7,11 @@
 
 #include "model/ObjReader.h"
 #include "model/ObjRuns.h"
+#include "model/ReadProgress.h"
 
 // Reads the text of the file at path into runs, in blocks (or, mapped, page stretches) of
-// about blockBytes (at least 1). False when the file cannot be opened or read, or shrinks
-// while it is read: what runs then hold is not the file.
-bool ReadObjText(const std::string& path, ObjFileAccess access, size_t blockBytes, ObjRuns& runs);
+// about blockBytes (at least 1), telling progress how far it has come after each run. False
+// when the file cannot be opened or read, shrinks while it is read, or progress stops it:
+// what runs then hold is not the file.
+bool ReadObjText(const std::string& path, ObjFileAccess access, size_t blockBytes, ObjRuns& runs,
+                 const ReadProgress& progress = {});

@@ -47,7 +47,11 @@ ObjReadInfo ResolveStatements(const std::vector<ObjStatement>& statements, const
             info.libraryStatement = true;
             ReadLibraries(statement.text, directory, readFile, exists, materials);
         } else {
-            mesh.commands[statement.command] = FindMaterial(materials, statement.text);
+            // A name no library defined draws with the first material, as always; the user is
+            // told how many did.
+            bool found = false;
+            mesh.commands[statement.command] = FindMaterial(materials, statement.text, &found);
+            info.unknownMaterials += !found;
         }
     }
     return info;
@@ -61,11 +65,17 @@ void AddDefaultMaterial(std::vector<MaterialRecord>& materials)
         materials.emplace_back();
 }
 
-int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::string& name)
+int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::string& name, bool* found)
 {
-    for (size_t i = 0; i < materials.size(); ++i)
-        if (materials[i].name == name)
+    for (size_t i = 0; i < materials.size(); ++i) {
+        if (materials[i].name == name) {
+            if (found)
+                *found = true;
             return static_cast<int32_t>(i);
+        }
+    }
+    if (found)
+        *found = false;
     return 0;
 }
 
@@ -88,11 +98,12 @@ ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::stri
 
 bool ReadObjFile(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
                  const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials, ObjReadInfo& info,
-                 size_t blockBytes, ObjFileAccess access)
+                 size_t blockBytes, ObjFileAccess access, const ReadProgress& progress)
 {
     ObjRuns runs(mesh);
-    if (!ReadObjText(path, access, std::max<size_t>(blockBytes, 1), runs)) {
+    if (!ReadObjText(path, access, std::max<size_t>(blockBytes, 1), runs, progress)) {
         mesh.Clear();
+        info.stopped = runs.Stopped();
         return false;
     }
     info = ResolveStatements(runs.Statements(), directory, readFile, exists, mesh, materials);

@@ -100,6 +100,8 @@ void ObjRuns::Read(const char* begin, const char* end, size_t threadCount, const
     // left when they stop. Every statement ends at the line feed of the line it starts on,
     // so the runs, each starting after a line feed, meet the statements one pass meets.
     constexpr size_t kRunsPerThread = 8;
+    if (m_stopped)
+        return;
     threadCount = std::max<size_t>(threadCount, 1);
     std::vector<const char*> starts{begin};
     for (const char* start : RunStarts(begin, end, threadCount == 1 ? 1 : threadCount * kRunsPerThread, '\n', 1))
@@ -116,6 +118,11 @@ void ObjRuns::Read(const char* begin, const char* end, size_t threadCount, const
             ReadInSequence(runs[i], mapped, stretchBytes);
         else
             Append(runs[i]);
+        // The helpers stop taking runs once the turns go out of scope.
+        if (m_progress && !m_progress(static_cast<size_t>(runs[i].end - begin))) {
+            m_stopped = true;
+            return;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // apart is put together with the runs before it in order, so the mesh comes out as one pass
 // over the text gives it. No GL, no window.
 
+#include <functional>
 #include <vector>
 
 #include "model/MappedFile.h"
@@ -26,6 +27,11 @@ public:
     // The library and material statements of all that was read, in file order.
     std::vector<ObjStatement>& Statements() { return m_statements; }
 
+    // Called after each run with how many bytes of the text given to Read are read; false
+    // stops the reading, and every Read after it reads nothing.
+    void OnProgress(std::function<bool(size_t read)> progress) { m_progress = std::move(progress); }
+    bool Stopped() const { return m_stopped; }
+
 private:
     struct Run;
     void ReadInSequence(const Run& run, const MappedFile* mapped, size_t stretchBytes);
@@ -33,6 +39,8 @@ private:
 
     MeshModel& m_mesh;
     std::vector<ObjStatement> m_statements;
+    std::function<bool(size_t)> m_progress;
+    bool m_stopped = false;
 };
 
 // How many threads a text of bytes is read on: one per core for a big text, as a run under a

@@ -5,21 +5,59 @@
 #include "render/GLEntryPoints.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <system_error>
+#include <thread>
 
 PovObjectMesh_cls::PovObjectMesh_cls()
 {
     m_mesh.materials = this;
 }
 
-ModelProblem PovObjectMesh_cls::LoadModel(const wxString& path)
+namespace {
+
+// Reads the file on a thread of its own while wait is called here; false, with nothing read,
+// when no thread can be had.
+bool ReadAside(const std::string& file, MeshModel& mesh, std::vector<MaterialRecord>& records, ModelReadResult& result,
+               const PovObjectMesh_cls::ReadWait& wait)
+{
+    std::atomic<uint64_t> read{0}, size{0};
+    std::atomic<bool> cancelled{false}, done{false};
+    std::thread reader;
+    try {
+        reader = std::thread([&] {
+            result = ReadModelFile(file, mesh, records, [&](uint64_t r, uint64_t s) {
+                read.store(r, std::memory_order_relaxed);
+                size.store(s, std::memory_order_relaxed);
+                return !cancelled.load(std::memory_order_relaxed);
+            });
+            done.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    while (!done.load(std::memory_order_acquire)) {
+        if (!wait(read.load(std::memory_order_relaxed), size.load(std::memory_order_relaxed)))
+            cancelled.store(true, std::memory_order_relaxed);
+    }
+    reader.join();
+    return true;
+}
+
+}  // namespace
+
+ModelProblem PovObjectMesh_cls::LoadModel(const wxString& path, const ReadWait& wait)
 {
     if (path == m_fileName)
         return ModelProblem::None;
     // Read beside the model shown, which stays if this one cannot be drawn.
     MeshModel mesh;
     std::vector<MaterialRecord> records;
-    const ModelReadResult result = ReadModelFile(std::string(path.fn_str()), mesh, records);
+    const std::string file(path.fn_str());
+    ModelReadResult& result = m_lastRead;
+    if (!wait || !ReadAside(file, mesh, records, result, wait))
+        result = ReadModelFile(file, mesh, records);
     const ModelProblem problem = ProblemOf(result, mesh);
     if (problem == ModelProblem::None)
         Adopt(path, mesh, records, result);
@@ -32,7 +70,7 @@ void PovObjectMesh_cls::Adopt(const wxString& path, MeshModel& mesh, std::vector
     Clear();
     mesh.materials = this;
     m_mesh = std::move(mesh);
-    m_droppedPolygons = result.droppedPolygons;
+    m_droppedPolygons = result.repairs.droppedPolygons;
     m_materials.reserve(records.size());
     for (MaterialRecord& record : records)
         m_materials.emplace_back(std::move(record));

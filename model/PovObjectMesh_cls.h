@@ -2,6 +2,8 @@
 // The model the GL view draws instead of its built-in object while it holds a file name:
 // geometry, materials and the file they came from.
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
@@ -19,11 +21,19 @@ class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
 public:
     PovObjectMesh_cls();
 
+    // Called on the calling thread, again and again until a read on a thread of its own ends,
+    // with how far it has come (bytes of the file, and its size); returning false cancels it.
+    // It must not return at once every time: the caller waits in it (a few milliseconds).
+    using ReadWait = std::function<bool(uint64_t read, uint64_t size)>;
+
     // Reads the model file at path: an OBJ or a mesh2 file, by its extension ("obj"/"OBJ",
-    // "pov"/"POV") or else by its text. A file that gives nothing to draw (not a model,
-    // unreadable, no faces) leaves the model that was shown, and the result says why. The path
-    // already loaded is not read again. Precondition: the view's context is current.
-    ModelProblem LoadModel(const wxString& path);
+    // "pov"/"POV") or else by its text; with wait, on a thread of its own while wait is
+    // called. A file that gives nothing to draw (not a model, unreadable, no faces, a
+    // cancelled read) leaves the model that was shown, and the result says why; LastRead()
+    // tells what the read gave. The path already loaded is not read again. Precondition: the
+    // view's context is current.
+    ModelProblem LoadModel(const wxString& path, const ReadWait& wait = {});
+    const ModelReadResult& LastRead() const { return m_lastRead; }
 
     // Draws the geometry as triangles, so a geometry stage for triangles takes every
     // polygon; polygons that name indices outside their arrays are dropped the first time,
@@ -77,5 +87,6 @@ private:
     // index buffer.
     TriangleList m_triangles;
     size_t m_droppedPolygons = 0;
+    ModelReadResult m_lastRead;
     DrawLayout m_layout;
 };

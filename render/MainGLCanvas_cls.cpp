@@ -2,6 +2,7 @@
 
 #include <wx/datetime.h>
 #include <wx/display.h>
+#include <wx/stopwatch.h>
 
 #include <chrono>
 
@@ -115,8 +116,18 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
     // Loading clears the old materials, whose textures need the context; before the first
     // paint there are none yet.
     ModelProblem problem = ModelProblem::CannotOpen;
-    if (!m_glReady || MakeCurrent())
-        problem = m_model.LoadModel(path);
+    if (!m_glReady || MakeCurrent()) {
+        // Read beside the window, which paints the model it shows until the new one is read.
+        const wxStopWatch since;
+        problem = m_model.LoadModel(path, [this, &since](uint64_t read, uint64_t size) {
+            const bool goOn = m_frame->WaitForModelRead(read, size, since.Time());
+            // Taking in the model drops the old one's textures, in this context.
+            if (m_glReady)
+                MakeCurrent();
+            return goOn;
+        });
+        m_frame->EndModelRead();
+    }
     if (problem == ModelProblem::None) {
         // The camera of the object before says nothing about the size or place of this one.
         m_modelBounds = m_model.HasModel() ? BoundsOf(m_model.m_mesh.positions) : Bounds{};

@@ -229,18 +229,21 @@ TEST(Mesh2Reader, FacesInRunsReadAsInOnePass)
         const char* p = text.data();
         const char* end = p + text.size();
         MeshModel alone;
-        const bool readAlone = ReadMesh2Faces(
+        const FaceListEnd readAlone = ReadMesh2Faces(
             p, end, c.count, {}, [] { return size_t(0); }, alone);
         for (const Helpers& h : helperCases) {
             // Two later runs starting at every pair of places (the same place twice included).
             for (size_t first = 1; first <= text.size(); ++first) {
                 for (size_t second = first; second <= text.size(); ++second) {
                     MeshModel runs;
-                    const bool readRuns = ReadMesh2Faces(p, end, c.count, {p + first, p + second}, helpersFor(h), runs);
+                    const FaceListEnd readRuns =
+                        ReadMesh2Faces(p, end, c.count, {p + first, p + second}, helpersFor(h), runs);
                     const std::string where =
                         text + " runs from " + std::to_string(first) + " and " + std::to_string(second) + ", " + h.name;
-                    ASSERT_EQ(readRuns, readAlone) << where;
-                    if (readAlone) {
+                    ASSERT_EQ(readRuns.readable, readAlone.readable) << where;
+                    // The element the user is sent to is the first unreadable one, however cut.
+                    ASSERT_EQ(readRuns.unreadableAt, readAlone.unreadableAt) << where;
+                    if (readAlone.readable) {
                         ASSERT_EQ(runs.positionIndices, alone.positionIndices) << where;
                         ASSERT_EQ(runs.commands, alone.commands) << where;
                     }
@@ -250,7 +253,8 @@ TEST(Mesh2Reader, FacesInRunsReadAsInOnePass)
     }
     MeshModel last;
     ASSERT_TRUE(ReadMesh2Faces(
-        cases[6].faces, cases[6].faces + 39, 4, {}, [] { return size_t(0); }, last));
+                    cases[6].faces, cases[6].faces + 39, 4, {}, [] { return size_t(0); }, last)
+                    .readable);
     EXPECT_EQ(last.positionIndices, (std::vector<int32_t>{0, 1, 2, 1, 2, 3, 2, 3, 4, 3, 0, 1}));
     EXPECT_EQ(last.commands, (std::vector<int32_t>(4, 3)));
     // A whole file read with runs of a byte or two reads the same model as in one run.

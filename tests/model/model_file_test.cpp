@@ -182,7 +182,7 @@ TEST_F(ModelFiles, HostileInputsLoadSafely)
             const ModelReadResult r = ReadModelFile(path, mesh, materials);
             MeshModel copy = mesh;
             PrepareForDraw(copy, materials.size());
-            return Outcome{r.read, mesh.PolygonCount(), r.droppedPolygons, copy.commands == mesh.commands};
+            return Outcome{r.read, mesh.PolygonCount(), r.repairs.droppedPolygons, copy.commands == mesh.commands};
         });
         ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
         EXPECT_LT(run.seconds, 2.0) << c.name;
