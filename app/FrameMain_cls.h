@@ -49,6 +49,9 @@ public:
     bool WaitForModelRead(uint64_t read, uint64_t size, long elapsedMs);
     // Takes the read's progress off the status bar.
     void EndModelRead();
+    // Reads a model into the view and says in the message area what was read, mended or
+    // refused.
+    void OpenModel(const wxString& path);
     // The material colours and parameter texts that every frame reads: the editor panel's.
     const MaterialSource& Materials() const;
 
@@ -155,9 +158,6 @@ private:
     void OnClearTextures(wxRibbonToolBarEvent& event);
     void OnOpenTexture(wxRibbonToolBarEvent& event);
     void OnOpenModel(wxRibbonToolBarEvent& event);
-    // Reads a model into the view and says in the message area what was read, mended or
-    // refused.
-    void OpenModel(const wxString& path);
     // Dialogs and text commands.
     void OnAbout(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);

@@ -13,6 +13,8 @@
 #include <wx/ribbon/toolbar.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include "app/CommandIds.h"
 #include "app/FileDialogEX.h"
@@ -269,6 +271,64 @@ TEST_F(ModelCommands, ARefusedModelLeavesTheShownOneAndSaysWhy)
     // A model that opens clears the message.
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(kModels + "povray-examples/vase1.inc"));
     EXPECT_FALSE(m_frame->errorWindow->GetValue().Contains("not opened"));
+}
+
+// A polygon whose positions are valid is drawn even where its texture and normal indices name
+// nothing, and the user is told what was mended.
+TEST_F(ModelCommands, AMendedPolygonIsDrawnAndTold)
+{
+    const wxString square = Path("mended.obj");
+    wxFFile(square, "w").Write("v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvn 0 0 1\nf 1/4/3 2/4/3 3/4/3 4/4/3\n");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(square));
+    ASSERT_EQ(m_view->Model().m_fileName, square);
+    EXPECT_NE(PixelFrame(m_view).Centre(), kBackground) << "the square is drawn";
+    const wxString said = m_frame->errorWindow->GetValue();
+    EXPECT_TRUE(said.Contains("Model read: 4 vertices, 1 polygons")) << said;
+    EXPECT_TRUE(said.Contains("Normals generated for 1 polygon")) << said;
+    EXPECT_TRUE(said.Contains("1 polygon whose texture indices name no texture coordinates")) << said;
+}
+
+// Esc held while a model is read cancels the read and leaves the model that was shown.
+TEST_F(ModelCommands, EscCancelsAReadAndLeavesTheShownModel)
+{
+    const wxString shown = Path("square.obj");
+    wxFFile(shown, "w").Write("v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
+    m_frame->OpenModel(shown);
+    ASSERT_EQ(m_view->Model().m_fileName, shown);
+    // A big grid: tens of megabytes, read in many runs.
+    const wxString big = Path("big.obj");
+    {
+        wxFFile out(big, "w");
+        const int size = 700;
+        for (int y = 0; y <= size; ++y)
+            for (int x = 0; x <= size; ++x)
+                out.Write(wxString::Format("v %d.125 %d.125 0\n", x, y));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const int a = y * (size + 1) + x + 1;
+                out.Write(wxString::Format("f %d %d %d %d\n", a, a + 1, a + size + 2, a + size + 1));
+            }
+    }
+    wxUIActionSimulator keys;
+    m_view->SetFocus();
+    keys.KeyDown(WXK_ESCAPE);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!wxGetKeyState(WXK_ESCAPE) && std::chrono::steady_clock::now() < until)
+        wxYield();
+    ASSERT_TRUE(wxGetKeyState(WXK_ESCAPE)) << "the simulated key never reached the server";
+    m_frame->OpenModel(big);
+    keys.KeyUp(WXK_ESCAPE);
+    wxYield();
+    EXPECT_EQ(m_view->Model().m_fileName, shown);
+    EXPECT_EQ(m_view->Model().m_mesh.positionIndices.size(), 4u);
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("the open was cancelled"))
+        << m_frame->errorWindow->GetValue();
+    EXPECT_NE(PixelFrame(m_view).Centre(), kBackground) << "the square is still drawn";
+    // Without Esc the same file opens.
+    m_frame->OpenModel(big);
+    EXPECT_EQ(m_view->Model().m_fileName, big);
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 491401 vertices, 490000 polygons"))
+        << m_frame->errorWindow->GetValue();
 }
 
 }  // namespace
