@@ -16,6 +16,9 @@
 //   resident   the resident size after that frame, less the size before
 //   arrays     the bytes the model's arrays hold: positions, normals, texture coordinates,
 //              the three index arrays and the command list
+//   cleared    (lumora) the resident size after the model is dropped for the sphere, as the
+//              object tool does, a frame is drawn and a second and a half has passed, less
+//              the size before the load
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -30,6 +33,7 @@
 #include "app/FrameMain_cls.h"
 #include "bench/BenchWindow.h"
 #include "model/ModelFile.h"
+#include "render/FrameRenderer.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
 
@@ -155,17 +159,28 @@ int main(int argc, char** argv)
                  commands = Megabytes(mesh.commands);
     const double arrays =
         positions + normals + texCoords + positionIndices + normalIndices + texCoordIndices + commands;
+    const size_t triangles = mesh.positionIndices.size() / 3;
+    const bool measured = drawn && !mesh.positions.empty();
+    long cleared = after;
+    if (!bare) {
+        const unsigned long frames = view->FramesShown();
+        view->SetObjectKind(kSphereObject);
+        PumpUntil([&] { return view->FramesShown() > frames; });
+        // The view gives the memory back a second after that frame.
+        const auto given = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        PumpUntil([&] { return std::chrono::steady_clock::now() > given; });
+        cleared = StatusKilobytes("VmRSS");
+    }
     std::printf(
         "{\"way\": \"%s\", \"input\": \"%s\", \"drawn\": %s, \"triangles\": %zu, \"before_mb\": %.2f, "
         "\"load_peak_mb\": %.2f, \"peak_mb\": %.2f, \"resident_mb\": %.2f, \"arrays_mb\": %.2f, "
         "\"positions_mb\": %.2f, \"normals_mb\": %.2f, \"texcoords_mb\": %.2f, \"position_indices_mb\": %.2f, "
-        "\"normal_indices_mb\": %.2f, \"texcoord_indices_mb\": %.2f, \"commands_mb\": %.2f}\n",
-        bare ? "bare" : "lumora", input.c_str(), drawn ? "true" : "false", mesh.positionIndices.size() / 3,
-        KilobytesToMegabytes(before), KilobytesToMegabytes(loadPeak - before), KilobytesToMegabytes(peak - before),
+        "\"normal_indices_mb\": %.2f, \"texcoord_indices_mb\": %.2f, \"commands_mb\": %.2f, \"cleared_mb\": %.2f}\n",
+        bare ? "bare" : "lumora", input.c_str(), drawn ? "true" : "false", triangles, KilobytesToMegabytes(before),
+        KilobytesToMegabytes(loadPeak - before), KilobytesToMegabytes(peak - before),
         KilobytesToMegabytes(after - before), arrays, positions, normals, texCoords, positionIndices, normalIndices,
-        texCoordIndices, commands);
+        texCoordIndices, commands, KilobytesToMegabytes(cleared - before));
     std::fflush(stdout);
-    const bool measured = drawn && !mesh.positions.empty();
     StopBenchWindow();  // the view, and with it its model, goes here
     return measured ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 PovObjectMesh_cls::PovObjectMesh_cls()
 {
@@ -89,12 +90,19 @@ void PovObjectMesh_cls::ApplyMaterial(int32_t index)
 
 void PovObjectMesh_cls::Clear()
 {
+    const bool held = HasModel();
     m_materials.clear();
     DeleteBuffers();
     m_mesh.Clear();
     m_triangles = TriangleList{};
     m_fileName.clear();
     m_prepared = false;
+    m_released = m_released || held;
+}
+
+bool PovObjectMesh_cls::TakeReleased()
+{
+    return std::exchange(m_released, false);
 }
 
 void PovObjectMesh_cls::GeometryChanged()

@@ -42,6 +42,9 @@ public:
     void ApplyMaterial(int32_t index) override;
     // Drops materials (with their textures: the context must be current), geometry and file name.
     void Clear();
+    // Whether a model was dropped since the last call: its memory is free, and the view gives
+    // it back to the system soon after its next frame.
+    bool TakeReleased();
     void GenerateNormals() { m_mesh.GenerateNormals(); }
     void ShrinkToFit() { m_mesh.ShrinkToFit(); }
     // The geometry changed outside Draw: check it again before the next draw. Precondition:
@@ -88,5 +91,6 @@ private:
     TriangleList m_triangles;
     size_t m_droppedPolygons = 0;
     ModelReadResult m_lastRead;
+    bool m_released = false;
     DrawLayout m_layout;
 };

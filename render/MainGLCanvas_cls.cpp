@@ -4,6 +4,8 @@
 #include <wx/display.h>
 #include <wx/stopwatch.h>
 
+#include <malloc.h>
+
 #include <chrono>
 
 #include "app/CommandIds.h"
@@ -65,13 +67,15 @@ wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
     EVT_MOUSE_CAPTURE_LOST(MainGLCanvas_cls::OnCaptureLost)
     EVT_KEY_DOWN(MainGLCanvas_cls::OnKeyDown)
     EVT_TIMER(ID_ANIMATION_TIMER, MainGLCanvas_cls::OnAnimationTimer)
+    EVT_TIMER(ID_RELEASE_TIMER, MainGLCanvas_cls::OnReleaseTimer)
 wxEND_EVENT_TABLE()
 
 MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes)
     : wxGLCanvas(parent, wxID_ANY, attributes, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE, "GLCanvas"),
       m_frame(frame),
       m_shader(this, frame->stageFilePaths[0], frame->stageFilePaths[1], frame->stageFilePaths[2]),
-      m_animationTimer(this, ID_ANIMATION_TIMER)
+      m_animationTimer(this, ID_ANIMATION_TIMER),
+      m_releaseTimer(this, ID_RELEASE_TIMER)
 {
     m_context = new wxGLContext(this);
 }
@@ -251,6 +255,18 @@ void MainGLCanvas_cls::SetView(const ViewState& view)
     Refresh();
 }
 
+// The heaps of the reader's threads, and those the driver frees a dropped model's buffers
+// into, keep freed memory for the next allocation: after a model of hundreds of megabytes,
+// tens of them would stay with the process. The driver lets go of the buffers only some time
+// after the last frame that used them, so the memory is given back a second after a model
+// is dropped and its view drawn without it.
+void MainGLCanvas_cls::OnReleaseTimer(wxTimerEvent&)
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void MainGLCanvas_cls::OnPaint(wxPaintEvent& event)
 {
     if (MakeCurrent()) {
@@ -259,6 +275,8 @@ void MainGLCanvas_cls::OnPaint(wxPaintEvent& event)
         SwapBuffers();
         ++m_framesShown;
         NoteFrameShown();
+        if (m_model.TakeReleased())
+            m_releaseTimer.StartOnce(1000);
         UpdateAnimation();
         if (Animating())
             NoteFrameRate();

@@ -79,6 +79,7 @@ public:
     void SetView(const ViewState& view);
 
 private:
+    void OnReleaseTimer(wxTimerEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
@@ -107,6 +108,7 @@ private:
     AnimationClock m_clock;
     PointerState m_pointer;
     wxTimer m_animationTimer;
+    wxTimer m_releaseTimer;  // gives a dropped model's memory back to the system
     FrameRenderer m_renderer;
     // Frames drawn since the frame rate was last shown, and when that was (seconds).
     int m_rateFrames = 0;
