@@ -899,10 +899,12 @@ bool FrameMain_cls::WaitForModelRead(uint64_t read, uint64_t size, long elapsedM
     if (m_modelGauge)
         m_modelGauge->SetValue(size > 0 ? int(std::min<uint64_t>(read, size) * kRange / size) : 0);
     // Paints and resizes only: a click or a key now would act on a window whose model is about
-    // to change; they wait until the read has ended.
-    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+    // to change; they wait until the read has ended. Not at once: a paint of the old scene
+    // as the chooser closes would only delay the new one of a short read.
+    constexpr long kPaintAfterMs = 100;
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && elapsedMs >= kPaintAfterMs)
         loop->YieldFor(wxEVT_CATEGORY_UI);
-    wxMilliSleep(10);
     return !wxGetKeyState(WXK_ESCAPE);
 }
 

@@ -43,7 +43,7 @@ public:
     // A third status field shows the animation's frame time and rate while it runs; an empty
     // text takes the field away.
     void ShowFrameRate(const wxString& text);
-    // Waits a moment for a model read that runs beside the window, keeping the window painted;
+    // Called now and then while a model read runs beside the window: keeps the window painted;
     // from half a second into the read (elapsedMs) the status bar shows how much of the file
     // is read and that Esc cancels. False while the user holds Esc.
     bool WaitForModelRead(uint64_t read, uint64_t size, long elapsedMs);

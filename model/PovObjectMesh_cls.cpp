@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -18,27 +21,39 @@ PovObjectMesh_cls::PovObjectMesh_cls()
 
 namespace {
 
-// Reads the file on a thread of its own while wait is called here; false, with nothing read,
-// when no thread can be had.
+// Reads the file on a thread of its own while wait is called here, between waits of at most a
+// frame's time that end as soon as the read does; false, with nothing read, when no thread can
+// be had.
 bool ReadAside(const std::string& file, MeshModel& mesh, std::vector<MaterialRecord>& records, ModelReadResult& result,
                const PovObjectMesh_cls::ReadWait& wait)
 {
     std::atomic<uint64_t> read{0}, size{0};
-    std::atomic<bool> cancelled{false}, done{false};
+    std::atomic<bool> cancelled{false};
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
     std::thread reader;
     try {
         reader = std::thread([&] {
-            result = ReadModelFile(file, mesh, records, [&](uint64_t r, uint64_t s) {
+            ModelReadResult got = ReadModelFile(file, mesh, records, [&](uint64_t r, uint64_t s) {
                 read.store(r, std::memory_order_relaxed);
                 size.store(s, std::memory_order_relaxed);
                 return !cancelled.load(std::memory_order_relaxed);
             });
-            done.store(true, std::memory_order_release);
+            const std::lock_guard<std::mutex> lock(mutex);
+            result = std::move(got);
+            done = true;
+            ended.notify_one();
         });
     } catch (const std::system_error&) {
         return false;
     }
-    while (!done.load(std::memory_order_acquire)) {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (ended.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; }))
+                break;
+        }
         if (!wait(read.load(std::memory_order_relaxed), size.load(std::memory_order_relaxed)))
             cancelled.store(true, std::memory_order_relaxed);
     }

@@ -21,9 +21,8 @@ class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
 public:
     PovObjectMesh_cls();
 
-    // Called on the calling thread, again and again until a read on a thread of its own ends,
+    // Called on the calling thread every 15 ms or so while a read runs on a thread of its own,
     // with how far it has come (bytes of the file, and its size); returning false cancels it.
-    // It must not return at once every time: the caller waits in it (a few milliseconds).
     using ReadWait = std::function<bool(uint64_t read, uint64_t size)>;
 
     // Reads the model file at path: an OBJ or a mesh2 file, by its extension ("obj"/"OBJ",
