@@ -256,79 +256,99 @@ void GenerateMissingNormals(MeshModel& mesh, const std::vector<CommandEntry>& re
         Normalise(&mesh.normals[3 * n]);
 }
 
-}  // namespace
+// Which index arrays a model's corners own, and how many corners all its arrays back.
+struct CornerArrays {
+    bool ownNormals, ownTexCoords;
+    size_t corners;
 
-DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount, DrawRepairs* repairs)
+    CornerArrays(const MeshModel& mesh, DrawLayout layout)
+        : ownNormals(layout.normals && !mesh.normalIndices.empty()),
+          ownTexCoords(layout.normals && layout.texCoords && !mesh.texCoordIndices.empty()),
+          corners(mesh.positionIndices.size())
+    {
+        // Parallel arrays shorter than the positions' cannot back those corners.
+        if (ownNormals)
+            corners = std::min(corners, mesh.normalIndices.size());
+        if (ownTexCoords)
+            corners = std::min(corners, mesh.texCoordIndices.size());
+    }
+
+    // Cuts the list and the index arrays to what the kept polygons use.
+    void CutTo(MeshModel& mesh, size_t commandCount, size_t cornerCount) const
+    {
+        mesh.commands.resize(commandCount);
+        mesh.positionIndices.resize(cornerCount);
+        if (ownNormals)
+            mesh.normalIndices.resize(cornerCount);
+        if (ownTexCoords)
+            mesh.texCoordIndices.resize(cornerCount);
+    }
+};
+
+// What the trusted part of the list needs, checked on pieces threads at once; trustedEnd and
+// usedCorners say where that part ends.
+uint8_t CheckSideBySide(const MeshModel& mesh, const PolygonChecks& checks, size_t materialCount, size_t corners,
+                        size_t pieces, const int32_t*& trustedEnd, size_t& usedCorners)
 {
-    // A thread earns its start from about a hundred thousand entries on.
-    return PrepareForDrawInPieces(mesh, materialCount, PartsFor(mesh.commands.size(), 100000), repairs);
-}
-
-DrawLayout PrepareForDrawInPieces(MeshModel& mesh, size_t materialCount, size_t pieces, DrawRepairs* repairs)
-{
-    const DrawLayout layout{!mesh.normals.empty(), !mesh.texCoords.empty()};
-    DrawRepairs found;
-    // Parallel arrays shorter than the positions' cannot back those corners.
-    bool ownNormals = layout.normals && !mesh.normalIndices.empty();
-    bool ownTexCoords = layout.normals && layout.texCoords && !mesh.texCoordIndices.empty();
-    size_t corners = mesh.positionIndices.size();
-    if (ownNormals)
-        corners = std::min(corners, mesh.normalIndices.size());
-    if (ownTexCoords)
-        corners = std::min(corners, mesh.texCoordIndices.size());
-
-    // The checks side by side; nearly every model passes them whole, and then only the part
-    // of the arrays past what the list can use is cut off.
-    const int32_t* trustedEnd = nullptr;
-    size_t usedCorners = 0;
-    std::vector<CommandStretch> stretches = CutCommands(mesh.commands, corners, pieces, trustedEnd, usedCorners);
-    const PolygonChecks checks(mesh, layout);
-    uint8_t needs = kNeedsNothing;
+    const std::vector<CommandStretch> stretches = CutCommands(mesh.commands, corners, pieces, trustedEnd, usedCorners);
     std::vector<uint8_t> stretchNeeds(stretches.size(), kNeedsNothing);
     RunSideBySide(stretches.size(), [&](size_t i) {
         const CommandStretch& stretch = stretches[i];
-        uint8_t stretchFound = kNeedsNothing;
+        uint8_t found = kNeedsNothing;
         for (const CommandEntry& entry : CommandEntries(stretch.begin, stretch.end, stretch.firstCorner, corners)) {
             if (entry.kind == CommandKind::MaterialSwitch)
-                stretchFound |= InRange(entry.material, materialCount) ? kNeedsNothing : kDrop;
+                found |= InRange(entry.material, materialCount) ? kNeedsNothing : kDrop;
             else
-                stretchFound |= checks.Needs(entry.first, entry.corners);
+                found |= checks.Needs(entry.first, entry.corners);
         }
-        stretchNeeds[i] = stretchFound;
+        stretchNeeds[i] = found;
     });
+    uint8_t needs = kNeedsNothing;
     for (uint8_t n : stretchNeeds)
         needs |= n;
-    const size_t commandCount = static_cast<size_t>(trustedEnd - mesh.commands.data());
-    if (needs == kNeedsNothing) {
-        mesh.commands.resize(commandCount);
-        mesh.positionIndices.resize(usedCorners);
-        if (ownNormals)
-            mesh.normalIndices.resize(usedCorners);
-        if (ownTexCoords)
-            mesh.texCoordIndices.resize(usedCorners);
-        if (repairs)
-            *repairs = found;
-        return layout;
-    }
+    return needs;
+}
 
+// Gives the corners of a kept polygon whose texture indices name no pair their position's
+// pair, or the (0, 0) pair (added once, at zeroPair) where that names none either.
+void MendTexCoords(MeshModel& mesh, size_t first, size_t k, size_t pairs, int32_t& zeroPair)
+{
+    for (size_t c = first; c < first + k; ++c) {
+        int32_t& pair = mesh.texCoordIndices[c];
+        if (InRange(pair, pairs))
+            continue;
+        if (InRange(mesh.positionIndices[c], pairs)) {
+            pair = mesh.positionIndices[c];
+            continue;
+        }
+        if (zeroPair < 0) {
+            zeroPair = static_cast<int32_t>(mesh.TexCoordCount());
+            mesh.texCoords.insert(mesh.texCoords.end(), {0.0f, 0.0f});
+        }
+        pair = zeroPair;
+    }
+}
+
+// Rewrites the command list and the index arrays in place, keeping what is valid and mending
+// what needs it; what is written never passes what is still to be read.
+DrawRepairs MendInPlace(MeshModel& mesh, const PolygonChecks& checks, CornerArrays arrays, size_t materialCount,
+                        uint8_t needs)
+{
     // Repairs write a corner's own index: the arrays that serve through the position index
     // get their own first.
-    if ((needs & kNeedsNormals) && !ownNormals) {
-        mesh.normalIndices.assign(mesh.positionIndices.begin(), mesh.positionIndices.begin() + std::ptrdiff_t(corners));
-        ownNormals = true;
-    }
-    if ((needs & kNeedsTexCoords) && !ownTexCoords) {
-        mesh.texCoordIndices.assign(mesh.positionIndices.begin(),
-                                    mesh.positionIndices.begin() + std::ptrdiff_t(corners));
-        ownTexCoords = true;
-    }
-    // Rewrites the command list and the index arrays in place, keeping what is valid: what
-    // is written never passes what is still to be read.
-    const size_t normalsBefore = checks.normals, pairs = checks.pairs;
+    const auto ownCopy = [&](std::vector<int32_t>& indices) {
+        indices.assign(mesh.positionIndices.begin(), mesh.positionIndices.begin() + std::ptrdiff_t(arrays.corners));
+        return true;
+    };
+    if ((needs & kNeedsNormals) && !arrays.ownNormals)
+        arrays.ownNormals = ownCopy(mesh.normalIndices);
+    if ((needs & kNeedsTexCoords) && !arrays.ownTexCoords)
+        arrays.ownTexCoords = ownCopy(mesh.texCoordIndices);
+    DrawRepairs found;
     int32_t zeroPair = -1;
     std::vector<CommandEntry> normalRepairs;
     size_t write = 0, writeCommand = 0;
-    for (const CommandEntry& entry : CommandEntries(mesh.commands, corners)) {
+    for (const CommandEntry& entry : CommandEntries(mesh.commands, arrays.corners)) {
         if (entry.kind == CommandKind::MaterialSwitch) {
             if (InRange(entry.material, materialCount)) {
                 mesh.commands[writeCommand++] = kMaterialSwitch;
@@ -344,41 +364,49 @@ DrawLayout PrepareForDrawInPieces(MeshModel& mesh, size_t materialCount, size_t 
         }
         for (size_t c = 0; c < k; ++c) {
             mesh.positionIndices[write + c] = mesh.positionIndices[read + c];
-            if (ownNormals)
+            if (arrays.ownNormals)
                 mesh.normalIndices[write + c] = mesh.normalIndices[read + c];
-            if (ownTexCoords)
+            if (arrays.ownTexCoords)
                 mesh.texCoordIndices[write + c] = mesh.texCoordIndices[read + c];
         }
         if (polygonNeeds & kNeedsTexCoords) {
             ++found.texCoordsReplaced;
-            for (size_t c = write; c < write + k; ++c) {
-                int32_t& pair = mesh.texCoordIndices[c];
-                if (InRange(pair, pairs))
-                    continue;
-                if (InRange(mesh.positionIndices[c], pairs)) {
-                    pair = mesh.positionIndices[c];
-                    continue;
-                }
-                if (zeroPair < 0) {
-                    zeroPair = static_cast<int32_t>(mesh.TexCoordCount());
-                    mesh.texCoords.insert(mesh.texCoords.end(), {0.0f, 0.0f});
-                }
-                pair = zeroPair;
-            }
+            MendTexCoords(mesh, write, k, checks.pairs, zeroPair);
         }
         if (polygonNeeds & kNeedsNormals)
             normalRepairs.push_back({CommandKind::Polygon, 0, write, k});
         write += k;
         mesh.commands[writeCommand++] = static_cast<int32_t>(k);
     }
-    mesh.commands.resize(writeCommand);
-    mesh.positionIndices.resize(write);
-    if (ownNormals)
-        mesh.normalIndices.resize(write);
-    if (ownTexCoords)
-        mesh.texCoordIndices.resize(write);
+    arrays.CutTo(mesh, writeCommand, write);
     found.normalsGenerated = normalRepairs.size();
-    GenerateMissingNormals(mesh, normalRepairs, normalsBefore);
+    GenerateMissingNormals(mesh, normalRepairs, checks.normals);
+    return found;
+}
+
+}  // namespace
+
+DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount, DrawRepairs* repairs)
+{
+    // A thread earns its start from about a hundred thousand entries on.
+    return PrepareForDrawInPieces(mesh, materialCount, PartsFor(mesh.commands.size(), 100000), repairs);
+}
+
+DrawLayout PrepareForDrawInPieces(MeshModel& mesh, size_t materialCount, size_t pieces, DrawRepairs* repairs)
+{
+    const DrawLayout layout{!mesh.normals.empty(), !mesh.texCoords.empty()};
+    const CornerArrays arrays(mesh, layout);
+    const PolygonChecks checks(mesh, layout);
+    const int32_t* trustedEnd = nullptr;
+    size_t usedCorners = 0;
+    const uint8_t needs = CheckSideBySide(mesh, checks, materialCount, arrays.corners, pieces, trustedEnd, usedCorners);
+    DrawRepairs found;
+    // Nearly every model passes the checks whole: then only the part of the arrays past what
+    // the list can use is cut off.
+    if (needs == kNeedsNothing)
+        arrays.CutTo(mesh, static_cast<size_t>(trustedEnd - mesh.commands.data()), usedCorners);
+    else
+        found = MendInPlace(mesh, checks, arrays, materialCount, needs);
     if (repairs)
         *repairs = found;
     return layout;

@@ -20,40 +20,41 @@ wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result)
     return wxString();
 }
 
+namespace {
+
+// A line that counts what was mended, in the form format (chosen for count) gives; none for
+// nothing mended.
+void AddCounted(wxString& text, size_t count, const wxString& format)
+{
+    if (count > 0)
+        text << "\n" << wxString::Format(format, count);
+}
+
+}  // namespace
+
 wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh)
 {
     wxString text =
         wxString::Format(_("Model read: %zu vertices, %zu polygons"), mesh.VertexCount(), mesh.PolygonCount());
     const DrawRepairs& repairs = result.repairs;
-    if (repairs.droppedPolygons > 0)
-        text << "\n"
-             << wxString::Format(wxPLURAL("%zu polygon dropped: it names vertices the file does not have",
-                                          "%zu polygons dropped: they name vertices the file does not have",
-                                          repairs.droppedPolygons),
-                                 repairs.droppedPolygons);
+    AddCounted(text, repairs.droppedPolygons,
+               wxPLURAL("%zu polygon dropped: it names vertices the file does not have",
+                        "%zu polygons dropped: they name vertices the file does not have", repairs.droppedPolygons));
     if (result.normalsGenerated)
         text << "\n" << _("Normals generated: the file gives none");
-    if (repairs.normalsGenerated > 0)
-        text << "\n"
-             << wxString::Format(wxPLURAL("Normals generated for %zu polygon whose normal indices name no normal",
-                                          "Normals generated for %zu polygons whose normal indices name no normal",
-                                          repairs.normalsGenerated),
-                                 repairs.normalsGenerated);
-    if (repairs.texCoordsReplaced > 0)
-        text << "\n"
-             << wxString::Format(wxPLURAL("%zu polygon whose texture indices name no texture coordinates takes its "
-                                          "vertices' coordinates, or (0, 0)",
-                                          "%zu polygons whose texture indices name no texture coordinates take their "
-                                          "vertices' coordinates, or (0, 0)",
-                                          repairs.texCoordsReplaced),
-                                 repairs.texCoordsReplaced);
-    if (result.unknownMaterials > 0)
-        text << "\n"
-             << wxString::Format(wxPLURAL("%zu material switch names a material no library defines: the first "
-                                          "material is used",
-                                          "%zu material switches name materials no library defines: the first "
-                                          "material is used",
-                                          result.unknownMaterials),
-                                 result.unknownMaterials);
+    AddCounted(
+        text, repairs.normalsGenerated,
+        wxPLURAL("Normals generated for %zu polygon whose normal indices name no normal",
+                 "Normals generated for %zu polygons whose normal indices name no normal", repairs.normalsGenerated));
+    AddCounted(text, repairs.texCoordsReplaced,
+               wxPLURAL("%zu polygon whose texture indices name no texture coordinates takes its vertices' "
+                        "coordinates, or (0, 0)",
+                        "%zu polygons whose texture indices name no texture coordinates take their vertices' "
+                        "coordinates, or (0, 0)",
+                        repairs.texCoordsReplaced));
+    AddCounted(text, result.unknownMaterials,
+               wxPLURAL("%zu material switch names a material no library defines: the first material is used",
+                        "%zu material switches name materials no library defines: the first material is used",
+                        result.unknownMaterials));
     return text;
 }
