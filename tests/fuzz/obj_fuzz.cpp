@@ -1,6 +1,7 @@
 // The OBJ reader on any bytes; every library it names reads as the same bytes, so the MTL
-// reader runs too. Read in three pieces side by side it must give what one pass gives, and
-// what it leaves must be safe to draw and to give normals.
+// reader runs too. Read in three pieces side by side it must give what one pass gives; its
+// normals and its checks before drawing, on three threads, what they give on one; and what the
+// checks leave must be safe to draw.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         split.commands != mesh.commands || splitMaterials.size() != materials.size())
         std::abort();
     AddDefaultMaterial(materials);
-    mesh.GenerateNormals();
-    PrepareForDraw(mesh, materials.size());
+    // The checks and the mending as read (the file's own normals, if any), then with generated
+    // normals: on three threads as on one, and leaving every corner's index in range.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            MeshModel many = mesh;
+            mesh.GenerateNormalsInPieces(1);
+            many.GenerateNormalsInPieces(3);
+            if (!SameBits(many.normals, mesh.normals))
+                std::abort();
+        }
+        MeshModel one = mesh, many = mesh;
+        DrawRepairs oneRepairs, manyRepairs;
+        const DrawLayout layout = PrepareForDrawInPieces(one, materials.size(), 1, &oneRepairs);
+        PrepareForDrawInPieces(many, materials.size(), 3, &manyRepairs);
+        if (!(oneRepairs == manyRepairs) || one.commands != many.commands ||
+            one.positionIndices != many.positionIndices || one.normalIndices != many.normalIndices ||
+            one.texCoordIndices != many.texCoordIndices || !SameBits(one.normals, many.normals) ||
+            !SameBits(one.texCoords, many.texCoords))
+            std::abort();
+        const auto inRange = [](int32_t index, size_t count) { return index >= 0 && size_t(index) < count; };
+        for (const CommandEntry& entry : CommandEntries(one.commands)) {
+            for (size_t c = entry.first; c < entry.first + entry.corners; ++c) {
+                if (!inRange(one.positionIndices[c], one.VertexCount()) ||
+                    (layout.normals && !inRange(one.NormalIndex(c), one.NormalCount())) ||
+                    (layout.normals && layout.texCoords && !inRange(one.TexCoordIndex(c), one.TexCoordCount())))
+                    std::abort();
+            }
+        }
+    }
     return 0;
 }
