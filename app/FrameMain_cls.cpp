@@ -1117,9 +1117,8 @@ void FrameMain_cls::OpenModel(const wxString& path)
 {
     const ModelProblem problem = glView->LoadModel(path);
     const PovObjectMesh_cls& model = glView->Model();
-    // The same path again is not read again: what is shown was said when it was read.
     if (problem == ModelProblem::None && model.m_fileName == path)
-        ShowFileMessage(ModelReadText(model.LastRead(), model.m_mesh));
+        ShowFileMessage(ModelReadText(model.ShownRead(), model.m_mesh));
     else if (problem != ModelProblem::None)
         ShowFileMessage(
             wxString::Format(_("The model %s was not opened: %s."), path, ModelProblemText(problem, model.LastRead())));

@@ -75,8 +75,10 @@ ModelProblem PovObjectMesh_cls::LoadModel(const wxString& path, const ReadWait& 
     if (!wait || !ReadAside(file, mesh, records, result, wait))
         result = ReadModelFile(file, mesh, records);
     const ModelProblem problem = ProblemOf(result, mesh);
-    if (problem == ModelProblem::None)
+    if (problem == ModelProblem::None) {
+        m_shownRead = result;
         Adopt(path, mesh, records, result);
+    }
     return problem;
 }
 

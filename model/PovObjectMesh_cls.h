@@ -28,11 +28,13 @@ public:
     // Reads the model file at path: an OBJ or a mesh2 file, by its extension ("obj"/"OBJ",
     // "pov"/"POV") or else by its text; with wait, on a thread of its own while wait is
     // called. A file that gives nothing to draw (not a model, unreadable, no faces, a
-    // cancelled read) leaves the model that was shown, and the result says why; LastRead()
-    // tells what the read gave. The path already loaded is not read again. Precondition: the
-    // view's context is current.
+    // cancelled read) leaves the model that was shown, and the result says why. The path
+    // already loaded is not read again. Precondition: the view's context is current.
     ModelProblem LoadModel(const wxString& path, const ReadWait& wait = {});
+    // What the last read gave, whether its model is shown or not; and what the read of the
+    // model shown gave.
     const ModelReadResult& LastRead() const { return m_lastRead; }
+    const ModelReadResult& ShownRead() const { return m_shownRead; }
 
     // Draws the geometry as triangles, so a geometry stage for triangles takes every
     // polygon; polygons that name indices outside their arrays are dropped the first time,
@@ -89,7 +91,7 @@ private:
     // index buffer.
     TriangleList m_triangles;
     size_t m_droppedPolygons = 0;
-    ModelReadResult m_lastRead;
+    ModelReadResult m_lastRead, m_shownRead;
     bool m_released = false;
     DrawLayout m_layout;
 };
