@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-#include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 
 int main(int argc, char** argv)
 {

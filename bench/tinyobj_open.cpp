@@ -113,7 +113,7 @@ int main(int argc, char** argv)
     double sum = 0;
     for (const float value : generated)
         sum += value;
-    std::printf("%s: vertices %zu, faces %zu, generated normals %zu (sum %.3f)\n", argv[1],
-                attrib.vertices.size() / 3, faces, generated.size() / 3, sum);
+    std::printf("%s: vertices %zu, faces %zu, generated normals %zu (sum %.3f)\n", argv[1], attrib.vertices.size() / 3,
+                faces, generated.size() / 3, sum);
     return 0;
 }
