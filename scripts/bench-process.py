@@ -210,7 +210,8 @@ def measured_run(command):
     read below some 14 MB. So a shell starts the command in the background and ends at once;
     the command, left an orphan, comes back to this process (a child subreaper, see
     set_child_subreaper), which reaps it with wait4 and reads the peak of the command alone.
-    The shell costs every program the same millisecond or two.
+    The shell costs every program the same few milliseconds: the open figures record it as
+    spawn_ms, the median time of /bin/true started this way in the same turns.
     """
     begin = time.monotonic()
     shell = subprocess.Popen(["/bin/sh", "-c", '"$@" & echo $! >&2', "sh", *command], stdout=subprocess.PIPE,
@@ -280,6 +281,8 @@ def measure_open(build, runs):
     figures = []
     for file_name, suffix in OPEN_INPUTS:
         path = f"{build}/inputs/{file_name}"
+        if not os.path.isfile(path):
+            raise RuntimeError(f"{path} is missing; scripts/bench makes it")
         programs = {"meshinfo": [f"{build}/lumora-meshinfo", path], "tinyobj": [f"{build}/bench/tinyobj_open", path],
                     "assimp": [f"{build}/bench/assimp_open", path]}
         # One unmeasured run of each puts the file in the page cache; meshinfo's gives the counts.
@@ -289,7 +292,9 @@ def measure_open(build, runs):
         arrays = model_array_bytes(counts, texture_indices, normal_indices)
         times = {name: [] for name in programs}
         peaks = {name: [] for name in programs}
+        spawn = []
         for i in range(runs):
+            spawn.append(measured_run(["/bin/true"])[0])
             order = list(programs.items())
             if i % 2:
                 order.reverse()
@@ -297,11 +302,15 @@ def measure_open(build, runs):
                 ms, peak_kb, _ = measured_run(command)
                 times[name].append(ms)
                 peaks[name].append(peak_kb * 1024 / 1e6)
-        figures.append(figure(f"Open/tinyobj_{suffix}", times["tinyobj"], "ms", output=outputs["tinyobj"].strip()))
-        figures.append(figure(f"Open/assimp_{suffix}", times["assimp"], "ms", output=outputs["assimp"].strip()))
+        spawn_ms = statistics.median(spawn)
+        figures.append(figure(f"Open/tinyobj_{suffix}", times["tinyobj"], "ms", output=outputs["tinyobj"].strip(),
+                              spawn_ms=spawn_ms))
+        figures.append(figure(f"Open/assimp_{suffix}", times["assimp"], "ms", output=outputs["assimp"].strip(),
+                              spawn_ms=spawn_ms))
         figures.append(figure(f"Open/meshinfo_{suffix}", times["meshinfo"], "ms", f"Open/tinyobj_{suffix}",
-                              output=outputs["meshinfo"].strip()))
-        figures.append(figure(f"Open/meshinfo_vs_assimp_{suffix}", times["meshinfo"], "ms", f"Open/assimp_{suffix}"))
+                              output=outputs["meshinfo"].strip(), spawn_ms=spawn_ms))
+        figures.append(figure(f"Open/meshinfo_vs_assimp_{suffix}", times["meshinfo"], "ms", f"Open/assimp_{suffix}",
+                              spawn_ms=spawn_ms))
         figures.append(figure(f"Open/arrays_{suffix}", [arrays / 1e6], "MB", bytes=arrays, **counts,
                               texture_indices=texture_indices, normal_indices=normal_indices))
         for name in programs:
