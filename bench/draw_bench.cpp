@@ -16,6 +16,7 @@
 #include <GL/glext.h>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -223,6 +224,16 @@ void BareScreenFrame(benchmark::State& state)
 // objects and draws one bare frame of it under the camera the view opens it with. scripts/bench
 // runs the two apart, taking turns repetition by repetition.
 
+// Gives freed heap memory back to the system, as the view does a second after it drops a
+// model: each open on either side then starts as one a while after the last, on fresh pages,
+// not on the heaps the open before left behind.
+void TrimHeaps()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // Drops the view's model, so the next LoadModel reads the file again (the view does not read
 // the path it already shows).
 bool DropModel(MainGLCanvas_cls* view)
@@ -242,10 +253,12 @@ void LumoraOpenToFirstFrame(benchmark::State& state)
             return state.SkipWithError("the view has no context");
         // Whatever the last benchmark left to paint is painted before the timing starts.
         PumpUntil([] { return false; }, std::chrono::milliseconds(50));
-        const unsigned long shown = view->FramesShown();
+        TrimHeaps();
         const Clock::time_point start = Clock::now();
         if (view->LoadModel(path) != ModelProblem::None)
             return state.SkipWithError("missing input; run scripts/bench");
+        // Counted after the read: the view paints the scene it shows while a long read runs.
+        const unsigned long shown = view->FramesShown();
         const bool drawn = PumpUntil([&] { return view->FramesShown() > shown; });
         view->MakeCurrent();
         glFinish();
@@ -273,6 +286,7 @@ void ReferenceOpenToFirstFrame(benchmark::State& state)
     PumpUntil([] { return false; }, std::chrono::milliseconds(50));
     view->MakeCurrent();
     for (auto _ : state) {
+        TrimHeaps();
         const Clock::time_point start = Clock::now();
         MeshModel mesh;
         std::vector<MaterialRecord> materials;

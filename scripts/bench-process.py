@@ -228,9 +228,11 @@ def measured_run(command):
     return elapsed, usage.ru_maxrss, output
 
 
-def meshinfo_counts(line):
-    """positions, normals, normals generated, texture pairs, polygons, corners from
-    lumora-meshinfo's line for one file."""
+def meshinfo_counts(output):
+    """positions, normals, normals generated, texture pairs, polygons, corners from the
+    first line lumora-meshinfo prints for a file (the lines indented under it are the window's
+    report)."""
+    line = output.splitlines()[0] if output else ""
     def count(word):
         found = re.search(rf"\b{word} (\d+)", line)
         if not found:
