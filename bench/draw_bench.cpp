@@ -248,17 +248,21 @@ void LumoraOpenToFirstFrame(benchmark::State& state)
 {
     MainGLCanvas_cls* view = g_frame->glView;
     const wxString path = Input("bunny-4x3.obj");
+    // Frames of the old scene the view painted while the file was read beside it.
+    unsigned long paintsDuringRead = 0;
     for (auto _ : state) {
         if (!DropModel(view))
             return state.SkipWithError("the view has no context");
         // Whatever the last benchmark left to paint is painted before the timing starts.
         PumpUntil([] { return false; }, std::chrono::milliseconds(50));
         TrimHeaps();
+        const unsigned long before = view->FramesShown();
         const Clock::time_point start = Clock::now();
         if (view->LoadModel(path) != ModelProblem::None)
             return state.SkipWithError("missing input; run scripts/bench");
         // Counted after the read: the view paints the scene it shows while a long read runs.
         const unsigned long shown = view->FramesShown();
+        paintsDuringRead += shown - before;
         const bool drawn = PumpUntil([&] { return view->FramesShown() > shown; });
         view->MakeCurrent();
         glFinish();
@@ -266,6 +270,8 @@ void LumoraOpenToFirstFrame(benchmark::State& state)
         if (!drawn)
             return state.SkipWithError("the view drew no frame of the model");
     }
+    state.counters["paints_during_read"] =
+        benchmark::Counter(double(paintsDuringRead), benchmark::Counter::kAvgIterations);
 }
 
 void ReferenceOpenToFirstFrame(benchmark::State& state)
@@ -311,11 +317,17 @@ BENCHMARK_CAPTURE(ModelFrame, per_corner, false, false)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BareReference, far, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, batched_far, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, per_corner_far, false, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Three opens a repetition on both sides, so neither takes its count from its own first open.
 BENCHMARK(ReferenceOpenToFirstFrame)
     ->Name("OpenToFirstFrame/reference")
     ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
-BENCHMARK(LumoraOpenToFirstFrame)->Name("OpenToFirstFrame/lumora")->Unit(benchmark::kMillisecond)->UseManualTime();
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(LumoraOpenToFirstFrame)
+    ->Name("OpenToFirstFrame/lumora")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {
