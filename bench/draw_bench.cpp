@@ -8,11 +8,15 @@
 // ScreenFrame/bare draws the same quad through the same texts compiled in a context of its
 // own, on a canvas of the view's size (bench/BareScreen.h). scripts/bench runs these two
 // apart, taking turns repetition by repetition.
+//
+// Opening the tiled bunny until its first frame is on screen (OpenToFirstFrame, below), the
+// view beside a bare reading and drawing of the same file; also run apart, taking turns.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include "bench/BareScreen.h"
 #include "bench/BenchWindow.h"
 #include "model/Material.h"
+#include "model/ModelFile.h"
 #include "render/GLEntryPoints.h"
 #include "render/MainGLCanvas_cls.h"
 
@@ -68,6 +73,36 @@ void ModelFrame(benchmark::State& state, bool batched, bool far)
     view->Model().SetBatchedDraw(true);
 }
 
+// One frame of the view's own set-up and clear with the model's triangles drawn from buffers
+// instead of through the view, under the camera, light and material RenderFrame sets; the
+// view draws whatever built-in object its kind names, so callers choose kind 3 (none).
+void DrawBareFrame(MainGLCanvas_cls* view, const BareBuffers& buffers)
+{
+    const wxString file = view->Model().m_fileName;
+    view->Model().m_fileName.clear();
+    view->DrawFrame();
+    const ViewState& v = view->Control().m_view;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixd(ViewRotation(v).data());
+    glTranslated(-v.eye.x, -v.eye.y, -v.eye.z);
+    static const GLfloat kLight[4] = {2.0f, 1.5f, 1.0f, 0.0f}, kWhite[4] = {1, 1, 1, 1};
+    static const GLfloat kAmbient[4] = {0.5f, 0.2f, 0.1f, 1}, kDiffuse[4] = {0.2f, 0.5f, 0.8f, 1};
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, kLight);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
+    buffers.Draw();
+    glPopAttrib();
+    glPopMatrix();
+    view->Model().m_fileName = file;
+}
+
 // The same triangles as one buffer-object draw, inside the view's own frame set-up.
 void BareReference(benchmark::State& state, bool far)
 {
@@ -77,34 +112,10 @@ void BareReference(benchmark::State& state, bool far)
         return state.SkipWithError("missing input or buffer objects");
     view->MakeCurrent();
     BareBuffers buffers(mesh);
-    // Draw nothing of the model through the view itself: only its frame set-up and clear.
-    const wxString file = view->Model().m_fileName;
     for (auto _ : state) {
-        view->Model().m_fileName.clear();
         view->SetObjectKind(3);  // draws no built-in object either
-        view->DrawFrame();
-        // The frame's own camera, light and material, as RenderFrame sets them.
-        const ViewState& v = view->Control().m_view;
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadMatrixd(ViewRotation(v).data());
-        glTranslated(-v.eye.x, -v.eye.y, -v.eye.z);
-        static const GLfloat kLight[4] = {2.0f, 1.5f, 1.0f, 0.0f}, kWhite[4] = {1, 1, 1, 1};
-        static const GLfloat kAmbient[4] = {0.5f, 0.2f, 0.1f, 1}, kDiffuse[4] = {0.2f, 0.5f, 0.8f, 1};
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glLightfv(GL_LIGHT0, GL_POSITION, kLight);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, kWhite);
-        glLightfv(GL_LIGHT0, GL_SPECULAR, kWhite);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kAmbient);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kDiffuse);
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, kShininess);
-        buffers.Draw();
-        glPopAttrib();
-        glPopMatrix();
+        DrawBareFrame(view, buffers);
         glFinish();
-        view->Model().m_fileName = file;
     }
     buffers.Delete();
 }
@@ -205,6 +216,97 @@ void BareScreenFrame(benchmark::State& state)
     PumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
+// Opening the tiled bunny until the first frame that shows it has been drawn and swapped,
+// both sides timed from the moment a file has been chosen. OpenToFirstFrame/lumora is the
+// view opening it as Object > open does after its chooser: LoadModel, then the paint it asks
+// for, which checks the model and makes its buffers before drawing. OpenToFirstFrame/reference
+// reads the same file with ReadModelFile (normals and checks included), puts it in buffer
+// objects and draws one bare frame of it under the camera the view opens it with. scripts/bench
+// runs the two apart, taking turns repetition by repetition.
+
+// Gives freed heap memory back to the system, as the view does a second after it drops a
+// model: each open on either side then starts as one a while after the last, on fresh pages,
+// not on the heaps the open before left behind.
+void TrimHeaps()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Drops the view's model, so the next LoadModel reads the file again (the view does not read
+// the path it already shows).
+bool DropModel(MainGLCanvas_cls* view)
+{
+    if (!view->MakeCurrent())
+        return false;
+    view->Model().Clear();
+    return true;
+}
+
+void LumoraOpenToFirstFrame(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    const wxString path = Input("bunny-4x3.obj");
+    // Frames of the old scene the view painted while the file was read beside it.
+    unsigned long paintsDuringRead = 0;
+    for (auto _ : state) {
+        if (!DropModel(view))
+            return state.SkipWithError("the view has no context");
+        // Whatever the last benchmark left to paint is painted before the timing starts.
+        PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        TrimHeaps();
+        const unsigned long before = view->FramesShown();
+        const Clock::time_point start = Clock::now();
+        if (view->LoadModel(path) != ModelProblem::None)
+            return state.SkipWithError("missing input; run scripts/bench");
+        // Counted after the read: the view paints the scene it shows while a long read runs.
+        const unsigned long shown = view->FramesShown();
+        paintsDuringRead += shown - before;
+        const bool drawn = PumpUntil([&] { return view->FramesShown() > shown; });
+        view->MakeCurrent();
+        glFinish();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (!drawn)
+            return state.SkipWithError("the view drew no frame of the model");
+    }
+    state.counters["paints_during_read"] =
+        benchmark::Counter(double(paintsDuringRead), benchmark::Counter::kAvgIterations);
+}
+
+void ReferenceOpenToFirstFrame(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    const std::string path = Input("bunny-4x3.obj");
+    // The camera the view opens the model with, for the bare frame.
+    if (!DropModel(view) || view->LoadModel(path) != ModelProblem::None || !g_gl.glGenBuffersARB)
+        return state.SkipWithError("missing input, context or buffer objects");
+    const ViewState opened = view->Control().m_view;
+    // The view's frame draws neither its model nor a built-in object; choosing none resets
+    // the camera, so the opened one is put back.
+    const wxString file = view->Model().m_fileName;
+    view->Model().m_fileName.clear();
+    view->SetObjectKind(3);
+    view->SetView(opened);
+    view->Model().m_fileName = file;
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    view->MakeCurrent();
+    for (auto _ : state) {
+        TrimHeaps();
+        const Clock::time_point start = Clock::now();
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        if (!ReadModelFile(path, mesh, materials).read)
+            return state.SkipWithError("the input could not be read");
+        BareBuffers buffers(mesh);
+        DrawBareFrame(view, buffers);
+        view->SwapBuffers();
+        glFinish();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        buffers.Delete();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BareScreenFrame)->Name("ScreenFrame/bare")->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -215,6 +317,17 @@ BENCHMARK_CAPTURE(ModelFrame, per_corner, false, false)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BareReference, far, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, batched_far, true, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, per_corner_far, false, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// Three opens a repetition on both sides, so neither takes its count from its own first open.
+BENCHMARK(ReferenceOpenToFirstFrame)
+    ->Name("OpenToFirstFrame/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(LumoraOpenToFirstFrame)
+    ->Name("OpenToFirstFrame/lumora")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv)
 {

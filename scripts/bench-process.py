@@ -5,7 +5,7 @@ and resident memory.
 Run from the project root inside a display (scripts/bench runs it under Xvfb):
 
     scripts/bench-process.py BUILD_DIR OUT.json [--runs N] [--idle-runs N] [--idle-seconds S]
-                             [--memory-runs N] [--only startup,idle,animate,memory]
+                             [--memory-runs N] [--open-runs N] [--only startup,idle,animate,memory,open]
 
 Start-up: each program is started N times, Lumora and the minimal GL program taking turns;
 each run is the time from just before the process is created to the first frame it reports
@@ -30,13 +30,26 @@ CPU time paid for.
 Memory: bench/memory_bench is run N times each way (Lumora's model and view, and the bare
 reference); see that program for what the figures mean.
 
+Open: opening a large OBJ file as a whole process, on the tiled bunny (positions only, so
+normals are generated) and the tiled teapot (v/t/n quads): lumora-meshinfo (Lumora's whole
+reading of a model: read, normals when the file has none, the checks before drawing,
+trimming), bench/tinyobj_open (tinyobjloader plus the same normal generation) and
+bench/assimp_open (assimp, triangulating and making smooth normals) take turns, --open-runs
+times each after one unmeasured run of each that warms the page cache. Each run gives the
+wall time from just before the process is created until it is reaped, and its peak resident
+memory (ru_maxrss of wait4). Open/arrays_NAME is the size of the arrays Lumora keeps for the
+model, worked out from the counts lumora-meshinfo prints and the form of the file's first
+face line; the peaks are compared with it.
+
 Writes {"figures": [...]} with the median of every figure, the runs it took and the
 reference it is compared with; scripts/bench-table.py prints them.
 """
 import argparse
+import ctypes
 import glob
 import json
 import os
+import re
 import select
 import shutil
 import signal
@@ -177,6 +190,136 @@ def figure(name, values, unit, reference="", **extra):
             "reference": reference, "values": values, **extra}
 
 
+# The large OBJ inputs of the open figures: file, figure suffix.
+OPEN_INPUTS = (("bunny-4x3.obj", "bunny_4x3"), ("teapot-6x5.obj", "teapot_6x5"))
+PR_SET_CHILD_SUBREAPER = 36
+
+
+def set_child_subreaper(on):
+    """Orphaned descendants come to this process to be reaped (see measured_run)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.prctl(PR_SET_CHILD_SUBREAPER, 1 if on else 0, 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+def measured_run(command):
+    """Runs command to its end: (wall ms, peak resident KB, its output).
+
+    A child started from Python begins as a (v)fork of this interpreter, and Linux keeps the
+    interpreter's resident size as the child's starting peak across exec: ru_maxrss would never
+    read below some 14 MB. So a shell starts the command in the background and ends at once;
+    the command, left an orphan, comes back to this process (a child subreaper, see
+    set_child_subreaper), which reaps it with wait4 and reads the peak of the command alone.
+    The shell costs every program the same few milliseconds: the open figures record it as
+    spawn_ms, the median time of /bin/true started this way in the same turns.
+    """
+    begin = time.monotonic()
+    shell = subprocess.Popen(["/bin/sh", "-c", '"$@" & echo $! >&2', "sh", *command], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, text=True)
+    pid = int(shell.stderr.readline())
+    shell.wait()
+    output = shell.stdout.read()  # until the command ends and closes the pipe
+    _, status, usage = os.wait4(pid, 0)
+    elapsed = (time.monotonic() - begin) * 1000.0
+    shell.stderr.close()
+    shell.stdout.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise RuntimeError(f"{' '.join(command)} failed with status {os.waitstatus_to_exitcode(status)}")
+    return elapsed, usage.ru_maxrss, output
+
+
+def meshinfo_counts(output):
+    """positions, normals, normals generated, texture pairs, polygons, corners from the
+    first line lumora-meshinfo prints for a file (the lines indented under it are the window's
+    report)."""
+    line = output.splitlines()[0] if output else ""
+    def count(word):
+        found = re.search(rf"\b{word} (\d+)", line)
+        if not found:
+            raise RuntimeError(f"no {word} count in lumora-meshinfo's line: {line.strip()}")
+        return int(found.group(1))
+
+    polygons = corners = 0
+    found = re.search(r"\bpolygons((?: \d+ x \d+)+)", line)
+    if not found:
+        raise RuntimeError(f"no polygon counts in lumora-meshinfo's line: {line.strip()}")
+    for number, k in re.findall(r"(\d+) x (\d+)", found.group(1)):
+        polygons += int(number)
+        corners += int(number) * int(k)
+    return {"positions": count("positions"), "normals": count("normals"), "generated": "generated" in line,
+            "texcoords": count("texcoords"), "polygons": polygons, "corners": corners}
+
+
+def face_form(path):
+    """Whether the first face line names texture and normal indices (v/t, v//n, v/t/n)."""
+    with open(path, encoding="latin-1") as f:
+        for line in f:
+            words = line.split()
+            if words and words[0] == "f" and len(words) > 1:
+                parts = words[1].split("/")
+                return len(parts) > 1 and parts[1] != "", len(parts) > 2 and parts[2] != ""
+    return False, False
+
+
+def model_array_bytes(counts, texture_indices, normal_indices):
+    """The bytes of the arrays Lumora keeps for a model: positions, normals (generated ones
+    follow the positions, and the face lines' normal indices are then dropped), texture pairs,
+    one 4-byte index per corner in each index array the faces carry, and one command entry per
+    polygon (the few material switches left out)."""
+    index_arrays = 1 + int(texture_indices) + int(normal_indices and not counts["generated"])
+    return (12 * counts["positions"] + 12 * counts["normals"] + 8 * counts["texcoords"] +
+            4 * counts["corners"] * index_arrays + 4 * counts["polygons"])
+
+
+def open_figures(build, runs):
+    set_child_subreaper(True)
+    try:
+        return measure_open(build, runs)
+    finally:
+        set_child_subreaper(False)
+
+
+def measure_open(build, runs):
+    figures = []
+    for file_name, suffix in OPEN_INPUTS:
+        path = f"{build}/inputs/{file_name}"
+        if not os.path.isfile(path):
+            raise RuntimeError(f"{path} is missing; scripts/bench makes it")
+        programs = {"meshinfo": [f"{build}/lumora-meshinfo", path], "tinyobj": [f"{build}/bench/tinyobj_open", path],
+                    "assimp": [f"{build}/bench/assimp_open", path]}
+        # One unmeasured run of each puts the file in the page cache; meshinfo's gives the counts.
+        outputs = {name: measured_run(command)[2] for name, command in programs.items()}
+        counts = meshinfo_counts(outputs["meshinfo"])
+        texture_indices, normal_indices = face_form(path)
+        arrays = model_array_bytes(counts, texture_indices, normal_indices)
+        times = {name: [] for name in programs}
+        peaks = {name: [] for name in programs}
+        spawn = []
+        for i in range(runs):
+            spawn.append(measured_run(["/bin/true"])[0])
+            order = list(programs.items())
+            if i % 2:
+                order.reverse()
+            for name, command in order:
+                ms, peak_kb, _ = measured_run(command)
+                times[name].append(ms)
+                peaks[name].append(peak_kb * 1024 / 1e6)
+        spawn_ms = statistics.median(spawn)
+        figures.append(figure(f"Open/tinyobj_{suffix}", times["tinyobj"], "ms", output=outputs["tinyobj"].strip(),
+                              spawn_ms=spawn_ms))
+        figures.append(figure(f"Open/assimp_{suffix}", times["assimp"], "ms", output=outputs["assimp"].strip(),
+                              spawn_ms=spawn_ms))
+        figures.append(figure(f"Open/meshinfo_{suffix}", times["meshinfo"], "ms", f"Open/tinyobj_{suffix}",
+                              output=outputs["meshinfo"].strip(), spawn_ms=spawn_ms))
+        figures.append(figure(f"Open/meshinfo_vs_assimp_{suffix}", times["meshinfo"], "ms", f"Open/assimp_{suffix}",
+                              spawn_ms=spawn_ms))
+        figures.append(figure(f"Open/arrays_{suffix}", [arrays / 1e6], "MB", bytes=arrays, **counts,
+                              texture_indices=texture_indices, normal_indices=normal_indices))
+        for name in programs:
+            figures.append(figure(f"Open/{name}_peak_{suffix}", peaks[name], "MB", f"Open/arrays_{suffix}"))
+    return figures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -185,7 +328,8 @@ def main():
     parser.add_argument("--idle-runs", type=int, default=3)
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--memory-runs", type=int, default=3)
-    parser.add_argument("--only", default="startup,idle,animate,memory")
+    parser.add_argument("--open-runs", type=int, default=7)
+    parser.add_argument("--only", default="startup,idle,animate,memory,open")
     args = parser.parse_args()
     parts = set(args.only.split(","))
     lumora = [f"{args.build}/Lumora"]
@@ -278,6 +422,9 @@ def main():
                               resident_mb=[r["resident_mb"] for r in runs["lumora"]]))
         figures.append(figure("Memory/bare_peak", [r["peak_mb"] for r in runs["bare"]], "MB", "Memory/arrays",
                               resident_mb=[r["resident_mb"] for r in runs["bare"]]))
+
+    if "open" in parts:
+        figures += open_figures(args.build, args.open_runs)
 
     with open(args.out, "w") as f:
         json.dump({"figures": figures}, f, indent=1)

@@ -25,6 +25,7 @@ REFERENCES = {
     "ModelFrame/batched_far": "BareReference/far",
     "ModelFrame/per_corner_far": "ModelFrame/batched_far",
     "ScreenFrame/lumora": "ScreenFrame/bare",
+    "OpenToFirstFrame/lumora": "OpenToFirstFrame/reference",
     "Rebuild/lumora": "Rebuild/bare",
     "Rebuild/live_past_delay": "Rebuild/lumora",
     "Rebuild/lumora_shader_cache": "Rebuild/bare_shader_cache",
