@@ -415,13 +415,15 @@ def main():
                 runs[way] += memory(args.build, way, 1)
         arrays = [r["arrays_mb"] for r in runs["lumora"]]
         detail = {k: v for k, v in runs["lumora"][0].items() if k.endswith("_mb") and k not in
-                  ("peak_mb", "load_peak_mb", "resident_mb", "before_mb")}
+                  ("peak_mb", "load_peak_mb", "resident_mb", "before_mb", "cleared_mb")}
         figures.append(figure("Memory/arrays", arrays, "MB", **detail))
         figures.append(figure("Memory/load_peak", [r["load_peak_mb"] for r in runs["lumora"]], "MB", "Memory/arrays"))
         figures.append(figure("Memory/peak", [r["peak_mb"] for r in runs["lumora"]], "MB", "Memory/arrays",
                               resident_mb=[r["resident_mb"] for r in runs["lumora"]]))
         figures.append(figure("Memory/bare_peak", [r["peak_mb"] for r in runs["bare"]], "MB", "Memory/arrays",
                               resident_mb=[r["resident_mb"] for r in runs["bare"]]))
+        # What stays with the process once the model is dropped for the sphere and given back.
+        figures.append(figure("Memory/after_drop", [r["cleared_mb"] for r in runs["lumora"]], "MB", "Memory/arrays"))
 
     if "open" in parts:
         figures += open_figures(args.build, args.open_runs)
