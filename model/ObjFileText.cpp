@@ -143,7 +143,9 @@ bool ReadObjText(const std::string& path, ObjFileAccess access, size_t blockByte
                  const ReadProgress& progress)
 {
     MappedFile mapped;
-    if (access == ObjFileAccess::Blocks || !mapped.Open(path))
-        return ReadObjBlocks(path, blockBytes, runs, progress);
-    return ReadObjMapped(mapped, blockBytes, runs, progress);
+    const bool read = access == ObjFileAccess::Blocks || !mapped.Open(path)
+                          ? ReadObjBlocks(path, blockBytes, runs, progress)
+                          : ReadObjMapped(mapped, blockBytes, runs, progress);
+    runs.OnProgress({});  // it speaks of what is gone now
+    return read;
 }

@@ -278,4 +278,36 @@ TEST_F(ModelProgress, RisesToTheFileSizeAndStopsWhenTold)
     }
 }
 
+// A file read in blocks (what cannot be mapped) tells its progress across the blocks, up to its
+// size, and stops between runs as a mapped one does.
+TEST_F(ModelProgress, BlocksTellTheirPlaceInTheFile)
+{
+    const std::string path = m_folder.Write("grid.obj", Grid(300));
+    const uint64_t fileSize = std::filesystem::file_size(path);
+    const auto noLibrary = [](const std::string&, std::vector<char>&) { return false; };
+    const auto noFile = [](const std::string&) { return false; };
+    std::vector<uint64_t> heard;
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    ObjReadInfo info;
+    ASSERT_TRUE(ReadObjFile(path, "./", noLibrary, noFile, mesh, materials, info, 1 << 20, ObjFileAccess::Blocks,
+                            [&](uint64_t read, uint64_t size) {
+                                EXPECT_EQ(size, fileSize);
+                                heard.push_back(read);
+                                return true;
+                            }));
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), fileSize);
+
+    MeshModel stopped;
+    ObjReadInfo stoppedInfo;
+    size_t calls = 0;
+    EXPECT_FALSE(ReadObjFile(path, "./", noLibrary, noFile, stopped, materials, stoppedInfo, 1 << 20,
+                             ObjFileAccess::Blocks, [&](uint64_t, uint64_t) { return ++calls < 3; }));
+    EXPECT_TRUE(stoppedInfo.stopped);
+    EXPECT_EQ(calls, 3u);
+    EXPECT_TRUE(stopped.positions.empty());
+}
+
 }  // namespace
