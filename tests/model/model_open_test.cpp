@@ -67,7 +67,8 @@ MeshModel ReadRaw(const std::string& path, size_t& materialCount)
 void ExpectSameBits(const std::vector<float>& a, const std::vector<float>& b, const std::string& where)
 {
     ASSERT_EQ(a.size(), b.size()) << where;
-    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0) << where;
+    // An empty array may have no storage at all, which memcmp must not be given.
+    EXPECT_TRUE(a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0) << where;
 }
 
 TEST(ModelOpen, NormalsAndChecksOnSeveralThreadsEqualOneThreadBitForBit)
