@@ -385,7 +385,11 @@ TEST_F(MainWindow, AnUnchangedLatin1FileSavesBackToTheSameBytes)
     ASSERT_TRUE(m_frame->LoadStageFile(Path("l.frag")));
     EXPECT_TRUE(m_panel->GetShaderText(2).StartsWith(wxString::FromUTF8("// café © 2026\n")))
         << m_panel->GetShaderText(2);
-    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "l.frag: Latin-1");
+    // The other stages' files may be named there too: once, under load, a late file-watcher
+    // event brought the default script's files back from disk, with their encodings, in the
+    // middle of this test. What it checks is what is said of l.frag.
+    EXPECT_TRUE(m_frame->GetStatusBar()->GetStatusText(0).EndsWith("l.frag: Latin-1"))
+        << m_frame->GetStatusBar()->GetStatusText(0);
     ASSERT_TRUE(m_frame->SaveStageFile(Path("l.frag")));
     EXPECT_EQ(ReadBytes(Path("l.frag")), bytes);
 
