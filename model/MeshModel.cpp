@@ -86,6 +86,16 @@ Float4 FaceNormal(const float* a, const float* b, const float* c)
     return Float4{n[0] / length, n[1] / length, n[2] / length, 0.0f};
 }
 
+// Makes the running mean at out, of count - 1 face normals so far, the mean of count with face.
+// The three axes in one vector operation: one division a corner instead of three, each lane
+// rounded exactly as the single float would be.
+void AddToMean(float* out, uint32_t count, Float4 face)
+{
+    const float n = static_cast<float>(count);
+    const Float4 mean = (Float4{out[0], out[1], out[2], 0.0f} * (n - 1) + face) / n;
+    std::memcpy(out, &mean, 3 * sizeof(float));
+}
+
 // Scales n to unit length; (0, 0, 1) where it has none.
 void Normalise(float* n)
 {
@@ -166,20 +176,13 @@ void MeshModel::GenerateNormalsInPieces(size_t pieces)
                 continue;
             const Float4 face = FaceNormal(&positions[3 * size_t(corners[0])], &positions[3 * size_t(corners[1])],
                                            &positions[3 * size_t(corners[2])]);
-            // The three axes in one vector operation: one division a corner instead of three,
-            // each lane rounded exactly as the single float would be.
             for (size_t corner = 0; corner < k; ++corner) {
                 const int32_t p = corners[corner];
                 if (!mine(p))
                     continue;
                 if (touched[p] != UINT32_MAX)
                     ++touched[p];
-                float* out = &normals[3 * size_t(p)];
-                const float count = static_cast<float>(touched[p]);
-                const Float4 mean = (Float4{out[0], out[1], out[2], 0.0f} * (count - 1) + face) / count;
-                out[0] = mean[0];
-                out[1] = mean[1];
-                out[2] = mean[2];
+                AddToMean(&normals[3 * size_t(p)], touched[p], face);
             }
         }
         for (size_t v = from; v < to; ++v)
@@ -246,10 +249,7 @@ void GenerateMissingNormals(MeshModel& mesh, const std::vector<CommandEntry>& re
             }
             mesh.normalIndices[c] = normal;
             const size_t slot = size_t(normal) - normalsBefore;
-            const float count = static_cast<float>(++touched[slot]);
-            float* out = &mesh.normals[3 * size_t(normal)];
-            const Float4 mean = (Float4{out[0], out[1], out[2], 0.0f} * (count - 1) + face) / count;
-            std::memcpy(out, &mean, 3 * sizeof(float));
+            AddToMean(&mesh.normals[3 * size_t(normal)], ++touched[slot], face);
         }
     }
     for (size_t n = normalsBefore; n < mesh.NormalCount(); ++n)
