@@ -131,6 +131,7 @@ public:
         }
         return 0;
     }
+    int32_t Int32At(const char* p) const { return Load<int32_t>(p); }
     float FloatAt(const char* p, PlyType type) const
     {
         return type == PlyType::Float32 ? Load<float>(p) : float(ValueAt(p, type));
@@ -374,6 +375,12 @@ private:
         const auto indices = std::find_if(element.properties.begin(), element.properties.end(), IsFaceIndexList);
         if (indices == element.properties.end())
             return SkipItems(element);
+        if constexpr (std::is_same_v<Data, BinaryData>) {
+            const bool fourByteIndices = indices->type == PlyType::Int32 || indices->type == PlyType::UInt32;
+            const bool integerCount = indices->countType != PlyType::Float32 && indices->countType != PlyType::Float64;
+            if (element.properties.size() == 1 && fourByteIndices && integerCount)
+                return ReadPackedFaces(*indices, element.count);
+        }
         for (uint64_t item = 0; item < element.count; ++item) {
             const size_t corners = m_mesh.positionIndices.size();
             for (const PlyProperty& property : element.properties) {
@@ -393,6 +400,33 @@ private:
                 }
             }
             m_mesh.commands.push_back(static_cast<int32_t>(m_mesh.positionIndices.size() - corners));
+        }
+        return true;
+    }
+
+    // Binary faces that are nothing but a list of 4-byte indices, as nearly every file has
+    // them: the indices are copied out without a conversion through double.
+    bool ReadPackedFaces(const PlyProperty& list, uint64_t count)
+    {
+        const bool unsignedIndices = list.type == PlyType::UInt32;
+        for (uint64_t item = 0; item < count; ++item) {
+            double k = 0;
+            if (!m_data.Next(list.countType, k) || k < 0 || k > double(INT32_MAX))
+                return false;
+            const size_t corners = size_t(k);
+            if (m_data.Left() / 4 < corners)
+                return false;
+            const size_t at = m_mesh.positionIndices.size();
+            m_mesh.positionIndices.resize(at + corners);
+            int32_t* out = m_mesh.positionIndices.data() + at;
+            const char* in = m_data.Position();
+            for (size_t c = 0; c < corners; ++c) {
+                const int32_t index = m_data.Int32At(in + 4 * c);
+                // Past INT32_MAX as unsigned, or negative: names nothing.
+                out[c] = index >= 0 || !unsignedIndices ? std::max(index, int32_t(-1)) : -1;
+            }
+            m_data.Skip(4 * corners);
+            m_mesh.commands.push_back(static_cast<int32_t>(corners));
         }
         return true;
     }
