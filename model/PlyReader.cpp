@@ -247,7 +247,8 @@ private:
         if (!property.list)
             return SkipValue(property.type);
         double count = 0;
-        if (!m_data.Next(property.countType, count) || count < 0)
+        // No list holds more entries than an unsigned int counts (a float count may say NaN).
+        if (!m_data.Next(property.countType, count) || !(count >= 0 && count <= double(UINT32_MAX)))
             return false;
         for (uint64_t i = 0; i < uint64_t(count); ++i)
             if (!SkipValue(property.type))
@@ -393,7 +394,7 @@ private:
                 }
                 double count = 0;
                 // A polygon no command entry holds is as good as data that ends here.
-                if (!m_data.Next(property.countType, count) || count < 0 || count > double(INT32_MAX) ||
+                if (!m_data.Next(property.countType, count) || !(count >= 0 && count <= double(INT32_MAX)) ||
                     !ReadIndices(property.type, uint64_t(count))) {
                     m_mesh.positionIndices.resize(corners);
                     return false;
@@ -411,7 +412,7 @@ private:
         const bool unsignedIndices = list.type == PlyType::UInt32;
         for (uint64_t item = 0; item < count; ++item) {
             double k = 0;
-            if (!m_data.Next(list.countType, k) || k < 0 || k > double(INT32_MAX))
+            if (!m_data.Next(list.countType, k) || !(k >= 0 && k <= double(INT32_MAX)))
                 return false;
             const size_t corners = size_t(k);
             if (m_data.Left() / 4 < corners)

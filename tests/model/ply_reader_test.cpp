@@ -385,6 +385,15 @@ TEST_F(PlyFiles, HostileFilesKeepWhatIsWholeAndSaySo)
         "element face 2\nproperty list uchar int vertex_indices\nend_header\n";
     listOf255 += char(255);
     listOf255 += std::string(12, '\0');
+    // A float list count that is no number at all.
+    std::string nanCount =
+        "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+        "property float y\nproperty float z\nelement face 1\n"
+        "property list float int vertex_indices\nend_header\n";
+    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, std::nanf("")})
+        nanCount.append(reinterpret_cast<const char*>(&f), 4);
+    for (int32_t i : {0, 1, 2})
+        nanCount.append(reinterpret_cast<const char*>(&i), 4);
     const struct {
         const char* name;
         std::string bytes;
@@ -400,6 +409,7 @@ TEST_F(PlyFiles, HostileFilesKeepWhatIsWholeAndSaySo)
          3, 1, 0, "Model read"},
         {"a word where a number stands", triangle + "3 0 one 2\n", ModelProblem::Unreadable, 0, 0, 0, "at line 13"},
         {"counts of four thousand million", liarData, ModelProblem::NoFaces, 0, 0, 0, "no faces"},
+        {"a list count that is not a number", nanCount, ModelProblem::NoFaces, 3, 0, 0, "no faces"},
         {"a list of 255 with its data missing", listOf255, ModelProblem::NoFaces, 0, 0, 0, "no faces"},
         {"data that ends inside a face",
          std::string(triangle).replace(triangle.find("face 1"), 6, "face 2") + "3 0 1 2\n4 0 1", ModelProblem::None, 3,
