@@ -1105,9 +1105,10 @@ void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
     m_fileDialog->Dialog()->SetMessage(_("Open Wavfront .obj File"));
     // The caption and the first entry keep their old words ("Wavfront" included): users and
     // scripts know the dialog by them.
-    m_fileDialog->Dialog()->SetWildcard("Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") +
-                                        " (*.pov;*.inc)|*.pov;*.inc|" + _("All supported models") +
-                                        " (*.obj;*.pov;*.inc)|*.obj;*.pov;*.inc|" + _("All files") + " (*)|*");
+    m_fileDialog->Dialog()->SetWildcard(
+        "Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") + " (*.pov;*.inc)|*.pov;*.inc|" + _("PLY file") +
+        " (*.ply)|*.ply;*.PLY|" + _("All supported models") +
+        " (*.obj;*.pov;*.inc;*.ply)|*.obj;*.pov;*.inc;*.ply;*.PLY|" + _("All files") + " (*)|*");
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
     OpenModel(m_fileDialog->GetPath());

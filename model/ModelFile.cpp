@@ -11,6 +11,7 @@
 #include "model/MappedFile.h"
 #include "model/Mesh2Reader.h"
 #include "model/ObjReader.h"
+#include "model/PlyReader.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ ModelKind ModelKindOfPath(const std::string& path)
         return ModelKind::Obj;
     if (ext == "pov" || ext == "POV")
         return ModelKind::Mesh2;
+    if (ext == "ply" || ext == "PLY")
+        return ModelKind::Ply;
     return ModelKind::None;
 }
 
@@ -166,7 +169,8 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             result.normalsGenerated = true;
         }
     } else {
-        // Parsed where the page cache holds it when the file can be mapped, else copied in.
+        // mesh2 and PLY: parsed where the page cache holds it when the file can be mapped, else
+        // copied in.
         MappedFile mapped;
         std::vector<char> bytes;
         const bool inPlace = mapped.Open(path);
@@ -175,22 +179,40 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
         result.opened = true;
         const char* text = inPlace ? mapped.begin() : bytes.data();
         const char* textEnd = inPlace ? mapped.end() : bytes.data() + bytes.size();
-        Mesh2Progress told;
-        if (progress)
-            told = [&](const char* readUpTo) { return progress(static_cast<uint64_t>(readUpTo - text), size); };
-        Mesh2ReadInfo info = ParseMesh2(text, textEnd, mesh, kFaceRunBytes, told);
-        info.readable = info.readable && !mapped.Changed();  // shortened under the reader: not the file
-        if (!info.readable) {
-            if (info.unreadableAt && !mapped.Changed())
-                result.unreadableLine = LineAt(text, info.unreadableAt);
-            result.stopped = info.stopped;
+        // What the reader of the file's kind gives: whether it read the file, and where it met
+        // what it cannot read.
+        bool readable = false, stopped = false;
+        const char* unreadableAt = nullptr;
+        std::string declaredName;
+        if (kind == ModelKind::Mesh2) {
+            Mesh2Progress told;
+            if (progress)
+                told = [&](const char* readUpTo) { return progress(static_cast<uint64_t>(readUpTo - text), size); };
+            const Mesh2ReadInfo info = ParseMesh2(text, textEnd, mesh, kFaceRunBytes, told);
+            readable = info.readable;
+            unreadableAt = info.unreadableAt;
+            stopped = info.stopped;
+            declaredName = info.declaredName;
+        } else {
+            const PlyReadInfo info = ParsePly(text, textEnd, mesh);
+            readable = info.readable;
+            unreadableAt = info.unreadableAt;
+        }
+        if (!readable || mapped.Changed()) {  // shortened under the reader: not the file
+            if (unreadableAt && !mapped.Changed())
+                result.unreadableLine = LineAt(text, unreadableAt);
+            result.stopped = stopped;
             ReleaseBytes(bytes);
             mesh.Clear();
             return result;
         }
         ReleaseBytes(bytes);
-        result.declaredName = info.declaredName;
+        result.declaredName = declaredName;
         AddDefaultMaterial(materials);
+        if (kind == ModelKind::Ply && mesh.normals.empty()) {
+            mesh.GenerateNormals();
+            result.normalsGenerated = true;
+        }
     }
     PrepareForDraw(mesh, materials.size(), &result.repairs);
     result.read = true;

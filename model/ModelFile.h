@@ -11,9 +11,10 @@
 #include "model/MtlReader.h"
 #include "model/ReadProgress.h"
 
-enum class ModelKind { None, Obj, Mesh2 };
+enum class ModelKind { None, Obj, Mesh2, Ply };
 
-// "obj" or "OBJ" and "pov" or "POV", exactly; anything else (such as "Obj") is no model.
+// "obj" or "OBJ", "pov" or "POV" and "ply" or "PLY", exactly; anything else (such as "Obj")
+// is no model.
 ModelKind ModelKindOfPath(const std::string& path);
 // The kind by the extension where it names one, else by the text: a file that declares a
 // mesh2 (the word "mesh2" followed by "{") is one, whatever its name (exported POV-Ray meshes
@@ -32,7 +33,7 @@ struct ModelReadResult {
     bool normalsGenerated = false;
     DrawRepairs repairs;          // what was dropped or mended to make the model safe to draw
     size_t unknownMaterials = 0;  // material switches naming materials no library defines
-    size_t unreadableLine = 0;    // mesh2: the line of the first list element that is not a plain number
+    size_t unreadableLine = 0;    // mesh2, PLY: the line of the first list element or value that is not a plain number
     bool outOfMemory = false;     // too big for the memory left: not read, and nothing kept
     bool stopped = false;         // progress stopped the read: nothing kept
 };

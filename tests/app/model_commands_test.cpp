@@ -232,6 +232,7 @@ TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
     EXPECT_TRUE(wildcard.StartsWith("Wavfront .obj file |*.obj|")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("|*.pov;*.inc|")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("|*.obj;*.pov;*.inc")) << wildcard;
+    EXPECT_TRUE(wildcard.Contains("(*.ply)|*.ply;*.PLY|")) << wildcard;
     PovObjectMesh_cls& model = m_view->Model();
     ASSERT_TRUE(model.HasModel());
     EXPECT_EQ(model.m_declaredName, "vase1");
@@ -328,6 +329,30 @@ TEST_F(ModelCommands, EscCancelsAReadAndLeavesTheShownModel)
     m_frame->OpenModel(big);
     EXPECT_EQ(m_view->Model().m_fileName, big);
     EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 491401 vertices, 490000 polygons"))
+        << m_frame->errorWindow->GetValue();
+}
+
+// A PLY model, little endian as scanners write them, opens through the dialog and draws.
+TEST_F(ModelCommands, APlyModelOpensAndDraws)
+{
+    const wxString square = Path("square.ply");
+    {
+        wxFFile out(square, "wb");
+        out.Write(
+            wxString("ply\nformat binary_little_endian 1.0\nelement vertex 4\nproperty float x\n"
+                     "property float y\nproperty float z\nelement face 1\n"
+                     "property list uchar int vertex_indices\nend_header\n"));
+        const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+        const unsigned char count = 4;
+        const int32_t indices[] = {0, 1, 2, 3};
+        out.Write(corners, sizeof corners);
+        out.Write(&count, 1);
+        out.Write(indices, sizeof indices);
+    }
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(square));
+    ASSERT_EQ(m_view->Model().m_fileName, square);
+    EXPECT_NE(PixelFrame(m_view).Centre(), kBackground);
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 1 polygons"))
         << m_frame->errorWindow->GetValue();
 }
 

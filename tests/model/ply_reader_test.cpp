@@ -1,0 +1,438 @@
+// The PLY reader: its header, every format and property type against the same models read
+// from OBJ, and files that lie about their sizes.
+
+#include "model/PlyReader.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/ModelFile.h"
+#include "model/ModelReport.h"
+#include "model/ObjReader.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::string kModels = LUMORA_MODELS_DIR "/";
+
+TEST(PlyHeader, ReadsElementsAndPropertiesOrRefuses)
+{
+    const std::string good =
+        "ply\r\nformat binary_big_endian 1.0\ncomment made by hand\nobj_info x\n"
+        "element vertex 8\nproperty float32 x\nproperty double y\nproperty uchar red\n"
+        "element face 6\nproperty list uint8 int vertex_indices\nproperty int flags\n"
+        "element edge 0\nend_header\n";
+    PlyHeader header;
+    ASSERT_TRUE(ReadPlyHeader(good.data(), good.data() + good.size(), header));
+    EXPECT_EQ(header.format, PlyFormat::BinaryBigEndian);
+    EXPECT_EQ(header.dataOffset, good.size());
+    const std::vector<PlyElement> elements = {
+        {"vertex",
+         8,
+         {{"x", PlyType::Float32, false, PlyType::UInt8},
+          {"y", PlyType::Float64, false, PlyType::UInt8},
+          {"red", PlyType::UInt8, false, PlyType::UInt8}}},
+        {"face",
+         6,
+         {{"vertex_indices", PlyType::Int32, true, PlyType::UInt8}, {"flags", PlyType::Int32, false, PlyType::UInt8}}},
+        {"edge", 0, {}},
+    };
+    EXPECT_EQ(header.elements, elements);
+
+    const struct {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"no magic", "format ascii 1.0\nend_header\n"},
+        {"magic with more", "ply 2\nformat ascii 1.0\nend_header\n"},
+        {"no format", "ply\nelement vertex 1\nproperty float x\nend_header\n"},
+        {"unknown format", "ply\nformat binary_middle_endian 1.0\nend_header\n"},
+        {"unknown type", "ply\nformat ascii 1.0\nelement vertex 1\nproperty half x\nend_header\n"},
+        {"unknown list type", "ply\nformat ascii 1.0\nelement f 1\nproperty list uchar quad v\nend_header\n"},
+        {"property before any element", "ply\nformat ascii 1.0\nproperty float x\nend_header\n"},
+        {"count no number", "ply\nformat ascii 1.0\nelement vertex many\nend_header\n"},
+        {"negative count", "ply\nformat ascii 1.0\nelement vertex -1\nend_header\n"},
+        {"unknown keyword", "ply\nformat ascii 1.0\nvertices 3\nend_header\n"},
+        {"no end_header", "ply\nformat ascii 1.0\nelement vertex 0\n"},
+        {"end_header at the very end", "ply\nformat ascii 1.0\nend_header"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(ReadPlyHeader(c.text.data(), c.text.data() + c.text.size(), header)) << c.name;
+        MeshModel mesh;
+        EXPECT_FALSE(ParsePly(c.text.data(), c.text.data() + c.text.size(), mesh).readable) << c.name;
+    }
+}
+
+// How a test model is written as PLY.
+struct PlyVariant {
+    const char* name;
+    PlyFormat format;
+    const char* positionType;  // every position property's
+    bool attributes;           // normals and texture coordinates, under the names below
+    const char* normalNames[3];
+    const char* texNames[2];
+    const char* countType;
+    const char* indexType;
+    const char* listName;
+    bool extraProperties;  // a colour among the vertex properties, a flag before the face list
+    bool extraElement;     // an element of edges between the vertices and the faces
+};
+
+void PutValue(std::string& out, PlyFormat format, const std::string& type, double value)
+{
+    if (format == PlyFormat::Ascii) {
+        char text[64];
+        if (type == "float" || type == "float32")
+            std::snprintf(text, sizeof text, "%.9g ", value);
+        else if (type == "double" || type == "float64")
+            std::snprintf(text, sizeof text, "%.17g ", value);
+        else
+            std::snprintf(text, sizeof text, "%lld ", static_cast<long long>(value));
+        out += text;
+        return;
+    }
+    char bytes[8];
+    size_t size = 0;
+    const auto put = [&](auto v) {
+        std::memcpy(bytes, &v, sizeof v);
+        size = sizeof v;
+    };
+    if (type == "float" || type == "float32")
+        put(float(value));
+    else if (type == "double" || type == "float64")
+        put(value);
+    else if (type == "uchar" || type == "uint8")
+        put(uint8_t(value));
+    else if (type == "char" || type == "int8")
+        put(int8_t(value));
+    else if (type == "ushort" || type == "uint16")
+        put(uint16_t(value));
+    else if (type == "short" || type == "int16")
+        put(int16_t(value));
+    else if (type == "uint" || type == "uint32")
+        put(uint32_t(value));
+    else
+        put(int32_t(value));
+    if ((format == PlyFormat::BinaryBigEndian) != (std::endian::native == std::endian::big))
+        std::reverse(bytes, bytes + size);
+    out.append(bytes, size);
+}
+
+void EndItem(std::string& out, PlyFormat format)
+{
+    if (format == PlyFormat::Ascii)
+        out += "\n";
+}
+
+// The model's positions and polygons as a PLY file; with attributes, a normal and a texture
+// coordinate made from each position.
+std::string PlyText(const MeshModel& mesh, const PlyVariant& v)
+{
+    const char* formats[] = {"ascii", "binary_little_endian", "binary_big_endian"};
+    std::string out = std::string("ply\nformat ") + formats[int(v.format)] + " 1.0\ncomment a test model\n";
+    out += "element vertex " + std::to_string(mesh.VertexCount()) + "\n";
+    if (v.extraProperties)
+        out += "property uchar red\n";
+    for (const char* axis : {"x", "y", "z"})
+        out += std::string("property ") + v.positionType + " " + axis + "\n";
+    if (v.attributes) {
+        for (const char* name : v.normalNames)
+            out += std::string("property float ") + name + "\n";
+        for (const char* name : v.texNames)
+            out += std::string("property double ") + name + "\n";
+    }
+    if (v.extraElement)
+        out += "element edge 2\nproperty int vertex1\nproperty list uchar int more\n";
+    size_t polygons = mesh.PolygonCount();
+    out += "element face " + std::to_string(polygons) + "\n";
+    if (v.extraProperties)
+        out += "property int flags\n";
+    out += std::string("property list ") + v.countType + " " + v.indexType + " " + v.listName + "\nend_header\n";
+    for (size_t i = 0; i < mesh.VertexCount(); ++i) {
+        const float* p = &mesh.positions[3 * i];
+        if (v.extraProperties)
+            PutValue(out, v.format, "uchar", 200);
+        for (int a = 0; a < 3; ++a)
+            PutValue(out, v.format, v.positionType, p[a]);
+        if (v.attributes) {
+            for (int a = 0; a < 3; ++a)
+                PutValue(out, v.format, "float", p[(a + 1) % 3]);
+            PutValue(out, v.format, "double", p[0] * 0.5f);
+            PutValue(out, v.format, "double", p[1] * 0.25f);
+        }
+        EndItem(out, v.format);
+    }
+    if (v.extraElement) {
+        for (int edge = 0; edge < 2; ++edge) {
+            PutValue(out, v.format, "int", edge);
+            PutValue(out, v.format, "uchar", 2);
+            PutValue(out, v.format, "int", 7);
+            PutValue(out, v.format, "int", 9);
+            EndItem(out, v.format);
+        }
+    }
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind != CommandKind::Polygon)
+            continue;
+        if (v.extraProperties)
+            PutValue(out, v.format, "int", -3);
+        PutValue(out, v.format, v.countType, double(entry.corners));
+        for (size_t c = entry.first; c < entry.first + entry.corners; ++c)
+            PutValue(out, v.format, v.indexType, mesh.positionIndices[c]);
+        EndItem(out, v.format);
+    }
+    return out;
+}
+
+MeshModel ReadObj(const std::string& path)
+{
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    ObjReadInfo info;
+    EXPECT_TRUE(ReadObjFile(
+        path, "./", [](const std::string&, std::vector<char>&) { return false; },
+        [](const std::string&) { return false; }, mesh, materials, info));
+    // Material switches are no part of a PLY file.
+    std::vector<int32_t> polygons;
+    for (const CommandEntry& entry : CommandEntries(mesh.commands))
+        if (entry.kind == CommandKind::Polygon)
+            polygons.push_back(int32_t(entry.corners));
+    mesh.commands = polygons;
+    return mesh;
+}
+
+const PlyVariant kVariants[] = {
+    {"ascii floats", PlyFormat::Ascii, "float", false, {}, {}, "uchar", "int", "vertex_indices", false, false},
+    {"binary little endian",
+     PlyFormat::BinaryLittleEndian,
+     "float",
+     false,
+     {},
+     {},
+     "uchar",
+     "int",
+     "vertex_indices",
+     false,
+     false},
+    {"binary big endian",
+     PlyFormat::BinaryBigEndian,
+     "float32",
+     false,
+     {},
+     {},
+     "uint8",
+     "int32",
+     "vertex_indices",
+     false,
+     false},
+    {"doubles, uint counts and indices, vertex_index",
+     PlyFormat::BinaryLittleEndian,
+     "double",
+     false,
+     {},
+     {},
+     "uint",
+     "uint",
+     "vertex_index",
+     false,
+     false},
+    {"short counts, extra properties and element",
+     PlyFormat::BinaryBigEndian,
+     "float",
+     false,
+     {},
+     {},
+     "ushort",
+     "int",
+     "vertex_indices",
+     true,
+     true},
+    {"ascii doubles, extras", PlyFormat::Ascii, "double", false, {}, {}, "int", "uint", "vertex_indices", true, true},
+    {"normals and u/v",
+     PlyFormat::BinaryLittleEndian,
+     "float",
+     true,
+     {"nx", "ny", "nz"},
+     {"u", "v"},
+     "uchar",
+     "int",
+     "vertex_indices",
+     false,
+     false},
+    {"normals and s/t, ascii",
+     PlyFormat::Ascii,
+     "float",
+     true,
+     {"nx", "ny", "nz"},
+     {"s", "t"},
+     "uchar",
+     "int",
+     "vertex_indices",
+     true,
+     false},
+    {"texture_u/texture_v, big endian",
+     PlyFormat::BinaryBigEndian,
+     "float",
+     true,
+     {"nx", "ny", "nz"},
+     {"texture_u", "texture_v"},
+     "uchar",
+     "int",
+     "vertex_indices",
+     false,
+     true},
+};
+
+TEST(PlyReader, EveryFormatAndTypeReadsWhatTheObjGives)
+{
+    for (const char* file : {"common-3d-test-models/suzanne.obj", "common-3d-test-models/stanford-bunny.obj",
+                             "tinyobjloader/models/cube.obj"}) {
+        const MeshModel obj = ReadObj(kModels + file);
+        ASSERT_GT(obj.PolygonCount(), 0u) << file;
+        for (const PlyVariant& v : kVariants) {
+            const std::string where = std::string(file) + ", " + v.name;
+            const std::string text = PlyText(obj, v);
+            MeshModel ply;
+            const PlyReadInfo info = ParsePly(text.data(), text.data() + text.size(), ply);
+            ASSERT_TRUE(info.readable) << where;
+            EXPECT_EQ(ply.positions, obj.positions) << where;
+            EXPECT_EQ(ply.positionIndices, obj.positionIndices) << where;
+            EXPECT_EQ(ply.commands, obj.commands) << where;
+            EXPECT_TRUE(ply.normalIndices.empty() && ply.texCoordIndices.empty()) << where;
+            if (!v.attributes) {
+                EXPECT_TRUE(ply.normals.empty() && ply.texCoords.empty()) << where;
+                continue;
+            }
+            ASSERT_EQ(ply.NormalCount(), obj.VertexCount()) << where;
+            ASSERT_EQ(ply.TexCoordCount(), obj.VertexCount()) << where;
+            for (size_t i = 0; i < obj.VertexCount(); ++i) {
+                const float* p = &obj.positions[3 * i];
+                ASSERT_EQ(ply.normals[3 * i], p[1]) << where << ", vertex " << i;
+                ASSERT_EQ(ply.normals[3 * i + 2], p[0]) << where << ", vertex " << i;
+                ASSERT_EQ(ply.texCoords[2 * i], p[0] * 0.5f) << where << ", vertex " << i;
+                ASSERT_EQ(ply.texCoords[2 * i + 1], p[1] * 0.25f) << where << ", vertex " << i;
+            }
+        }
+    }
+}
+
+// A small model in each format, cut at every byte: every prefix reads without reading past its
+// end, and keeps no more than the whole file has.
+TEST(PlyReader, EveryTruncatedPrefixReadsSafely)
+{
+    const MeshModel cube = ReadObj(kModels + "tinyobjloader/models/cube.obj");
+    for (const PlyVariant& v : kVariants) {
+        const std::string whole = PlyText(cube, v);
+        for (size_t n = 0; n <= whole.size(); ++n) {
+            // A copy of exactly n bytes, so that a read past its end is one the sanitizers see.
+            const std::vector<char> prefix(whole.begin(), whole.begin() + std::ptrdiff_t(n));
+            MeshModel mesh;
+            ParsePly(prefix.data(), prefix.data() + prefix.size(), mesh);
+            ASSERT_LE(mesh.VertexCount(), cube.VertexCount()) << v.name << ", " << n << " bytes";
+            ASSERT_LE(mesh.PolygonCount(), cube.PolygonCount()) << v.name << ", " << n << " bytes";
+            size_t corners = 0;
+            for (const CommandEntry& entry : CommandEntries(mesh.commands))
+                corners += entry.corners;
+            ASSERT_EQ(corners, mesh.positionIndices.size()) << v.name << ", " << n << " bytes: a face read in part";
+        }
+    }
+}
+
+class PlyFiles : public testing::Test {
+protected:
+    struct Outcome {
+        ModelProblem problem;
+        size_t vertices, polygons, dropped;
+        wxString told;
+    };
+    Outcome Open(const std::string& bytes)
+    {
+        const std::string path = m_folder.Write("model.ply", bytes);
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        const ModelReadResult result = ReadModelFile(path, mesh, materials);
+        const ModelProblem problem = ProblemOf(result, mesh);
+        return {problem, mesh.VertexCount(), mesh.PolygonCount(), result.repairs.droppedPolygons,
+                problem == ModelProblem::None ? ModelReadText(result, mesh) : ModelProblemText(problem, result)};
+    }
+
+    const TempFolder m_folder{"ply"};
+};
+
+// Files that lie about their sizes or hold what cannot be drawn: each reads safely, keeps what
+// is whole and drawable, and is told.
+TEST_F(PlyFiles, HostileFilesKeepWhatIsWholeAndSaySo)
+{
+    const std::string triangle =
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+        "property float z\nelement face 1\nproperty list uchar int vertex_indices\n"
+        "end_header\n0 0 0\n1 0 0\n0 1 0\n";
+    // A binary header with counts far beyond its data.
+    const std::string liar =
+        "ply\nformat binary_little_endian 1.0\nelement vertex 4000000000\nproperty float x\n"
+        "property float y\nproperty float z\nelement face 4000000000\n"
+        "property list uchar int vertex_indices\nend_header\n";
+    std::string liarData = liar;
+    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f})
+        liarData.append(reinterpret_cast<const char*>(&f), 4);
+    std::string listOf255 =
+        "ply\nformat binary_little_endian 1.0\nelement vertex 0\nproperty float x\n"
+        "element face 2\nproperty list uchar int vertex_indices\nend_header\n";
+    listOf255 += char(255);
+    listOf255 += std::string(12, '\0');
+    // A float list count that is no number at all.
+    std::string nanCount =
+        "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+        "property float y\nproperty float z\nelement face 1\n"
+        "property list float int vertex_indices\nend_header\n";
+    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, std::nanf("")})
+        nanCount.append(reinterpret_cast<const char*>(&f), 4);
+    for (int32_t i : {0, 1, 2})
+        nanCount.append(reinterpret_cast<const char*>(&i), 4);
+    const struct {
+        const char* name;
+        std::string bytes;
+        ModelProblem problem;
+        size_t vertices, polygons, dropped;
+        const char* told;
+    } cases[] = {
+        {"a triangle", triangle + "3 0 1 2\n", ModelProblem::None, 3, 1, 0, "Model read: 3 vertices, 1 polygons"},
+        {"normals generated", triangle + "3 0 1 2\n", ModelProblem::None, 3, 1, 0, "Normals generated"},
+        {"an index past the vertices", triangle + "3 0 1 3\n", ModelProblem::NoFaces, 3, 0, 1, "no faces"},
+        {"a negative index", triangle + "3 0 -1 2\n", ModelProblem::NoFaces, 3, 0, 1, "no faces"},
+        {"nan positions still draw", triangle.substr(0, triangle.size() - 6) + "nan 1 0\n3 0 1 2\n", ModelProblem::None,
+         3, 1, 0, "Model read"},
+        {"a word where a number stands", triangle + "3 0 one 2\n", ModelProblem::Unreadable, 0, 0, 0, "at line 13"},
+        {"counts of four thousand million", liarData, ModelProblem::NoFaces, 0, 0, 0, "no faces"},
+        {"a list count that is not a number", nanCount, ModelProblem::NoFaces, 3, 0, 0, "no faces"},
+        {"a list of 255 with its data missing", listOf255, ModelProblem::NoFaces, 0, 0, 0, "no faces"},
+        {"data that ends inside a face",
+         std::string(triangle).replace(triangle.find("face 1"), 6, "face 2") + "3 0 1 2\n4 0 1", ModelProblem::None, 3,
+         1, 0, "Model read"},
+        {"a second vertex element is passed over",
+         "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+         "element vertex 1\nproperty float x\nproperty float y\nproperty float z\nproperty float nx\n"
+         "property float ny\nproperty float nz\nelement face 1\nproperty list uchar int vertex_indices\n"
+         "end_header\n0 0 0\n1 0 0\n0 1 0\n5 5 5 0 0 1\n3 0 1 2\n",
+         ModelProblem::None, 3, 1, 0, "Normals generated"},
+        {"not a PLY header", "ply\nformat ascii 2.0\nelement vertex x\nend_header\n", ModelProblem::Unreadable, 0, 0, 0,
+         "not a model"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Open(c.bytes);
+        EXPECT_EQ(outcome.problem, c.problem) << c.name << ": " << outcome.told;
+        if (c.problem == ModelProblem::None) {
+            EXPECT_EQ(outcome.vertices, c.vertices) << c.name;
+            EXPECT_EQ(outcome.polygons, c.polygons) << c.name;
+        }
+        EXPECT_EQ(outcome.dropped, c.dropped) << c.name;
+        EXPECT_TRUE(outcome.told.Contains(c.told)) << c.name << ": " << outcome.told;
+    }
+}
+
+}  // namespace
