@@ -144,6 +144,34 @@ void MeshModel::ShrinkToFit()
     Shrink(commands);
 }
 
+void FacetNormal(const float* a, const float* b, const float* c, float out[3])
+{
+    const Float4 n = FaceNormal(a, b, c);
+    std::memcpy(out, &n, 3 * sizeof(float));
+}
+
+void MeshModel::GenerateFacetNormals()
+{
+    const size_t vertices = VertexCount();
+    normals.clear();
+    normalIndices.clear();
+    ReserveLarge(normals, 3 * PolygonCount());
+    ReserveLarge(normalIndices, positionIndices.size());
+    for (const CommandEntry& entry : CommandEntries(commands, positionIndices.size())) {
+        if (entry.kind != CommandKind::Polygon)
+            continue;
+        const int32_t* p = &positionIndices[entry.first];
+        Float4 face{0.0f, 0.0f, 1.0f, 0.0f};
+        if (entry.corners >= 3 && InRange(p[0], vertices) && InRange(p[1], vertices) && InRange(p[2], vertices))
+            face = FaceNormal(&positions[3 * size_t(p[0])], &positions[3 * size_t(p[1])], &positions[3 * size_t(p[2])]);
+        const auto index = static_cast<int32_t>(NormalCount());
+        normals.insert(normals.end(), {face[0], face[1], face[2]});
+        normalIndices.insert(normalIndices.end(), entry.corners, index);
+    }
+    // Corners past the last polygon the walk trusts name nothing, as the checks expect of them.
+    normalIndices.resize(positionIndices.size(), -1);
+}
+
 void MeshModel::GenerateNormals()
 {
     // A thread earns its start from about a hundred thousand corners on.

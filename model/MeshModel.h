@@ -57,7 +57,15 @@ struct MeshModel {
     // vertex's mean takes its polygons in the same order, so the normals are equal bit for bit
     // to those of one thread.
     void GenerateNormalsInPieces(size_t pieces);
+    // One normal per polygon instead, from its first three corners as above (a polygon of
+    // fewer corners, or naming positions out of range, gets (0, 0, 1)); the normal index array
+    // names each corner's polygon normal. The flat look of a model whose file gives no normals.
+    void GenerateFacetNormals();
 };
+
+// The unit normal of the triangle a, b, c, which winds counter-clockwise seen from it;
+// (0, 0, 1) when it has none.
+void FacetNormal(const float* a, const float* b, const float* c, float out[3]);
 
 // A command list read from the front, one decoded entry at a time; every walk over a list
 // goes through it, so a new kind of entry is decoded here and nowhere else:

@@ -12,6 +12,7 @@
 #include "model/Mesh2Reader.h"
 #include "model/ObjReader.h"
 #include "model/PlyReader.h"
+#include "model/StlReader.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ ModelKind ModelKindOfPath(const std::string& path)
         return ModelKind::Mesh2;
     if (ext == "ply" || ext == "PLY")
         return ModelKind::Ply;
+    if (ext == "stl" || ext == "STL")
+        return ModelKind::Stl;
     return ModelKind::None;
 }
 
@@ -169,7 +172,7 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             result.normalsGenerated = true;
         }
     } else {
-        // mesh2 and PLY: parsed where the page cache holds it when the file can be mapped, else
+        // mesh2, PLY and STL: parsed where the page cache holds it when the file can be mapped, else
         // copied in.
         MappedFile mapped;
         std::vector<char> bytes;
@@ -193,8 +196,12 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             unreadableAt = info.unreadableAt;
             stopped = info.stopped;
             declaredName = info.declaredName;
-        } else {
+        } else if (kind == ModelKind::Ply) {
             const PlyReadInfo info = ParsePly(text, textEnd, mesh);
+            readable = info.readable;
+            unreadableAt = info.unreadableAt;
+        } else {
+            const StlReadInfo info = ParseStl(text, textEnd, mesh);
             readable = info.readable;
             unreadableAt = info.unreadableAt;
         }

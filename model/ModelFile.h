@@ -11,9 +11,9 @@
 #include "model/MtlReader.h"
 #include "model/ReadProgress.h"
 
-enum class ModelKind { None, Obj, Mesh2, Ply };
+enum class ModelKind { None, Obj, Mesh2, Ply, Stl };
 
-// "obj" or "OBJ", "pov" or "POV" and "ply" or "PLY", exactly; anything else (such as "Obj")
+// "obj" or "OBJ", "pov" or "POV", "ply" or "PLY" and "stl" or "STL", exactly; anything else (such as "Obj")
 // is no model.
 ModelKind ModelKindOfPath(const std::string& path);
 // The kind by the extension where it names one, else by the text: a file that declares a
@@ -33,9 +33,10 @@ struct ModelReadResult {
     bool normalsGenerated = false;
     DrawRepairs repairs;          // what was dropped or mended to make the model safe to draw
     size_t unknownMaterials = 0;  // material switches naming materials no library defines
-    size_t unreadableLine = 0;    // mesh2, PLY: the line of the first list element or value that is not a plain number
-    bool outOfMemory = false;     // too big for the memory left: not read, and nothing kept
-    bool stopped = false;         // progress stopped the read: nothing kept
+    size_t unreadableLine =
+        0;  // mesh2, PLY, ASCII STL: the line of the first list element or value that is not a plain number
+    bool outOfMemory = false;  // too big for the memory left: not read, and nothing kept
+    bool stopped = false;      // progress stopped the read: nothing kept
 };
 
 // Reads the file at path. An OBJ gets generated normals when it has none, and at least one

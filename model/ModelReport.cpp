@@ -5,10 +5,14 @@
 wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result)
 {
     switch (problem) {
-    case ModelProblem::NotAModel: return _("it is neither an OBJ file nor a POV-Ray mesh2 file");
+    case ModelProblem::NotAModel: return _("it is none of the model files Lumora reads (OBJ, POV-Ray mesh2, PLY, STL)");
     case ModelProblem::CannotOpen: return _("it cannot be opened");
     case ModelProblem::OutOfMemory: return _("it is too big for the memory left");
     case ModelProblem::Unreadable:
+        if (result.unreadableLine > 0 && result.kind == ModelKind::Stl)
+            return wxString::Format(
+                _("it holds a word STL does not have, or a coordinate that is no number, at line %zu"),
+                result.unreadableLine);
         if (result.unreadableLine > 0)
             return wxString::Format(_("its lists hold something other than plain numbers at line %zu"),
                                     result.unreadableLine);

@@ -13,7 +13,7 @@
 
 #include "model/ModelFile.h"
 #include "model/ModelReport.h"
-#include "model/ObjReader.h"
+#include "support/ObjPolygons.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -189,23 +189,6 @@ std::string PlyText(const MeshModel& mesh, const PlyVariant& v)
     return out;
 }
 
-MeshModel ReadObj(const std::string& path)
-{
-    MeshModel mesh;
-    std::vector<MaterialRecord> materials;
-    ObjReadInfo info;
-    EXPECT_TRUE(ReadObjFile(
-        path, "./", [](const std::string&, std::vector<char>&) { return false; },
-        [](const std::string&) { return false; }, mesh, materials, info));
-    // Material switches are no part of a PLY file.
-    std::vector<int32_t> polygons;
-    for (const CommandEntry& entry : CommandEntries(mesh.commands))
-        if (entry.kind == CommandKind::Polygon)
-            polygons.push_back(int32_t(entry.corners));
-    mesh.commands = polygons;
-    return mesh;
-}
-
 const PlyVariant kVariants[] = {
     {"ascii floats", PlyFormat::Ascii, "float", false, {}, {}, "uchar", "int", "vertex_indices", false, false},
     {"binary little endian",
@@ -292,7 +275,7 @@ TEST(PlyReader, EveryFormatAndTypeReadsWhatTheObjGives)
 {
     for (const char* file : {"common-3d-test-models/suzanne.obj", "common-3d-test-models/stanford-bunny.obj",
                              "tinyobjloader/models/cube.obj"}) {
-        const MeshModel obj = ReadObj(kModels + file);
+        const MeshModel obj = ReadObjPolygons(kModels + file);
         ASSERT_GT(obj.PolygonCount(), 0u) << file;
         for (const PlyVariant& v : kVariants) {
             const std::string where = std::string(file) + ", " + v.name;
@@ -325,7 +308,7 @@ TEST(PlyReader, EveryFormatAndTypeReadsWhatTheObjGives)
 // end, and keeps no more than the whole file has.
 TEST(PlyReader, EveryTruncatedPrefixReadsSafely)
 {
-    const MeshModel cube = ReadObj(kModels + "tinyobjloader/models/cube.obj");
+    const MeshModel cube = ReadObjPolygons(kModels + "tinyobjloader/models/cube.obj");
     for (const PlyVariant& v : kVariants) {
         const std::string whole = PlyText(cube, v);
         for (size_t n = 0; n <= whole.size(); ++n) {
