@@ -118,13 +118,15 @@ private:
                 return Refusal();
             word = NextWord();
         }
-        if (word.empty())
-            return Truncated();
-        if (word != "outer" || (word = NextWord()) != "loop")
-            return Unreadable(word);
-        m_corners.clear();
-        for (;;) {
+        for (const char* expected : {"outer", "loop"}) {
+            if (word.empty())
+                return Truncated();
+            if (word != expected)
+                return Unreadable(word);
             word = NextWord();
+        }
+        m_corners.clear();
+        for (;; word = NextWord()) {
             if (word == "vertex") {
                 float xyz[3];
                 if (!Numbers(xyz))
