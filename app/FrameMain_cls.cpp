@@ -66,6 +66,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_MENU_GOTO_LINE, FrameMain_cls::OnGotoLine)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
     EVT_MENU(ID_MENU_RESET_VIEW, FrameMain_cls::OnResetView)
+    EVT_MENU(ID_MENU_SMOOTH_NORMALS, FrameMain_cls::OnSmoothNormals)
     EVT_MENU(ID_MENU_PLAY_PAUSE, FrameMain_cls::OnPlayPause)
     EVT_MENU(ID_MENU_RESTART_TIME, FrameMain_cls::OnRestartTime)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_PLAY_PAUSE, FrameMain_cls::OnPlayPauseTool)
@@ -350,6 +351,9 @@ void FrameMain_cls::BuildMenuBar()
     // itself while it has the focus.
     auto* view = new wxMenu;
     view->Append(ID_MENU_RESET_VIEW, _("Reset view"));
+    // For models whose files give no normals of their vertices; enabled while one is shown.
+    view->AppendCheckItem(ID_MENU_SMOOTH_NORMALS, _("Smooth normals"));
+    view->Enable(ID_MENU_SMOOTH_NORMALS, false);
     view->AppendSeparator();
     // Space plays and pauses while the view has the focus; as an accelerator it would take
     // the key from the editors.
@@ -1061,6 +1065,19 @@ void FrameMain_cls::OnObjectItem(wxCommandEvent& event)
     const int kind = event.GetId() == ID_OBJECT_SCREEN ? kScreenObject : event.GetId() - ID_OBJECT_SPHERE;
     glView->SetObjectKind(kind);
     ShowChoice(m_objectTools, ID_TOOL_OBJECT, kObjectArt[kind]);
+    ShowNormalsChoice();
+}
+
+void FrameMain_cls::OnSmoothNormals(wxCommandEvent& event)
+{
+    glView->SetSmoothNormals(event.IsChecked());
+}
+
+void FrameMain_cls::ShowNormalsChoice()
+{
+    const PovObjectMesh_cls& model = glView->Model();
+    GetMenuBar()->Enable(ID_MENU_SMOOTH_NORMALS, model.NormalsChoosable());
+    GetMenuBar()->Check(ID_MENU_SMOOTH_NORMALS, model.NormalsChoosable() && model.SmoothNormals());
 }
 
 void FrameMain_cls::OnCullingItem(wxCommandEvent& event)
@@ -1117,6 +1134,7 @@ void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
 void FrameMain_cls::OpenModel(const wxString& path)
 {
     const ModelProblem problem = glView->LoadModel(path);
+    ShowNormalsChoice();
     const PovObjectMesh_cls& model = glView->Model();
     if (problem == ModelProblem::None && model.m_fileName == path)
         ShowFileMessage(ModelReadText(model.ShownRead(), model.m_mesh));

@@ -147,6 +147,9 @@ private:
     // View and object commands.
     void OnIdle(wxIdleEvent& event);
     void OnResetView(wxCommandEvent& event);
+    void OnSmoothNormals(wxCommandEvent& event);
+    // The Smooth normals item as the model shown allows and has it.
+    void ShowNormalsChoice();
     void OnShaderTool(wxRibbonToolBarEvent& event);
     void OnRebuild(wxRibbonToolBarEvent& event);
     void OnTextureTool(wxRibbonToolBarEvent& event);

@@ -46,6 +46,8 @@ wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh)
                         "%zu polygons dropped: they name vertices the file does not have", repairs.droppedPolygons));
     if (result.normalsGenerated)
         text << "\n" << _("Normals generated: the file gives none");
+    if (result.kind == ModelKind::Stl)
+        text << "\n" << _("Each facet has its own normal: View > Smooth normals smooths the surface");
     AddCounted(
         text, repairs.normalsGenerated,
         wxPLURAL("Normals generated for %zu polygon whose normal indices name no normal",

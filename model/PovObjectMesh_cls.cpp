@@ -97,6 +97,29 @@ void PovObjectMesh_cls::Adopt(const wxString& path, MeshModel& mesh, std::vector
     m_declaredName = wxString(result.declaredName.c_str(), wxConvLibc);
     m_fileName = path;
     m_prepared = false;
+    m_smoothNormals = result.normalsGenerated;
+}
+
+bool PovObjectMesh_cls::NormalsChoosable() const
+{
+    return HasModel() && (m_shownRead.normalsGenerated || m_shownRead.kind == ModelKind::Stl);
+}
+
+void PovObjectMesh_cls::SetSmoothNormals(bool smooth)
+{
+    if (!NormalsChoosable() || smooth == m_smoothNormals)
+        return;
+    std::swap(m_mesh.normals, m_otherNormals);
+    std::swap(m_mesh.normalIndices, m_otherNormalIndices);
+    if (m_mesh.normals.empty()) {  // asked for the first time
+        m_mesh.normalIndices.clear();
+        if (smooth)
+            m_mesh.GenerateNormals();
+        else
+            m_mesh.GenerateFacetNormals();
+    }
+    m_smoothNormals = smooth;
+    GeometryChanged();
 }
 
 void PovObjectMesh_cls::ApplyMaterial(int32_t index)
@@ -111,6 +134,8 @@ void PovObjectMesh_cls::Clear()
     m_materials.clear();
     DeleteBuffers();
     m_mesh.Clear();
+    std::vector<float>().swap(m_otherNormals);
+    std::vector<int32_t>().swap(m_otherNormalIndices);
     m_triangles = TriangleList{};
     m_fileName.clear();
     m_prepared = false;

@@ -53,6 +53,15 @@ public:
     void GeometryChanged();
 
     bool HasModel() const { return !m_fileName.empty(); }
+    // Whether the model's normals may be chosen: its file gives none for its vertices (they
+    // were generated, or an STL file's facets give them).
+    bool NormalsChoosable() const;
+    // Smooth: each vertex's mean over its polygons; else one normal per facet. A model comes
+    // smooth when its normals were generated, and with its facets' own normals from STL.
+    bool SmoothNormals() const { return m_smoothNormals; }
+    // The normals the model came with are kept aside while the others are shown, and come
+    // back as they were. Precondition: the view's context is current.
+    void SetSmoothNormals(bool smooth);
     // The triangles of each material run of a model whose attributes share one index go to
     // GL as one indexed call; with this off every corner is sent on its own (the reference
     // the fast path must match, pixel for pixel).
@@ -92,6 +101,10 @@ private:
     TriangleList m_triangles;
     size_t m_droppedPolygons = 0;
     ModelReadResult m_lastRead, m_shownRead;
+    bool m_smoothNormals = false;
+    // The normals of the look not shown, once it has been asked for.
+    std::vector<float> m_otherNormals;
+    std::vector<int32_t> m_otherNormalIndices;
     bool m_released = false;
     DrawLayout m_layout;
 };

@@ -233,6 +233,14 @@ void MainGLCanvas_cls::SetObjectKind(int kind)
     ResetView();
 }
 
+void MainGLCanvas_cls::SetSmoothNormals(bool smooth)
+{
+    // Before the first paint nothing is uploaded yet: the model is prepared at that paint.
+    if (!m_glReady || MakeCurrent())
+        m_model.SetSmoothNormals(smooth);
+    Refresh();
+}
+
 void MainGLCanvas_cls::SetCullMode(int mode)
 {
     m_cullMode = mode;

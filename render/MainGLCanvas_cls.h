@@ -38,6 +38,8 @@ public:
     // Drops a loaded model and goes back to the built-in start view and planes.
     void SetObjectKind(int kind);
     void SetCullMode(int mode);
+    // Smooth or facet normals for a model whose file gives none for its vertices; repaints.
+    void SetSmoothNormals(bool smooth);
 
     // One frame of the current state into the back buffer, without swapping; the paint
     // handler and tests that read pixels back use it. Precondition: the context is current

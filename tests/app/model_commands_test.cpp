@@ -10,6 +10,7 @@
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -233,6 +234,7 @@ TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
     EXPECT_TRUE(wildcard.Contains("|*.pov;*.inc|")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("|*.obj;*.pov;*.inc")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("(*.ply)|*.ply;*.PLY|")) << wildcard;
+    EXPECT_TRUE(wildcard.Contains("(*.stl)|*.stl;*.STL|")) << wildcard;
     PovObjectMesh_cls& model = m_view->Model();
     ASSERT_TRUE(model.HasModel());
     EXPECT_EQ(model.m_declaredName, "vase1");
@@ -255,7 +257,7 @@ TEST_F(ModelCommands, ARefusedModelLeavesTheShownOneAndSaysWhy)
     const Case cases[] = {
         {"notes.obj", "These are my notes, not a model.\n", "no faces"},
         {"points.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n", "no faces"},
-        {"cube.txt", "v 0 0 0\nf 1 1 1\n", "neither"},
+        {"cube.txt", "v 0 0 0\nf 1 1 1\n", "none of the model files"},
         {"wave.inc", "mesh2 { vertex_vectors { 1, <0, 0, 0> } face_indices { 1, <0, 0, 0> } }\n",
          "not a model"},  // a mesh2 by its text, but one the reader refuses
     };
@@ -354,6 +356,92 @@ TEST_F(ModelCommands, APlyModelOpensAndDraws)
     EXPECT_NE(PixelFrame(m_view).Centre(), kBackground);
     EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 1 polygons"))
         << m_frame->errorWindow->GetValue();
+}
+
+// A roof of two slopes meeting at a ridge, as binary STL with the zero normals many writers
+// leave: the left slope's shade across it, at a quarter and three quarters of the way from its
+// eave to the ridge along the view's middle row.
+std::pair<Rgb, Rgb> LeftSlopeShades(MainGLCanvas_cls* view)
+{
+    const PixelFrame frame(view);
+    const int row = frame.height() / 2, middle = frame.width() / 2;
+    int eave = 0;
+    while (eave < middle && frame.At(eave, row) == kBackground)
+        ++eave;
+    EXPECT_LT(eave, middle - 8) << "the roof is not drawn";
+    return {frame.At(eave + (middle - eave) / 4, row), frame.At(eave + 3 * (middle - eave) / 4, row)};
+}
+
+// STL comes with its facets' normals, so each slope is evenly lit; Smooth normals makes the
+// light run across a slope, and taking it off gives the file's normals back exactly. The item
+// is for models whose files give no vertex normals only.
+TEST_F(ModelCommands, SmoothNormalsForModelsWithoutNormalsOfTheirOwn)
+{
+    const wxString roof = Path("roof.stl");
+    {
+        std::string bytes(80, ' ');
+        const uint32_t count = 4;
+        bytes.append(reinterpret_cast<const char*>(&count), 4);
+        const float facets[4][9] = {{-1, -1, 0, 0, -1, 0.5f, 0, 1, 0.5f},
+                                    {-1, -1, 0, 0, 1, 0.5f, -1, 1, 0},
+                                    {0, -1, 0.5f, 1, -1, 0, 1, 1, 0},
+                                    {0, -1, 0.5f, 1, 1, 0, 0, 1, 0.5f}};
+        for (const auto& corners : facets) {
+            bytes.append(12, '\0');  // no normal given
+            bytes.append(reinterpret_cast<const char*>(corners), sizeof corners);
+            bytes.append(2, '\0');
+        }
+        wxFFile(roof, "wb").Write(bytes.data(), bytes.size());
+    }
+    wxMenuBar* menu = m_frame->GetMenuBar();
+    const auto choose = [&](bool smooth) {
+        menu->Check(ID_MENU_SMOOTH_NORMALS, smooth);
+        wxCommandEvent event(wxEVT_MENU, ID_MENU_SMOOTH_NORMALS);
+        event.SetInt(smooth);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_FALSE(menu->IsEnabled(ID_MENU_SMOOTH_NORMALS)) << "a built-in shape has its own normals";
+
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(roof));
+    ASSERT_EQ(m_view->Model().m_fileName, roof);
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 6 vertices, 4 polygons"))
+        << m_frame->errorWindow->GetValue();
+    EXPECT_TRUE(menu->IsEnabled(ID_MENU_SMOOTH_NORMALS));
+    EXPECT_FALSE(menu->IsChecked(ID_MENU_SMOOTH_NORMALS));
+    const std::vector<float> facetNormals = m_view->Model().m_mesh.normals;
+    const auto flat = LeftSlopeShades(m_view);
+    EXPECT_EQ(flat.first, flat.second) << "a slope drawn with its facet normal is evenly lit";
+
+    choose(true);
+    const auto smooth = LeftSlopeShades(m_view);
+    EXPECT_NE(smooth.first, smooth.second) << "smooth normals lean towards the ridge";
+    EXPECT_EQ(m_view->Model().m_mesh.NormalCount(), m_view->Model().m_mesh.VertexCount());
+
+    choose(false);
+    EXPECT_EQ(m_view->Model().m_mesh.normals, facetNormals);
+    EXPECT_EQ(LeftSlopeShades(m_view), flat);
+
+    // The same triangles as an OBJ without normals come smooth, as they always have, and can
+    // be drawn flat.
+    const wxString plain = Path("roof.obj");
+    wxFFile(plain, "w")
+        .Write(
+            "v -1 -1 0\nv 0 -1 0.5\nv 0 1 0.5\nv -1 1 0\nv 1 -1 0\nv 1 1 0\n"
+            "f 1 2 3\nf 1 3 4\nf 2 5 6\nf 2 6 3\n");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(plain));
+    ASSERT_EQ(m_view->Model().m_fileName, plain);
+    EXPECT_TRUE(menu->IsEnabled(ID_MENU_SMOOTH_NORMALS));
+    EXPECT_TRUE(menu->IsChecked(ID_MENU_SMOOTH_NORMALS));
+    EXPECT_EQ(LeftSlopeShades(m_view), smooth);
+    choose(false);
+    EXPECT_EQ(LeftSlopeShades(m_view), flat);
+
+    // A file that gives its normals keeps them: nothing to choose.
+    const wxString given = Path("given.obj");
+    wxFFile(given, "w").Write("v -1 -1 0\nv 1 -1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(given));
+    ASSERT_EQ(m_view->Model().m_fileName, given);
+    EXPECT_FALSE(menu->IsEnabled(ID_MENU_SMOOTH_NORMALS));
 }
 
 }  // namespace
