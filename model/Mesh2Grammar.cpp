@@ -243,7 +243,8 @@ bool ReadListHead(Mesh2Words& words, std::string_view keyword, size_t& count)
     return words.Find(keyword) && words.Count(count);
 }
 
-size_t ParseVectorList(const char* p, const char* end, size_t count, float* out, bool& ok, const char*& stop)
+size_t ParseVectorList(const char* p, const char* end, size_t count, float* out, bool& ok, const char*& stop,
+                       int components)
 {
     ok = true;
     size_t parsed = 0;
@@ -258,10 +259,10 @@ size_t ParseVectorList(const char* p, const char* end, size_t count, float* out,
             ok = false;
             break;
         }
-        float* xyz = out + 3 * parsed;
-        const char* q = Component(p + 1, end, xyz[0], ',');
-        q = q ? Component(q, end, xyz[1], ',') : nullptr;
-        q = q ? Component(q, end, xyz[2], '>') : nullptr;
+        float* vector = out + size_t(components) * parsed;
+        const char* q = p + 1;
+        for (int k = 0; k < components && q; ++k)
+            q = Component(q, end, vector[k], k + 1 < components ? ',' : '>');
         if (!q) {
             ok = false;  // an expression or identifier, not a number: unreadable here
             break;
@@ -300,4 +301,36 @@ FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* 
         p = after;
     }
     return FacesEnd::Count;
+}
+
+bool FindLaterList(const char*& p, const char* end, std::string_view keyword)
+{
+    const auto inWord = [](char c) {
+        return IsDigit(c) || static_cast<unsigned>((c | 0x20) - 'a') < 26u || c == '_' || c == '.';
+    };
+    int depth = 1;  // inside the list p starts in
+    while (p < end) {
+        const char c = *p;
+        if (c == '/' && end - p >= 2 && (p[1] == '/' || p[1] == '*')) {
+            const std::string_view rest(p + 2, size_t(end - p - 2));
+            const size_t close = p[1] == '/' ? rest.find('\n') : rest.find("*/");
+            p = close == std::string_view::npos ? end : p + 2 + close + (p[1] == '/' ? 1 : 2);
+        } else if (c == '{') {
+            ++depth;
+            ++p;
+        } else if (c == '}') {
+            if (--depth < 0)
+                return false;  // the mesh2 closes
+            ++p;
+        } else if (inWord(c)) {
+            const char* word = p;
+            while (p < end && inWord(*p))
+                ++p;
+            if (depth == 0 && std::string_view(word, size_t(p - word)) == keyword)
+                return true;
+        } else {
+            ++p;
+        }
+    }
+    return false;
 }

@@ -2,8 +2,8 @@
 // The parts of a POV-Ray mesh2 declaration Lumora reads, one function a part: the header's
 // offsets ("//normal_start_at", "//index_start_at"), the declaration's name, a list's head
 // (its keyword and count), the vectors of vertex_vectors and normal_vectors, and the triples
-// of face_indices. The lists it does not draw (uv_vectors, texture_list, normal_indices,
-// uv_indices) are passed over word by word while the next list it reads is looked for.
+// of face_indices, the pairs of uv_vectors and the triples of normal_indices and uv_indices.
+// texture_list is passed over word by word while the next list is looked for.
 // Lists that are not plain numbers (expressions, loops, identifiers) are unreadable.
 
 #include <cstddef>
@@ -58,11 +58,19 @@ bool ReadMesh2Header(Mesh2Words& words, Mesh2Header& header);
 // after it; false when there is no such word or the count is not a plain number.
 bool ReadListHead(Mesh2Words& words, std::string_view keyword, size_t& count);
 
-// Parses up to count vectors "<x, y, z>" from [start, end) into out (room for 3 * count
-// floats); only blanks and commas may stand between them. Returns how many were read; false
-// in ok when the list holds anything else, such as expressions or identifiers. stop is where
-// the reading ended: after the last vector read, or at what it could not read.
-size_t ParseVectorList(const char* start, const char* end, size_t count, float* out, bool& ok, const char*& stop);
+// Parses up to count vectors "<x, y, z>" (or "<u, v>" with components 2) from [start, end)
+// into out (room for components * count floats); only blanks and commas may stand between
+// them. Returns how many were read; false in ok when the list holds anything else, such as
+// expressions or identifiers. stop is where the reading ended: after the last vector read, or
+// at what it could not read.
+size_t ParseVectorList(const char* start, const char* end, size_t count, float* out, bool& ok, const char*& stop,
+                       int components = 3);
+
+// From inside a list of a mesh2 (after its last element, before its closing "}"), moves past
+// the word keyword where it heads one of the lists that follow in the same mesh2. False when
+// the mesh2 closes (or the text ends) first: a list of a later mesh2 is not this one's. Blocks
+// between (a texture, a modifier) are passed over whole, comments too.
+bool FindLaterList(const char*& p, const char* end, std::string_view keyword);
 
 // How a stretch of face triples ended.
 enum class FacesEnd {

@@ -35,6 +35,8 @@ public:
     bool FinishVertexList() { return Finish(m_vertices); }
     void StartNormalListPassedOver();
     bool FinishNormalList() { return Finish(m_normals); }
+    bool ReadUvVectors();
+    bool ReadLaterIndices();
 
 private:
     // Waits for a list's worker; where it met what it cannot read, and nothing before in the
@@ -46,6 +48,7 @@ private:
             info.unreadableAt = list.Stop();
         return readable;
     }
+    bool ReadIndexList(std::string_view keyword, std::vector<int32_t>& out);
 
     Mesh2Words m_words;
     MeshModel& m_mesh;
@@ -53,7 +56,9 @@ private:
     size_t m_vertexCount = 0;
     const char* m_vertexListStart = nullptr;
     bool m_jumpedToFaces = false;
-    std::string_view m_list;  // the list keyword met after the vertex list
+    std::string_view m_list;                // the list keyword met after the vertex list
+    const char* m_faceListStart = nullptr;  // after face_indices' count
+    const char* m_faceListStop = nullptr;   // where its triples ended, once read whole
     VectorListWorker m_vertices, m_normals;
 };
 
@@ -121,6 +126,7 @@ bool Mesh2Read::ReadFaceList(size_t faceRunBytes, const Mesh2Progress& progress)
     }
     const char* const p = m_words.p;
     const char* const end = m_words.end;
+    m_faceListStart = p;
     // The array before the runs are planned: where memory runs out, it runs out here, before
     // a scan of the text.
     ReserveLarge(m_mesh.positionIndices, 3 * std::min(faceCount, ElementsThatFit(p, end)));
@@ -128,6 +134,7 @@ bool Mesh2Read::ReadFaceList(size_t faceRunBytes, const Mesh2Progress& progress)
                                              HelpersBeside(m_vertices, m_normals), m_mesh, progress);
     info.unreadableAt = faces.unreadableAt;
     info.stopped = faces.stopped;
+    m_faceListStop = faces.stop;
     return faces.readable && !faces.stopped;
 }
 
@@ -144,6 +151,71 @@ void Mesh2Read::StartNormalListPassedOver()
         m_normals.Start(passed.p, m_words.end, normalCount, m_mesh.normals);
 }
 
+// uv_vectors, which stands between the vector lists and face_indices: the texture
+// coordinates. Read here, once the workers know where their lists end.
+bool Mesh2Read::ReadUvVectors()
+{
+    if (!m_faceListStart)
+        return true;
+    const char* from = std::max(m_vertexListStart, m_vertices.Stop());
+    if (m_normals.Stop())
+        from = std::max(from, m_normals.Stop());
+    Mesh2Words words{m_words.begin, from, m_faceListStart, true};
+    size_t count = 0;
+    if (!words.Find("uv_vectors"))
+        return true;
+    if (!words.Count(count)) {
+        info.unreadableAt = words.p;
+        return false;
+    }
+    count = std::min(count, ElementsThatFit(words.p, m_words.end));
+    m_mesh.texCoords.resize(2 * count);
+    bool ok = true;
+    const char* stop = nullptr;
+    const size_t read = ParseVectorList(words.p, m_words.end, count, m_mesh.texCoords.data(), ok, stop, 2);
+    m_mesh.texCoords.resize(2 * read);
+    if (!ok)
+        info.unreadableAt = stop;
+    return ok;
+}
+
+// normal_indices and uv_indices after face_indices, in the same mesh2: each corner's own
+// normal and texture coordinates. Without them the face indices serve, as in POV-Ray; with no
+// vectors to name they are left out, and the model draws as it did without them.
+bool Mesh2Read::ReadLaterIndices()
+{
+    if (!m_faceListStop)
+        return true;
+    return (m_mesh.normals.empty() || ReadIndexList("normal_indices", m_mesh.normalIndices)) &&
+           (m_mesh.texCoords.empty() || ReadIndexList("uv_indices", m_mesh.texCoordIndices));
+}
+
+bool Mesh2Read::ReadIndexList(std::string_view keyword, std::vector<int32_t>& out)
+{
+    const char* p = m_faceListStop;
+    if (!FindLaterList(p, m_words.end, keyword))
+        return true;
+    Mesh2Words words{m_words.begin, p, m_words.end};
+    size_t count = 0;
+    if (!words.Count(count)) {
+        info.unreadableAt = words.p;
+        return false;
+    }
+    p = words.p;
+    count = std::min(count, ElementsThatFit(p, m_words.end));
+    ReserveLarge(out, 3 * count);
+    size_t read = 0;
+    if (ReadTriples(p, m_words.end, count, nullptr, out, read) == FacesEnd::Unreadable) {
+        info.unreadableAt = p;
+        out.clear();
+        return false;
+    }
+    // One index a corner, as the faces have: the corners of a shorter list name nothing, and
+    // the checks before drawing mend them.
+    out.resize(m_mesh.positionIndices.size(), -1);
+    return true;
+}
+
 }  // namespace
 
 Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, size_t faceRunBytes,
@@ -158,6 +230,6 @@ Mesh2ReadInfo ParseMesh2(const char* begin, const char* end, MeshModel& mesh, si
     if (verticesOk)
         read.StartNormalListPassedOver();
     const bool normalsOk = read.FinishNormalList();
-    read.info.readable = listsOk && verticesOk && normalsOk;
+    read.info.readable = listsOk && verticesOk && normalsOk && read.ReadUvVectors() && read.ReadLaterIndices();
     return read.info;
 }

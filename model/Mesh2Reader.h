@@ -1,6 +1,7 @@
 #pragma once
-// Reads a POV-Ray mesh2 declaration from a buffer: vertex_vectors, normal_vectors and
-// face_indices, with the optional header offsets "//normal_start_at" and "//index_start_at".
+// Reads a POV-Ray mesh2 declaration from a buffer: vertex_vectors, normal_vectors, uv_vectors,
+// face_indices, normal_indices and uv_indices, with the optional header offsets
+// "//normal_start_at" and "//index_start_at".
 // The vector lists are parsed by two worker threads while this thread reads the faces, with
 // helper threads on the cores the workers leave free.
 // No GL, no window.
@@ -42,6 +43,7 @@ struct FaceListEnd {
     bool readable = true;                // false: a triple within the count is not three plain integers
     const char* unreadableAt = nullptr;  // where that triple stands
     bool stopped = false;                // progress stopped the read
+    const char* stop = nullptr;          // read whole: where the reading of the list ended
 };
 
 // Reads count face triples "<a,b,c>" from p (after the count of face_indices) into the

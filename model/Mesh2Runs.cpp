@@ -75,7 +75,7 @@ public:
             return {false, m_stop, false};
         ReserveLarge(m_mesh.commands, m_read);
         m_mesh.commands.assign(m_read, 3);
-        return {};
+        return {true, nullptr, false, m_stop};
     }
 
 private:

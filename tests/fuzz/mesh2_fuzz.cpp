@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "model/Mesh2Reader.h"
 
@@ -14,6 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool readable = ParseMesh2(begin, begin + size, mesh, SIZE_MAX).readable;
     if (ParseMesh2(begin, begin + size, split, 1).readable != readable ||
         (readable && (split.positionIndices != mesh.positionIndices || split.commands != mesh.commands)))
+        std::abort();
+    // A corner's own normal and texture indices, where the file gives them, come one a corner.
+    const auto onePerCorner = [&mesh](const std::vector<int32_t>& indices) {
+        return indices.empty() || indices.size() == mesh.positionIndices.size();
+    };
+    if (readable && (!onePerCorner(mesh.normalIndices) || !onePerCorner(mesh.texCoordIndices) ||
+                     split.texCoordIndices != mesh.texCoordIndices || split.texCoords != mesh.texCoords))
         std::abort();
     if (readable)
         PrepareForDraw(mesh, 1);

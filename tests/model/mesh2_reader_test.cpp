@@ -160,6 +160,74 @@ TEST(Mesh2Reader, TripleForms)
     }
 }
 
+TEST(Mesh2Reader, TextureCoordinatesAndTheirIndices)
+{
+    const std::string head = "#declare M = mesh2 { vertex_vectors { 3, <0,0,0>, <1,0,0>, <0,1,0> }\n";
+    const std::string uv = "uv_vectors { 3, <0,0>, <1,0>, <0.5,1> }\n";
+    const std::string faces = "face_indices { 2, <0,1,2>, <2,1,0> }\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool readable;
+        size_t pairs;
+        std::vector<int32_t> uvIndices, normalIndices;
+    };
+    const Case cases[] = {
+        {"pairs named by the face indices", head + uv + faces + "}", true, 3, {}, {}},
+        {"pairs with their own indices",
+         head + uv + "texture_list { 1, texture { pigment { rgb 1 } } }\n" + faces +
+             "uv_indices { 2, <2,1,0>, <0,0,1> } }",
+         true,
+         3,
+         {2, 1, 0, 0, 0, 1},
+         {}},
+        {"normal and uv indices, blocks and comments between",
+         head + "normal_vectors { 2, <0,0,1>, <0,0,-1> }\n" + uv + faces +
+             "normal_indices { 2, <0,0,0>, <1,1,1> }\n/* uv_indices { 2, <9,9,9>, <9,9,9> } */\n"
+             "inside_vector <0,0,1> texture { uv_indices } uv_indices { 2, <1,1,1>, <2,2,2> } }",
+         true,
+         3,
+         {1, 1, 1, 2, 2, 2},
+         {0, 0, 0, 1, 1, 1}},
+        {"a short index list: the missing corners name nothing",
+         head + uv + faces + "uv_indices { 2, <1,1,1> } }",
+         true,
+         3,
+         {1, 1, 1, -1, -1, -1},
+         {}},
+        {"indices with no pairs to name are left out",
+         head + faces + "uv_indices { 2, <1,1,1>, <2,2,2> } }",
+         true,
+         0,
+         {},
+         {}},
+        {"the next mesh2's indices are not this one's",
+         head + uv + faces + "}\n#declare N = mesh2 { vertex_vectors { 1, <0,0,0> } uv_indices { 1, <0,0,0> } }",
+         true,
+         3,
+         {},
+         {}},
+        {"a pair that is an expression", head + "uv_vectors { 2, 2*<1,0>, <0,1> }\n" + faces + "}", false, 0, {}, {}},
+        {"a pair of three numbers", head + "uv_vectors { 1, <0,0,0> }\n" + faces + "}", false, 0, {}, {}},
+        {"indices that are identifiers", head + uv + faces + "uv_indices { 2, <a,b,c>, <0,0,0> } }", false, 0, {}, {}},
+        {"an index count that is an identifier", head + uv + faces + "uv_indices { n, <0,0,0> } }", false, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.text);
+        EXPECT_EQ(p.info.readable, c.readable) << c.name;
+        if (!c.readable) {
+            EXPECT_NE(p.info.unreadableAt, nullptr) << c.name;
+            continue;
+        }
+        EXPECT_EQ(p.mesh.TexCoordCount(), c.pairs) << c.name;
+        EXPECT_EQ(p.mesh.texCoordIndices, c.uvIndices) << c.name;
+        EXPECT_EQ(p.mesh.normalIndices, c.normalIndices) << c.name;
+        EXPECT_EQ(p.mesh.positionIndices, (std::vector<int32_t>{0, 1, 2, 2, 1, 0})) << c.name;
+    }
+    const Parsed pairs = Parse(head + uv + faces + "}");
+    EXPECT_EQ(pairs.mesh.texCoords, (std::vector<float>{0, 0, 1, 0, 0.5f, 1}));
+}
+
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -185,6 +253,18 @@ TEST(Mesh2Reader, RealExports)
     EXPECT_EQ(room.mesh.VertexCount(), 24u);
     EXPECT_EQ(room.mesh.NormalCount(), 132u) << "stepped over by its own count";
     EXPECT_EQ(room.mesh.commands.size(), 44u);
+    // Each corner names its own normal and texture coordinates.
+    EXPECT_EQ(room.mesh.TexCoordCount(), 64u);
+    ASSERT_EQ(room.mesh.normalIndices.size(), 3 * 44u);
+    ASSERT_EQ(room.mesh.texCoordIndices.size(), 3 * 44u);
+    EXPECT_EQ(std::vector<int32_t>(room.mesh.normalIndices.begin(), room.mesh.normalIndices.begin() + 3),
+              (std::vector<int32_t>{0, 18, 13}));
+    EXPECT_EQ(std::vector<int32_t>(room.mesh.texCoordIndices.end() - 3, room.mesh.texCoordIndices.end()),
+              (std::vector<int32_t>{60, 54, 59}));
+    EXPECT_FLOAT_EQ(room.mesh.texCoords[3], 0.516529f);
+    EXPECT_EQ(vase.mesh.TexCoordCount(), 1738u);
+    EXPECT_EQ(vase.mesh.texCoordIndices.size(), 3 * 3136u);
+    EXPECT_EQ(vase.mesh.normalIndices.size(), 3 * 3136u);
 
     // Loops, identifiers as counts, vector expressions, and a mesh2 that declares nothing.
     for (const char* rejected : {"cloth.inc", "80_mesh2_code.txt", "mesh2.pov", "85_mesh2_sample.txt"})
