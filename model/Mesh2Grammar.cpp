@@ -17,6 +17,12 @@ namespace {
 // The smallest text one list element can take: "<0,0,0>".
 constexpr size_t kSmallestElement = 7;
 
+// A byte of an identifier or keyword.
+bool IsWordByte(char c)
+{
+    return IsDigit(c) || static_cast<unsigned>((c | 0x20) - 'a') < 26u || c == '_';
+}
+
 bool IsSeparator(char c)
 {
     return IsSpace(c) || c == '=' || c == ',' || c == '{' || c == '}';
@@ -112,7 +118,153 @@ const char* ReadTriple(const char* p, const char* end, std::vector<int32_t>& out
     return p;
 }
 
+// A value of a constant expression: a number, or a vector of two or three components.
+struct ExpressionValue {
+    float v[3] = {0, 0, 0};
+    int size = 1;  // 1 for a number, which stands for a vector of itself in every component
+};
+
+// Recursive descent over sums of products of signed primaries: numbers, x, y, z,
+// parentheses and <a, b[, c]>. Nesting is bounded, so no text can exhaust the stack.
+class ConstantExpression {
+public:
+    ConstantExpression(const char* p, const char* end) : m_p(p), m_end(end) {}
+
+    const char* Read(ExpressionValue& value) { return Sum(value) ? m_p : nullptr; }
+
+private:
+    static constexpr int kDeepest = 32;
+
+    char Peek()
+    {
+        m_p = SkipSpace(m_p, m_end);
+        return m_p < m_end ? *m_p : '\0';
+    }
+
+    static bool Combine(ExpressionValue& a, const ExpressionValue& b, char op)
+    {
+        if (a.size > 1 && b.size > 1 && a.size != b.size)
+            return false;
+        const int size = std::max(a.size, b.size);
+        const ExpressionValue left = a;
+        for (int k = 0; k < 3; ++k) {
+            const float l = left.v[left.size == 1 ? 0 : k], r = b.v[b.size == 1 ? 0 : k];
+            a.v[k] = op == '+' ? l + r : op == '-' ? l - r : op == '*' ? l * r : l / r;
+        }
+        a.size = size;
+        return true;
+    }
+
+    bool Sum(ExpressionValue& value)
+    {
+        if (!Product(value))
+            return false;
+        for (char op = Peek(); op == '+' || op == '-'; op = Peek()) {
+            ++m_p;
+            ExpressionValue next;
+            if (!Product(next) || !Combine(value, next, op))
+                return false;
+        }
+        return true;
+    }
+
+    bool Product(ExpressionValue& value)
+    {
+        if (!Signed(value))
+            return false;
+        for (char op = Peek(); op == '*' || op == '/'; op = Peek()) {
+            ++m_p;
+            ExpressionValue next;
+            if (!Signed(next) || !Combine(value, next, op))
+                return false;
+        }
+        return true;
+    }
+
+    bool Signed(ExpressionValue& value)
+    {
+        if (++m_depth > kDeepest)
+            return false;
+        const char c = Peek();
+        bool ok;
+        if (c == '-' || c == '+') {
+            ++m_p;
+            ok = Signed(value);
+            if (c == '-')
+                for (float& v : value.v)
+                    v = -v;
+        } else {
+            ok = Primary(value);
+        }
+        --m_depth;
+        return ok;
+    }
+
+    bool Primary(ExpressionValue& value)
+    {
+        const char c = Peek();
+        if (c == '(') {
+            ++m_p;
+            if (!Sum(value) || Peek() != ')')
+                return false;
+            ++m_p;
+            return true;
+        }
+        if (c == '<') {
+            ++m_p;
+            int k = 0;
+            for (; k < 3; ++k) {
+                ExpressionValue component;
+                if (!Sum(component) || component.size != 1)
+                    return false;
+                value.v[k] = component.v[0];
+                const char next = Peek();
+                ++m_p;
+                if (next == '>')
+                    break;
+                if (next != ',')
+                    return false;
+            }
+            value.size = k + 1;
+            return k >= 1 && k < 3;
+        }
+        if (c == 'x' || c == 'y' || c == 'z') {
+            const char* after = m_p + 1;
+            if (after < m_end && IsWordByte(*after))
+                return false;  // an identifier that only starts like one
+            value = {};
+            value.v[c - 'x'] = 1;
+            value.size = 3;
+            m_p = after;
+            return true;
+        }
+        if (c != '.' && !IsDigit(c))
+            return false;  // no identifiers, nan or inf: only what a plain number list allows
+        const char* after = ScanFloat(m_p, m_end, value.v[0]);
+        if (after == m_p)
+            return false;
+        value.size = 1;
+        m_p = after;
+        return true;
+    }
+
+    const char* m_p;
+    const char* m_end;
+    int m_depth = 0;
+};
+
 }  // namespace
+
+const char* ParseVectorExpression(const char* p, const char* end, int components, float* out)
+{
+    ExpressionValue value;
+    const char* after = ConstantExpression(p, end).Read(value);
+    if (!after || (value.size > 1 && value.size != components))
+        return nullptr;
+    for (int k = 0; k < components; ++k)
+        out[k] = value.v[value.size == 1 ? 0 : k];
+    return after;
+}
 
 size_t ElementsThatFit(const char* from, const char* end)
 {
@@ -255,16 +407,20 @@ size_t ParseVectorList(const char* p, const char* end, size_t count, float* out,
             ++p;
         if (p >= end || *p == '}')
             break;  // fewer vectors than counted: keep those read
-        if (*p != '<') {
-            ok = false;
-            break;
-        }
         float* vector = out + size_t(components) * parsed;
-        const char* q = p + 1;
-        for (int k = 0; k < components && q; ++k)
-            q = Component(q, end, vector[k], k + 1 < components ? ',' : '>');
+        const char* q = nullptr;
+        if (*p == '<') {
+            q = p + 1;
+            for (int k = 0; k < components && q; ++k)
+                q = Component(q, end, vector[k], k + 1 < components ? ',' : '>');
+        }
+        // Exporters write plain numbers; a list written by hand may hold constant expressions
+        // (1.5*x, <0, 1/3, 0>). They are tried only where the plain form fails, so a plain
+        // list costs nothing more.
+        if (!q)
+            q = ParseVectorExpression(p, end, components, vector);
         if (!q) {
-            ok = false;  // an expression or identifier, not a number: unreadable here
+            ok = false;  // an identifier, a macro, a function: unreadable here
             break;
         }
         p = q;
@@ -305,9 +461,7 @@ FacesEnd ReadTriples(const char*& p, const char* end, size_t count, const char* 
 
 bool FindLaterList(const char*& p, const char* end, std::string_view keyword)
 {
-    const auto inWord = [](char c) {
-        return IsDigit(c) || static_cast<unsigned>((c | 0x20) - 'a') < 26u || c == '_' || c == '.';
-    };
+    const auto inWord = [](char c) { return IsWordByte(c) || c == '.'; };
     int depth = 1;  // inside the list p starts in
     while (p < end) {
         const char c = *p;

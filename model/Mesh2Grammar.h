@@ -4,7 +4,8 @@
 // (its keyword and count), the vectors of vertex_vectors and normal_vectors, and the triples
 // of face_indices, the pairs of uv_vectors and the triples of normal_indices and uv_indices.
 // texture_list is passed over word by word while the next list is looked for.
-// Lists that are not plain numbers (expressions, loops, identifiers) are unreadable.
+// Vectors may be constant expressions; lists holding anything else (loops, identifiers,
+// macros) are unreadable.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,13 @@ bool ReadListHead(Mesh2Words& words, std::string_view keyword, size_t& count);
 // at what it could not read.
 size_t ParseVectorList(const char* start, const char* end, size_t count, float* out, bool& ok, const char*& stop,
                        int components = 3);
+
+// Reads one vector written as a constant expression: numbers, x, y and z, unary minus and
+// plus, *, /, +, - and parentheses, and <a, b[, c]> whose components may be expressions too;
+// a number stands for a vector of itself in every component, and vectors combine component by
+// component, as in POV-Ray. Writes components floats to out and returns the position after
+// the expression; null for anything else (identifiers, functions, a vector of another size).
+const char* ParseVectorExpression(const char* p, const char* end, int components, float* out);
 
 // From inside a list of a mesh2 (after its last element, before its closing "}"), moves past
 // the word keyword where it heads one of the lists that follow in the same mesh2. False when

@@ -3,6 +3,7 @@
 #include "model/Mesh2Grammar.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,55 @@ TEST(Mesh2Grammar, HowAStretchOfTriplesEnds)
         EXPECT_EQ(ReadTriples(p, text.data() + text.size(), c.count, handover, out, read), c.how) << c.text;
         EXPECT_EQ(read, c.read) << c.text;
         EXPECT_EQ(out.size(), 3 * c.read) << c.text;
+    }
+}
+
+TEST(Mesh2Grammar, VectorsWrittenAsConstantExpressions)
+{
+    const float none = -99;
+    struct Case {
+        std::string text;
+        int components;
+        std::vector<float> vector;  // empty: refused
+        size_t length;              // how much of the text the expression takes
+    };
+    const Case cases[] = {
+        {"1.5*x, y", 3, {1.5f, 0, 0}, 5},
+        {"-x", 3, {-1, 0, 0}, 2},
+        {"- -y", 3, {0, 1, 0}, 4},
+        {"<0, 1/4, 2*(1+2)>", 3, {0, 0.25f, 6}, 17},
+        {"2", 3, {2, 2, 2}, 1},
+        {"x+y*2", 3, {1, 2, 0}, 5},
+        {"(x+y)*2}", 3, {2, 2, 0}, 7},
+        {"x*<1,2,3>", 3, {1, 0, 0}, 9},
+        {"z/2 - <1,1,1>", 3, {-1, -1, -0.5f}, 13},
+        {"<1,2>*3", 2, {3, 6}, 7},
+        {"0.5", 2, {0.5f, 0.5f}, 3},
+        {"<1,2>", 3, {}, 0},  // a vector of another size
+        {"x", 2, {}, 0},
+        {"xy", 3, {}, 0},  // an identifier
+        {"1.5*X", 3, {}, 0},
+        {"nan", 3, {}, 0},
+        {"sin(1)", 3, {}, 0},
+        {"<1,<2,3,4>,5>", 3, {}, 0},
+        {"<1,2,3,4>", 3, {}, 0},
+        {"(x", 3, {}, 0},
+        {"2*", 3, {}, 0},
+        {"", 3, {}, 0},
+        {std::string(100, '(') + "1" + std::string(100, ')'), 3, {}, 0},  // nesting past its bound
+        {std::string(100, '-') + "1", 3, {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> out(size_t(c.components), none);
+        const char* after =
+            ParseVectorExpression(c.text.data(), c.text.data() + c.text.size(), c.components, out.data());
+        if (c.vector.empty()) {
+            EXPECT_EQ(after, nullptr) << c.text;
+            continue;
+        }
+        ASSERT_NE(after, nullptr) << c.text;
+        EXPECT_EQ(size_t(after - c.text.data()), c.length) << c.text;
+        EXPECT_EQ(out, c.vector) << c.text;
     }
 }
 

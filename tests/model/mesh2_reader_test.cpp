@@ -111,7 +111,9 @@ TEST(Mesh2Reader, LayoutsAndOutcomes)
         {"no #declare", "mesh2 { vertex_vectors { 1, <0,0,0> } }", false, 0, 0, 0},
         {"no vertex_vectors", "#declare M = mesh2 { }", false, 0, 0, 0},
         {"a count that is an expression", "#declare M = mesh2 { vertex_vectors { nx*ny, <0,0,0> } }", false, 0, 0, 0},
-        {"vectors that are expressions", "#declare M = mesh2 { vertex_vectors { 2, <0,0,0>, 1.5*x } }", false, 0, 0, 0},
+        {"vectors that are constant expressions", "#declare M = mesh2 { vertex_vectors { 2, <0,0,0>, 1.5*x } }", true,
+         2, 0, 0},
+        {"vectors naming identifiers", "#declare M = mesh2 { vertex_vectors { 2, <0,0,0>, 1.5*X } }", false, 0, 0, 0},
         {"faces made by a loop",
          "#declare M = mesh2 { vertex_vectors { 1, <0,0,0> } face_indices { 2, #while (i<2) <i,i,i> #end } }", false, 0,
          0, 0},
@@ -207,7 +209,8 @@ TEST(Mesh2Reader, TextureCoordinatesAndTheirIndices)
          3,
          {},
          {}},
-        {"a pair that is an expression", head + "uv_vectors { 2, 2*<1,0>, <0,1> }\n" + faces + "}", false, 0, {}, {}},
+        {"pairs that are expressions", head + "uv_vectors { 2, 2*<1,0>, <0,1/2> }\n" + faces + "}", true, 2, {}, {}},
+        {"a pair naming an identifier", head + "uv_vectors { 2, <0,0>, <u,0> }\n" + faces + "}", false, 0, {}, {}},
         {"a pair of three numbers", head + "uv_vectors { 1, <0,0,0> }\n" + faces + "}", false, 0, {}, {}},
         {"indices that are identifiers", head + uv + faces + "uv_indices { 2, <a,b,c>, <0,0,0> } }", false, 0, {}, {}},
         {"an index count that is an identifier", head + uv + faces + "uv_indices { n, <0,0,0> } }", false, 0, {}, {}},
@@ -266,8 +269,18 @@ TEST(Mesh2Reader, RealExports)
     EXPECT_EQ(vase.mesh.texCoordIndices.size(), 3 * 3136u);
     EXPECT_EQ(vase.mesh.normalIndices.size(), 3 * 3136u);
 
-    // Loops, identifiers as counts, vector expressions, and a mesh2 that declares nothing.
-    for (const char* rejected : {"cloth.inc", "80_mesh2_code.txt", "mesh2.pov", "85_mesh2_sample.txt"})
+    // Vectors written as expressions (-1.5*x), a list of fewer faces than counted.
+    const Parsed sample = Parse(ReadText(dir + "mesh2.pov"));
+    ASSERT_TRUE(sample.info.readable);
+    ASSERT_EQ(sample.mesh.VertexCount(), 14u);
+    EXPECT_EQ(std::vector<float>(sample.mesh.positions.begin() + 3 * 8, sample.mesh.positions.end()),
+              (std::vector<float>{-1.5f, 0, 0, 1.5f, 0, 0, 0, -1.5f, 0, 0, 1.5f, 0, 0, 0, -1.5f, 0, 0, 1.5f}));
+    EXPECT_EQ(std::vector<float>(sample.mesh.normals.end() - 3, sample.mesh.normals.end()),
+              (std::vector<float>{0, 0, 1}));  // the normal z
+    EXPECT_EQ(sample.mesh.TexCoordCount(), 3u);
+
+    // Loops, identifiers as counts, and a mesh2 that declares nothing.
+    for (const char* rejected : {"cloth.inc", "80_mesh2_code.txt", "85_mesh2_sample.txt"})
         EXPECT_FALSE(Parse(ReadText(dir + rejected)).info.readable) << rejected;
 }
 

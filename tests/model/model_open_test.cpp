@@ -168,9 +168,9 @@ TEST_F(ModelMessages, SayWhatWasReadMendedOrRefused)
          {"it is none of the model files Lumora reads (OBJ, POV-Ray mesh2, PLY, STL)"}},
         {"a missing file", "missing.obj", "", ModelProblem::CannotOpen, {"it cannot be opened"}},
         {"no faces", "a.obj", square, ModelProblem::NoFaces, {"it holds no faces to draw"}},
-        {"an expression in a mesh2 vertex list",
+        {"an identifier in a mesh2 vertex list",
          "a.pov",
-         "#declare M = mesh2 {\n vertex_vectors {\n 3,\n <0,0,0>,\n <1,0,0>,\n <0,1*2,0>\n }\n"
+         "#declare M = mesh2 {\n vertex_vectors {\n 3,\n <0,0,0>,\n <1,0,0>,\n <0,1*N,0>\n }\n"
          " face_indices { 1, <0,1,2> }\n}\n",
          ModelProblem::Unreadable,
          {"its lists hold something other than plain numbers at line 6"}},
