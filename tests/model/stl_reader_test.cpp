@@ -14,77 +14,13 @@
 #include <gtest/gtest.h>
 
 #include "model/ModelFile.h"
+#include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 const std::string kModels = LUMORA_MODELS_DIR "/";
-
-struct Facet {
-    float normal[3];
-    float corners[3][3];
-};
-
-void PutFloat(std::string& out, float value)
-{
-    char bytes[4];
-    std::memcpy(bytes, &value, 4);
-    out.append(bytes, 4);
-}
-
-std::string BinaryStl(const std::vector<Facet>& facets, const std::string& header = "binary")
-{
-    std::string out = header;
-    out.resize(80, ' ');
-    const auto count = static_cast<uint32_t>(facets.size());
-    char bytes[4];
-    std::memcpy(bytes, &count, 4);
-    out.append(bytes, 4);
-    for (const Facet& f : facets) {
-        for (float v : f.normal)
-            PutFloat(out, v);
-        for (const auto& corner : f.corners)
-            for (float v : corner)
-                PutFloat(out, v);
-        out.append(2, '\0');
-    }
-    return out;
-}
-
-std::string AsciiStl(const std::vector<Facet>& facets, const char* lineEnd = "\n")
-{
-    std::string out = std::string("solid test") + lineEnd;
-    char line[160];
-    for (const Facet& f : facets) {
-        std::snprintf(line, sizeof line, "  facet normal %.9g %.9g %.9g%s    outer loop%s", f.normal[0], f.normal[1],
-                      f.normal[2], lineEnd, lineEnd);
-        out += line;
-        for (const auto& c : f.corners) {
-            std::snprintf(line, sizeof line, "      vertex %.9g %.9g %.9g%s", c[0], c[1], c[2], lineEnd);
-            out += line;
-        }
-        out += std::string("    endloop") + lineEnd + "  endfacet" + lineEnd;
-    }
-    return out + "endsolid test" + lineEnd;
-}
-
-// The OBJ model's polygons fanned into triangles, as an STL exporter writes them, with zero
-// normals (as many exporters leave them).
-std::vector<Facet> FacetsOf(const MeshModel& obj)
-{
-    std::vector<Facet> facets;
-    for (const CommandEntry& polygon : CommandEntries(obj.commands)) {
-        for (size_t t = 1; t + 1 < polygon.corners; ++t) {
-            Facet f{};
-            const size_t corners[3] = {polygon.first, polygon.first + t, polygon.first + t + 1};
-            for (int i = 0; i < 3; ++i)
-                std::memcpy(f.corners[i], &obj.positions[3 * size_t(obj.positionIndices[corners[i]])], 12);
-            facets.push_back(f);
-        }
-    }
-    return facets;
-}
 
 StlReadInfo Parse(const std::string& bytes, MeshModel& mesh)
 {

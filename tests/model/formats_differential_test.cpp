@@ -1,0 +1,142 @@
+// Lumora's PLY and STL readers against Debian's assimp, on the shared OBJ models written in
+// each format: the same triangles over the same distinct positions, within the same bounds.
+
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <assimp/cimport.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <gtest/gtest.h>
+
+#include "model/ModelFile.h"
+#include "support/ModelWriters.h"
+#include "support/ObjPolygons.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const std::string kModels = LUMORA_MODELS_DIR "/";
+
+// What both readers must agree on, whatever each does with vertices (assimp keeps a vertex a
+// facet corner for STL; Lumora welds).
+struct Surface {
+    size_t triangles = 0;
+    std::set<std::array<float, 3>> positions;  // used by a triangle; -0 counted as 0
+    std::array<float, 3> low{}, high{};
+
+    void Add(const float* p)
+    {
+        const std::array<float, 3> at{p[0] + 0.0f, p[1] + 0.0f, p[2] + 0.0f};
+        if (positions.empty()) {
+            low = high = at;
+        }
+        for (int a = 0; a < 3; ++a) {
+            low[a] = std::min(low[a], at[a]);
+            high[a] = std::max(high[a], at[a]);
+        }
+        positions.insert(at);
+    }
+};
+
+// Each axis within ulps units in the last place.
+bool Near(const std::array<float, 3>& a, const std::array<float, 3>& b, float ulps)
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const float step = std::abs(std::nextafter(a[axis], INFINITY) - a[axis]);
+        if (std::abs(a[axis] - b[axis]) > ulps * step)
+            return false;
+    }
+    return true;
+}
+
+Surface LumoraSurface(const std::string& path)
+{
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const ModelReadResult result = ReadModelFile(path, mesh, materials);
+    EXPECT_EQ(ProblemOf(result, mesh), ModelProblem::None) << path;
+    Surface surface;
+    for (const CommandEntry& polygon : CommandEntries(mesh.commands, mesh.positionIndices.size())) {
+        if (polygon.kind != CommandKind::Polygon || polygon.corners < 3)
+            continue;
+        surface.triangles += polygon.corners - 2;
+        for (size_t c = polygon.first; c < polygon.first + polygon.corners; ++c)
+            surface.Add(&mesh.positions[3 * size_t(mesh.positionIndices[c])]);
+    }
+    return surface;
+}
+
+Surface AssimpSurface(const std::string& path)
+{
+    Surface surface;
+    const aiScene* scene = aiImportFile(path.c_str(), aiProcess_Triangulate);
+    EXPECT_NE(scene, nullptr) << path << ": " << aiGetErrorString();
+    if (!scene)
+        return surface;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices != 3)
+                continue;
+            ++surface.triangles;
+            for (unsigned c = 0; c < 3; ++c) {
+                const aiVector3D& v = mesh->mVertices[face.mIndices[c]];
+                const float p[3] = {v.x, v.y, v.z};
+                surface.Add(p);
+            }
+        }
+    }
+    aiReleaseImport(scene);
+    return surface;
+}
+
+TEST(FormatsAgainstAssimp, SameTrianglesPositionsAndBounds)
+{
+    const PlyVariant binaryPly{
+        "binary", PlyFormat::BinaryLittleEndian, "float", false, {}, {}, "uchar", "int", "vertex_indices", false,
+        false};
+    const PlyVariant asciiPly{"ascii", PlyFormat::Ascii, "float", false, {}, {}, "uchar",
+                              "int",   "vertex_indices", false,   false};
+    const TempFolder folder("formats");
+    for (const char* file :
+         {"common-3d-test-models/suzanne.obj", "common-3d-test-models/stanford-bunny.obj",
+          "common-3d-test-models/beetle.obj", "rapidobj/teapot/teapot.obj", "tinyobjloader/models/cube.obj"}) {
+        const MeshModel obj = ReadObjPolygons(kModels + file);
+        const std::vector<Facet> facets = FacetsOf(obj);
+        const struct {
+            const char* name;
+            bool binary;
+            std::string bytes;
+        } written[] = {
+            {"binary.ply", true, PlyText(obj, binaryPly)},
+            {"ascii.ply", false, PlyText(obj, asciiPly)},
+            {"binary.stl", true, BinaryStl(facets)},
+            {"ascii.stl", false, AsciiStl(facets)},
+        };
+        for (const auto& w : written) {
+            const std::string where = std::string(file) + " as " + w.name;
+            const std::string path = folder.Write(w.name, w.bytes);
+            const Surface ours = LumoraSurface(path), theirs = AssimpSurface(path);
+            ASSERT_GT(theirs.triangles, 0u) << where;
+            EXPECT_EQ(ours.triangles, theirs.triangles) << where;
+            // assimp's number parser is not correctly rounded: an ASCII file's value may come
+            // out one unit in the last place away from what was written. Binary files agree
+            // bit for bit.
+            const float ulps = w.binary ? 0 : 1;
+            ASSERT_EQ(ours.positions.size(), theirs.positions.size()) << where;
+            auto theirPosition = theirs.positions.begin();
+            size_t apart = 0;
+            for (const auto& position : ours.positions)
+                apart += !Near(position, *theirPosition++, ulps);
+            EXPECT_EQ(apart, 0u) << where << ": positions further apart than " << ulps << " ulp";
+            EXPECT_TRUE(Near(ours.low, theirs.low, ulps) && Near(ours.high, theirs.high, ulps)) << where;
+        }
+    }
+}
+
+}  // namespace
