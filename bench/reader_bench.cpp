@@ -1,4 +1,4 @@
-// Reader throughput: Lumora's OBJ and mesh2 readers against Debian's tinyobjloader on the
+// Reader throughput: Lumora's OBJ, mesh2, PLY and STL readers against Debian's tinyobjloader on the
 // same files, buffer in memory and whole file from disk. Inputs come from scripts/bench.
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,9 @@
 #include "model/ModelFile.h"
 #include "model/ObjReader.h"
 #include "model/PlyReader.h"
+#include "model/StlReader.h"
+
+#include "FormatInputs.h"
 
 namespace {
 
@@ -149,36 +152,10 @@ void Mesh2Buffer(benchmark::State& state, const char* name)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-// The model of an OBJ input as a binary little-endian PLY file, as scanners write them: float
-// positions, each face a uchar count and int indices. Made here from the OBJ, so no binary
-// input is kept anywhere.
-std::vector<char> PlyOf(const char* objName)
-{
-    const std::vector<char> text = Slurp(Input(objName));
-    MeshModel mesh;
-    std::vector<MaterialRecord> materials;
-    ParseObj(text.data(), text.data() + text.size(), "./", NoFile, NoneExists, mesh, materials);
-    const std::string header =
-        "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(mesh.VertexCount()) +
-        "\nproperty float x\nproperty float y\nproperty float z\nelement face " + std::to_string(mesh.PolygonCount()) +
-        "\nproperty list uchar int vertex_indices\nend_header\n";
-    std::vector<char> bytes(header.begin(), header.end());
-    const char* positions = reinterpret_cast<const char*>(mesh.positions.data());
-    bytes.insert(bytes.end(), positions, positions + mesh.positions.size() * sizeof(float));
-    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
-        if (entry.kind != CommandKind::Polygon)
-            continue;
-        bytes.push_back(char(uint8_t(entry.corners)));
-        const char* corners = reinterpret_cast<const char*>(&mesh.positionIndices[entry.first]);
-        bytes.insert(bytes.end(), corners, corners + entry.corners * sizeof(int32_t));
-    }
-    return bytes;
-}
-
-// The PLY reader on the binary file made from the OBJ, in memory.
+// The PLY and STL readers on binary files made from the OBJ, in memory.
 void PlyBuffer(benchmark::State& state, const char* objName)
 {
-    const std::vector<char> bytes = PlyOf(objName);
+    const std::vector<char> bytes = BinaryPlyOf(ReadObjInput(Input(objName)));
     if (bytes.size() < 100)
         return state.SkipWithError("missing input; run scripts/bench");
     for (auto _ : state) {
@@ -189,9 +166,24 @@ void PlyBuffer(benchmark::State& state, const char* objName)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// Welding included: the STL reader's vertices are its facets' corners made one.
+void StlBuffer(benchmark::State& state, const char* objName)
+{
+    const std::vector<char> bytes = BinaryStlOf(ReadObjInput(Input(objName)));
+    if (bytes.size() < 100)
+        return state.SkipWithError("missing input; run scripts/bench");
+    for (auto _ : state) {
+        MeshModel mesh;
+        ParseStl(bytes.data(), bytes.data() + bytes.size(), mesh);
+        benchmark::DoNotOptimize(mesh.positions.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(PlyBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(StlBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ObjBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ObjBufferOneThread, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TinyObjBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -274,9 +274,58 @@ def model_array_bytes(counts, texture_indices, normal_indices):
 def open_figures(build, runs):
     set_child_subreaper(True)
     try:
-        return measure_open(build, runs)
+        return measure_open(build, runs) + measure_formats(build, runs)
     finally:
         set_child_subreaper(False)
+
+
+# The binary PLY and STL inputs, which scripts/bench writes from an OBJ input: the stem the
+# three files share, figure suffix.
+FORMAT_INPUTS = (("bunny-4x3", "bunny_4x3"),)
+
+
+def timed_turns(programs, runs):
+    """Each program's wall times and peaks (MB) over runs turns, the order reversed every other
+    turn, after one unmeasured run of each (which puts its file in the page cache)."""
+    outputs = {name: measured_run(command)[2] for name, command in programs.items()}
+    times = {name: [] for name in programs}
+    peaks = {name: [] for name in programs}
+    for i in range(runs):
+        order = list(programs.items())
+        if i % 2:
+            order.reverse()
+        for name, command in order:
+            ms, peak_kb, _ = measured_run(command)
+            times[name].append(ms)
+            peaks[name].append(peak_kb * 1024 / 1e6)
+    return times, peaks, outputs
+
+
+def measure_formats(build, runs):
+    """lumora-meshinfo on the same model as OBJ, binary PLY and binary STL (welding included),
+    and assimp on the PLY and STL files, taking turns."""
+    figures = []
+    for stem, suffix in FORMAT_INPUTS:
+        paths = {ext: f"{build}/inputs/{stem}.{ext}" for ext in ("obj", "ply", "stl")}
+        for path in paths.values():
+            if not os.path.isfile(path):
+                raise RuntimeError(f"{path} is missing; scripts/bench makes it")
+        meshinfo, assimp = f"{build}/lumora-meshinfo", f"{build}/bench/assimp_open"
+        programs = {f"meshinfo_{ext}": [meshinfo, path] for ext, path in paths.items()}
+        programs.update({f"assimp_{ext}": [assimp, paths[ext]] for ext in ("ply", "stl")})
+        times, peaks, outputs = timed_turns(programs, runs)
+        figures.append(figure(f"Open/formats_obj_{suffix}", times["meshinfo_obj"], "ms",
+                              output=outputs["meshinfo_obj"].strip()))
+        for ext in ("ply", "stl"):
+            figures.append(figure(f"Open/assimp_{ext}_{suffix}", times[f"assimp_{ext}"], "ms",
+                                  output=outputs[f"assimp_{ext}"].strip()))
+            figures.append(figure(f"Open/formats_{ext}_{suffix}", times[f"meshinfo_{ext}"], "ms",
+                                  f"Open/formats_obj_{suffix}", output=outputs[f"meshinfo_{ext}"].strip()))
+            figures.append(figure(f"Open/formats_{ext}_vs_assimp_{suffix}", times[f"meshinfo_{ext}"], "ms",
+                                  f"Open/assimp_{ext}_{suffix}"))
+        for name in programs:
+            figures.append(figure(f"Open/{name}_peak_{suffix}", peaks[name], "MB"))
+    return figures
 
 
 def measure_open(build, runs):
