@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kHeaderBytes = 84;  // 80 bytes of anything, then the facet count
 constexpr size_t kFacetBytes = 50;   // normal, three corners (12 floats), a 2-byte attribute
+constexpr float kOrigin[3] = {0, 0, 0};
 
 uint32_t UInt32At(const char* p)
 {
@@ -56,13 +57,26 @@ void AddFacet(MeshModel& mesh, const float given[3], const int32_t* corners, siz
 StlReadInfo ParseBinary(const char* begin, const char* end, MeshModel& mesh)
 {
     const size_t facets = (size_t(end - begin) - kHeaderBytes) / kFacetBytes;
-    ReserveLarge(mesh.positions, 3 * (facets / 2 + 3));  // a closed surface has about half as many vertices
+    // A closed surface has about half as many vertices as triangles; a little more room keeps
+    // a model with some seams from copying its positions once they outgrow it.
+    ReserveLarge(mesh.positions, 3 * (facets / 2 + facets / 16 + 3));
     ReserveLarge(mesh.normals, 3 * facets);
     ReserveLarge(mesh.positionIndices, 3 * facets);
     ReserveLarge(mesh.normalIndices, 3 * facets);
     ReserveLarge(mesh.commands, facets);
     VertexWelder welder(mesh, 3 * facets);
+    // Each corner's look-up waits for memory in a table of a large model: the corners of a
+    // facet some way ahead are asked for while this one is welded.
+    constexpr size_t kAhead = 8;
     for (const char* facet = begin + kHeaderBytes; facet + kFacetBytes <= end; facet += kFacetBytes) {
+        if (size_t(end - facet) >= (kAhead + 1) * kFacetBytes) {
+            for (int c = 1; c <= 3; ++c) {
+                float ahead[3];
+                for (int i = 0; i < 3; ++i)
+                    ahead[i] = FloatAt(facet + kAhead * kFacetBytes + 12 * c + 4 * i);
+                welder.Prefetch(ahead);
+            }
+        }
         float values[12];
         for (int i = 0; i < 12; ++i)
             values[i] = FloatAt(facet + 4 * i);
@@ -198,12 +212,6 @@ private:
     bool m_truncated = false;
 };
 
-// The bits a coordinate is compared and hashed by: 0 and -0 are equal floats, so they weld.
-uint32_t KeyBits(float value)
-{
-    return value == 0.0f ? 0u : std::bit_cast<uint32_t>(value);
-}
-
 }  // namespace
 
 bool IsBinaryStl(const char* begin, const char* end)
@@ -220,57 +228,75 @@ StlReadInfo ParseStl(const char* begin, const char* end, MeshModel& mesh)
     return AsciiStl(begin, end, mesh).Read();
 }
 
+VertexWelder::Key::Key(const float xyz[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        bits[axis] = xyz[axis] == 0.0f ? 0u : std::bit_cast<uint32_t>(xyz[axis]);
+}
+
 VertexWelder::VertexWelder(MeshModel& mesh, size_t expectedCorners) : m_mesh(mesh)
 {
-    // About half as many vertices as corners' thirds on a closed surface; twice that many
-    // slots keeps the probes short.
+    // A closed surface has about half as many vertices as triangles, a sixth of its corners;
+    // twice that many slots keeps the probes short.
     const size_t slots = std::bit_ceil(std::max<size_t>(64, expectedCorners / 3));
-    m_table.assign(slots, -1);
+    // Big pages: look-ups all over a table of megabytes otherwise miss the address cache too.
+    ReserveLarge(m_table, slots);
+    m_table.assign(slots, Entry{Key(kOrigin), -1});
+    m_recent.assign(kRecent, Entry{Key(kOrigin), -1});
     m_mask = slots - 1;
 }
 
-size_t VertexWelder::Slot(const float xyz[3]) const
+uint64_t VertexWelder::Hash(const Key& key)
 {
-    uint64_t h = KeyBits(xyz[0]) * 0x9E3779B97F4A7C15ull;
-    h ^= KeyBits(xyz[1]) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-    h ^= KeyBits(xyz[2]) + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+    uint64_t h = key.bits[0] * 0x9E3779B97F4A7C15ull;
+    h ^= key.bits[1] + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    h ^= key.bits[2] + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
     h ^= h >> 29;
-    return size_t(h * 0xBF58476D1CE4E5B9ull >> 17) & m_mask;
+    return h * 0xBF58476D1CE4E5B9ull;
 }
 
 int32_t VertexWelder::Weld(const float xyz[3])
 {
-    const float* positions = m_mesh.positions.data();
-    for (size_t slot = Slot(xyz);; slot = (slot + 1) & m_mask) {
-        const int32_t vertex = m_table[slot];
-        if (vertex < 0)
-            break;
-        const float* at = positions + 3 * size_t(vertex);
-        if (at[0] == xyz[0] && at[1] == xyz[1] && at[2] == xyz[2])
-            return vertex;
-    }
     const auto vertex = static_cast<int32_t>(m_mesh.VertexCount());
-    m_mesh.positions.insert(m_mesh.positions.end(), xyz, xyz + 3);
-    if (2 * m_mesh.VertexCount() > m_table.size()) {
-        Grow();
-    } else {
-        size_t slot = Slot(xyz);
-        while (m_table[slot] >= 0)
-            slot = (slot + 1) & m_mask;
-        m_table[slot] = vertex;
+    // A NaN equals nothing, itself included: its corner stays a vertex of its own.
+    const bool comparable = xyz[0] == xyz[0] && xyz[1] == xyz[1] && xyz[2] == xyz[2];
+    if (comparable) {
+        const Key key(xyz);
+        const uint64_t hash = Hash(key);
+        Entry& recent = m_recent[hash & (kRecent - 1)];
+        if (recent.vertex >= 0 && recent.key == key)
+            return recent.vertex;
+        size_t slot = size_t(hash >> 20) & m_mask;
+        for (; m_table[slot].vertex >= 0; slot = (slot + 1) & m_mask) {
+            if (m_table[slot].key == key) {
+                recent = m_table[slot];
+                return recent.vertex;
+            }
+        }
+        m_table[slot] = recent = {key, vertex};
+        if (2 * ++m_used > m_table.size())
+            Grow();
     }
+    m_mesh.positions.insert(m_mesh.positions.end(), xyz, xyz + 3);
     return vertex;
+}
+
+void VertexWelder::Insert(const Key& key, int32_t vertex)
+{
+    size_t slot = Slot(key);
+    while (m_table[slot].vertex >= 0)
+        slot = (slot + 1) & m_mask;
+    m_table[slot] = {key, vertex};
 }
 
 void VertexWelder::Grow()
 {
-    m_table.assign(2 * m_table.size(), -1);
+    std::vector<Entry> old;
+    ReserveLarge(old, 2 * m_table.size());
+    old.assign(2 * m_table.size(), Entry{Key(kOrigin), -1});
+    old.swap(m_table);
     m_mask = m_table.size() - 1;
-    const float* positions = m_mesh.positions.data();
-    for (size_t vertex = 0; vertex < m_mesh.VertexCount(); ++vertex) {
-        size_t slot = Slot(positions + 3 * vertex);
-        while (m_table[slot] >= 0)
-            slot = (slot + 1) & m_mask;
-        m_table[slot] = static_cast<int32_t>(vertex);
-    }
+    for (const Entry& entry : old)
+        if (entry.vertex >= 0)
+            Insert(entry.key, entry.vertex);
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "model/MeshModel.h"
 
@@ -36,12 +37,34 @@ public:
     VertexWelder(MeshModel& mesh, size_t expectedCorners);
     // The index of the vertex at (x, y, z), appended when new.
     int32_t Weld(const float xyz[3]);
+    // Asks for the table's line where (x, y, z) would be looked for: a reader that knows its
+    // next corners ahead hides the wait for memory that each look-up in a large table costs.
+    void Prefetch(const float xyz[3]) const { __builtin_prefetch(&m_table[Slot(Key(xyz))]); }
 
 private:
+    // The coordinates' bits, 0 and -0 made one: equal keys are equal coordinates.
+    struct Key {
+        explicit Key(const float xyz[3]);
+        uint32_t bits[3];
+        bool operator==(const Key&) const = default;
+    };
+    // Holds its key, so a look-up reads one line of the table and not the positions.
+    struct Entry {
+        Key key;
+        int32_t vertex;  // -1 where empty
+    };
     void Grow();
-    size_t Slot(const float xyz[3]) const;
+    static uint64_t Hash(const Key& key);
+    size_t Slot(const Key& key) const { return size_t(Hash(key) >> 20) & m_mask; }
+    void Insert(const Key& key, int32_t vertex);
 
     MeshModel& m_mesh;
-    std::vector<int32_t> m_table;  // vertex index, or -1 where empty
+    // The corners met last, by hash: a vertex is shared by the few facets around it, which
+    // files mostly write near one another, so most look-ups end here without the wait for
+    // memory a large table costs.
+    static constexpr size_t kRecent = 4096;
+    std::vector<Entry> m_recent;
+    std::vector<Entry> m_table;
     size_t m_mask = 0;
+    size_t m_used = 0;
 };
