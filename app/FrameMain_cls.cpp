@@ -13,6 +13,7 @@
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/fswatcher.h>
 #include <wx/gauge.h>
 #include <wx/html/htmlwin.h>
@@ -31,6 +32,7 @@
 #include <wx/utils.h>
 
 #include "app/CommandIds.h"
+#include "app/CommandLine.h"
 #include "app/FileDialogEX.h"
 #include "app/MyArtProvider.h"
 #include "app/Recovery.h"
@@ -67,6 +69,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
     EVT_MENU(ID_MENU_RESET_VIEW, FrameMain_cls::OnResetView)
     EVT_MENU(ID_MENU_SMOOTH_NORMALS, FrameMain_cls::OnSmoothNormals)
+    EVT_MENU(ID_MENU_SAVE_IMAGE, FrameMain_cls::OnSaveImage)
     EVT_MENU(ID_MENU_PLAY_PAUSE, FrameMain_cls::OnPlayPause)
     EVT_MENU(ID_MENU_RESTART_TIME, FrameMain_cls::OnRestartTime)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_PLAY_PAUSE, FrameMain_cls::OnPlayPauseTool)
@@ -339,6 +342,8 @@ void FrameMain_cls::BuildMenuBar()
     file->Append(ID_MENU_SAVE_SCRIPT, _("Save Script") + "\tctrl+S");
     file->Append(ID_MENU_SAVE_SCRIPT_AS, _("Save Script As") + "\talt+ctrl+S");
     file->AppendSeparator();
+    file->Append(ID_MENU_SAVE_IMAGE, _("Save Image...") + "\tCtrl+Shift+S");
+    file->AppendSeparator();
     // Our labels, not the stock ones: those come from the toolkit's own catalogue, which a
     // machine may lack, and then stay English. GTK gave the stock Quit Ctrl+Q; written out
     // here, it stays.
@@ -530,7 +535,7 @@ bool FrameMain_cls::SaveStages(int stages)
         for (int stage = 0; stage < 3; ++stage) {
             if (!(stages & (1 << stage)))
                 continue;
-            if (stageFilePaths[stage].empty()) {
+            if (stageFilePaths[stage].empty() || !CanWriteFile(std::string(stageFilePaths[stage].fn_str()))) {
                 if (!ForChosenScript(stageExtensions[stage], _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                                      &FrameMain_cls::SaveStageFile, failed))
                     return false;
@@ -699,7 +704,11 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
         m_fileDialog->SetStartLocation("GL", wxEmptyString);
     } else {
         const wxFileName file(current);
-        m_fileDialog->SetStartLocation(file.GetPath().empty() ? wxString(".") : file.GetPath(), file.GetFullName());
+        wxString folder = file.GetPath().empty() ? wxString(".") : file.GetPath();
+        // A file that cannot be written is saved elsewhere: start where the user keeps files.
+        if (saving && !CanWriteFile(std::string(current.fn_str())))
+            folder = wxStandardPaths::Get().GetDocumentsDir();
+        m_fileDialog->SetStartLocation(folder, file.GetFullName());
     }
     m_fileDialog->Dialog()->SetMessage(message);
     m_fileDialog->Dialog()->SetWildcard(filter.wildcard);
@@ -733,6 +742,32 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
     return true;
 }
 
+void FrameMain_cls::OpenScriptOf(const wxString& stagePath)
+{
+    wxFileName chosen(stagePath);
+    wxArrayString failed;
+    for (const wxString& extension : stageExtensions) {
+        chosen.SetExt(extension);
+        if (!LoadStageFile(chosen.GetFullPath()))
+            failed.push_back(chosen.GetFullPath());
+    }
+    ShowFileMessage(FileFailures(failed, true));
+    PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
+}
+
+void FrameMain_cls::OpenFromCommandLine(const wxString& path)
+{
+    switch (CommandLineFileKindOf(std::string(path.fn_str()))) {
+    case CommandLineFileKind::Stage: OpenScriptOf(path); break;
+    case CommandLineFileKind::Model: OpenModel(path); break;
+    case CommandLineFileKind::Image: OpenTexture(0, path); break;
+    case CommandLineFileKind::Unknown:
+        ShowFileMessage(wxString::Format(
+            _("%s was not opened: Lumora opens shader stages (.vert, .geom, .frag), models and images."), path));
+        break;
+    }
+}
+
 void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
 {
     wxArrayString failed;
@@ -754,7 +789,9 @@ void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
     for (int stage = 0; stage < 3; ++stage) {
         if (!only.empty() && only != stageExtensions[stage])
             continue;
-        if (stageFilePaths[stage].empty())
+        // A stage without a file, or whose file cannot be written (an installed default),
+        // is saved through the chooser.
+        if (stageFilePaths[stage].empty() || !CanWriteFile(std::string(stageFilePaths[stage].fn_str())))
             PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, stageExtensions[stage]);
         else if (!SaveStageFile(stageFilePaths[stage]))
             failed.push_back(stageFilePaths[stage]);
@@ -1073,6 +1110,29 @@ void FrameMain_cls::OnSmoothNormals(wxCommandEvent& event)
     glView->SetSmoothNormals(event.IsChecked());
 }
 
+void FrameMain_cls::OnSaveImage(wxCommandEvent&)
+{
+    m_fileDialog->SetMode(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    m_fileDialog->SetStartLocation(wxEmptyString, "lumora.png");
+    m_fileDialog->Dialog()->SetMessage(_("Save Image"));
+    m_fileDialog->Dialog()->SetWildcard(_("PNG image") + " (*.png)|*.png|" + _("JPEG image") + " (*.jpg)|*.jpg;*.jpeg");
+    if (m_fileDialog->ShowModal() != wxID_OK)
+        return;
+    wxFileName file(m_fileDialog->GetPath());
+    // The extension says the kind; a name without one of ours is saved as PNG under its name
+    // with ".png" added.
+    const wxString extension = file.GetExt().Lower();
+    const bool jpeg = extension == "jpg" || extension == "jpeg";
+    if (!jpeg && extension != "png")
+        file.SetFullName(file.GetFullName() + ".png");
+    const wxImage frame = glView->CaptureFrame();
+    if (frame.IsOk() && frame.SaveFile(file.GetFullPath(), jpeg ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_PNG)) {
+        SetStatusText(wxString::Format(_("The picture was saved to %s."), file.GetFullPath()));
+        return;
+    }
+    ShowFileMessage(wxString::Format(_("%s could not be saved."), file.GetFullPath()));
+}
+
 void FrameMain_cls::ShowNormalsChoice()
 {
     const PovObjectMesh_cls& model = glView->Model();
@@ -1103,7 +1163,11 @@ void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
     m_fileDialog->SetStartLocation("Resource", wxEmptyString);
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
-    const wxString path = m_fileDialog->GetPath();
+    OpenTexture(slot, m_fileDialog->GetPath());
+}
+
+void FrameMain_cls::OpenTexture(int slot, const wxString& path)
+{
     // An image that cannot be read leaves the slot as it was: path, texture and thumbnail.
     wxImage image;
     if (!LoadTextureFile(image, path)) {

@@ -52,6 +52,15 @@ public:
     // Reads a model into the view and says in the message area what was read, mended or
     // refused.
     void OpenModel(const wxString& path);
+    // Reads an image into a texture slot and its thumbnail; one that cannot be read leaves
+    // the slot as it was and says so in the message area.
+    void OpenTexture(int slot, const wxString& path);
+    // Opens the three stage files of the script stagePath names by its base name, as
+    // File > Open does, and rebuilds; missing ones are named in the message area.
+    void OpenScriptOf(const wxString& stagePath);
+    // A file named on the command line: a stage's script, a model or a slot-0 image, by its
+    // kind; anything else is named in the message area.
+    void OpenFromCommandLine(const wxString& path);
     // The material colours and parameter texts that every frame reads: the editor panel's.
     const MaterialSource& Materials() const;
 
@@ -148,6 +157,8 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnResetView(wxCommandEvent& event);
     void OnSmoothNormals(wxCommandEvent& event);
+    // Writes the view's current frame, at its size, as PNG or JPEG by the chosen extension.
+    void OnSaveImage(wxCommandEvent& event);
     // The Smooth normals item as the model shown allows and has it.
     void ShowNormalsChoice();
     void OnShaderTool(wxRibbonToolBarEvent& event);

@@ -191,3 +191,12 @@ FileWrite ReplaceFileAtomically(const wxString& path, const std::string& bytes, 
     result.written = true;
     return result;
 }
+
+bool CanWriteFile(const std::string& path)
+{
+    if (access(path.c_str(), F_OK) == 0)
+        return access(path.c_str(), W_OK) == 0;
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return access(folder.c_str(), W_OK) == 0;
+}

@@ -45,6 +45,10 @@ struct FileWrite {
 // encoding, for the status bar.
 wxString EncodingStatus(const wxString (&paths)[3], const wxString (&encodings)[3]);
 
+// Whether a save to path can be written: the file is writable, or, where there is none yet,
+// its folder is. An installed default shader, owned by the system, is not.
+bool CanWriteFile(const std::string& path);
+
 // Replaces path with bytes so that at every moment the path holds either the old file whole
 // or the new one whole: the bytes go to a temporary file beside it, are flushed to disk, and
 // the temporary file is renamed over path in one step. On failure the old file is untouched

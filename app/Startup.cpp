@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "app/CommandLine.h"
 #include "app/FrameMain_cls.h"
 #include "app/MyArtProvider.h"
 #include "app/Recovery.h"
@@ -46,7 +47,7 @@ StartedLumora StartLumora(const StartupOptions& options)
     wxArtProvider::Push(new MyArtProvider);
     BuildFontTable();
     wxLog::SetLogLevel(wxLOG_FatalError);
-    FrameMain_cls* const frame = new FrameMain_cls("Lumora ver 1.02");
+    FrameMain_cls* const frame = new FrameMain_cls("Lumora ver " + wxString(kLumoraVersion));
     frame->Show(true);
     wxTheApp->SetTopWindow(frame);
     started.frame = frame;
@@ -58,6 +59,8 @@ StartedLumora StartLumora(const StartupOptions& options)
         // Once the window is up, so the question has a window to stand over.
         if (options.offerRecovery)
             frame->OfferRecovery(RecoveryRoot());
+        for (const wxString& file : options.files)
+            frame->OpenFromCommandLine(file);
     });
     return started;
 }

@@ -3,8 +3,10 @@
 // so the window they drive is set up exactly as the one users see.
 
 #include <memory>
+#include <vector>
 
 #include <wx/intl.h>
+#include <wx/string.h>
 
 class FrameMain_cls;
 
@@ -14,6 +16,8 @@ struct StartupOptions {
     bool quitSignalsCloseWindow = true;
     // Asks whether to restore the unsaved texts of a run that did not end cleanly.
     bool offerRecovery = true;
+    // Opened once the window is up, each by its kind (CommandLineFileKindOf), in order.
+    std::vector<wxString> files;
 };
 
 // What start-up made that must outlive it.

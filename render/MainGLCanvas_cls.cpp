@@ -1,5 +1,7 @@
 #include "render/MainGLCanvas_cls.h"
 
+#include <cstring>
+
 #include <wx/datetime.h>
 #include <wx/display.h>
 #include <wx/stopwatch.h>
@@ -371,6 +373,25 @@ void MainGLCanvas_cls::InitGL()
     // Texture paths chosen before this first paint had no context to load into.
     m_textures[0].Load(true, m_frame->texturePaths[0]);
     m_textures[1].Load(true, m_frame->texturePaths[1]);
+}
+
+wxImage MainGLCanvas_cls::CaptureFrame()
+{
+    const wxSize size = GetClientSize();
+    if (!m_glReady || size.x <= 0 || size.y <= 0 || !MakeCurrent())
+        return wxImage();
+    DrawFrame();
+    glFinish();
+    std::vector<unsigned char> rows(size_t(size.x) * size_t(size.y) * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    wxImage image(size.x, size.y, false);
+    // GL's rows run from the bottom up, an image's from the top down.
+    const size_t stride = size_t(size.x) * 3;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(image.GetData() + size_t(y) * stride, rows.data() + size_t(size.y - 1 - y) * stride, stride);
+    return image;
 }
 
 void MainGLCanvas_cls::DrawFrame()

@@ -4,6 +4,7 @@
 // (FrameUniforms.h) and time plays does a timer at the display's rate ask for frames.
 
 #include <wx/glcanvas.h>
+#include <wx/image.h>
 #include <wx/timer.h>
 
 #include "app/WidgetCommon_cls.h"
@@ -45,6 +46,9 @@ public:
     // handler and tests that read pixels back use it. Precondition: the context is current
     // and InitGL ran.
     void DrawFrame();
+    // The current state drawn once more and read back at the view's size, top row first; an
+    // empty image before the first paint or without a context.
+    wxImage CaptureFrame();
     // Makes the context current on this canvas; false while the canvas cannot take one.
     bool MakeCurrent();
 
