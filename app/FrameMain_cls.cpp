@@ -13,7 +13,6 @@
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 #include <wx/fswatcher.h>
 #include <wx/gauge.h>
 #include <wx/html/htmlwin.h>
@@ -28,6 +27,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statusbr.h>
+#include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 

@@ -44,8 +44,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (line.help || line.version) {
-        std::fputs(line.help ? UsageText().c_str() : ("lumora " + std::string(kLumoraVersion) + "\n").c_str(),
-                   stdout);
+        std::fputs(line.help ? UsageText().c_str() : ("lumora " + std::string(kLumoraVersion) + "\n").c_str(), stdout);
         return 0;
     }
     // Files are named from where the user stands, before the program moves to its data.
@@ -53,9 +52,8 @@ int main(int argc, char** argv)
         g_files.push_back(wxFileName(wxString::FromUTF8(file)).GetAbsolutePath());
     // The data files are looked for in the working folder, as they always were; an installed
     // program started anywhere else works in its data folder instead.
-    const std::string data = DataFolderFor(".", ExecutableFolder(argv[0]), [](const std::string& path) {
-        return access(path.c_str(), R_OK) == 0;
-    });
+    const std::string data = DataFolderFor(".", ExecutableFolder(argv[0]),
+                                           [](const std::string& path) { return access(path.c_str(), R_OK) == 0; });
     if (!data.empty() && chdir(data.c_str()) != 0)
         std::perror(("lumora: " + data).c_str());
     return wxEntry(argc, argv);

@@ -45,27 +45,19 @@ TEST(CommandLineArguments, OptionsAndFiles)
 TEST(CommandLineArguments, EachFileOpensByItsKind)
 {
     const TempFolder folder("kinds");
-    const std::string declared =
-        folder.Write("wave.txt", "#declare W = mesh2 { vertex_vectors { 1, <0,0,0> } }\n");
+    const std::string declared = folder.Write("wave.txt", "#declare W = mesh2 { vertex_vectors { 1, <0,0,0> } }\n");
     const struct {
         std::string path;
         CommandLineFileKind kind;
     } cases[] = {
-        {"shader.vert", CommandLineFileKind::Stage},
-        {"/a/b/Shader.GEOM", CommandLineFileKind::Stage},
-        {"x.frag", CommandLineFileKind::Stage},
-        {"bunny.obj", CommandLineFileKind::Model},
-        {"scene.pov", CommandLineFileKind::Model},
-        {"part.inc", CommandLineFileKind::Model},
-        {"scan.ply", CommandLineFileKind::Model},
-        {"print.stl", CommandLineFileKind::Model},
+        {"shader.vert", CommandLineFileKind::Stage}, {"/a/b/Shader.GEOM", CommandLineFileKind::Stage},
+        {"x.frag", CommandLineFileKind::Stage},      {"bunny.obj", CommandLineFileKind::Model},
+        {"scene.pov", CommandLineFileKind::Model},   {"part.inc", CommandLineFileKind::Model},
+        {"scan.ply", CommandLineFileKind::Model},    {"print.stl", CommandLineFileKind::Model},
         {declared, CommandLineFileKind::Model},  // a mesh2 by its text
-        {"photo.JPG", CommandLineFileKind::Image},
-        {"a.png", CommandLineFileKind::Image},
-        {"b.tiff", CommandLineFileKind::Image},
-        {"notes.txt", CommandLineFileKind::Unknown},
-        {"frag", CommandLineFileKind::Unknown},
-        {"dir.frag/file", CommandLineFileKind::Unknown},
+        {"photo.JPG", CommandLineFileKind::Image},   {"a.png", CommandLineFileKind::Image},
+        {"b.tiff", CommandLineFileKind::Image},      {"notes.txt", CommandLineFileKind::Unknown},
+        {"frag", CommandLineFileKind::Unknown},      {"dir.frag/file", CommandLineFileKind::Unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CommandLineFileKindOf(c.path), c.kind) << c.path;
