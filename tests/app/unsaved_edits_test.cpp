@@ -281,11 +281,15 @@ TEST_F(UnsavedEdits, SaveWritesFirstAndAFailedOrCancelledSaveStopsTheAction)
     ASSERT_TRUE(TypeInto(m_frame, 0, "// still here"));
     wxTEST_DIALOG(Command(ID_MENU_NEW_SCRIPT), AnswerMessageBox(wxID_YES), AnswerFileDialog(wxEmptyString));
     EXPECT_EQ(m_panel->GetShaderText(0), "// still here");
-    m_frame->stageFilePaths[0] = "/proc/lumora-cannot/q.vert";
+    // A file that looks writable (a folder in a writable folder) but takes no save. One that
+    // cannot be written at all goes to the chooser instead (tests/app/outside_test.cpp).
+    const wxString folder = Path("folder.vert");
+    ASSERT_TRUE(wxMkdir(folder));
+    m_frame->stageFilePaths[0] = folder;
     wxTEST_DIALOG(Command(ID_MENU_NEW_SCRIPT), AnswerMessageBox(wxID_YES), AnswerMessageBox(wxID_OK));
     EXPECT_EQ(m_panel->GetShaderText(0), "// still here");
     EXPECT_EQ(m_frame->ModifiedStages(), 1 << 0);
-    EXPECT_EQ(m_frame->stageFilePaths[0], "/proc/lumora-cannot/q.vert");
+    EXPECT_EQ(m_frame->stageFilePaths[0], folder);
 }
 
 TEST_F(UnsavedEdits, QuitAsksAndAnExitTheUserChoseLeavesNoRecoveryFiles)
