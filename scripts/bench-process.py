@@ -271,19 +271,6 @@ def model_array_bytes(counts, texture_indices, normal_indices):
             4 * counts["corners"] * index_arrays + 4 * counts["polygons"])
 
 
-def open_figures(build, runs):
-    set_child_subreaper(True)
-    try:
-        return measure_open(build, runs) + measure_formats(build, runs)
-    finally:
-        set_child_subreaper(False)
-
-
-# The binary PLY and STL inputs, which scripts/bench writes from an OBJ input: the stem the
-# three files share, figure suffix.
-FORMAT_INPUTS = (("bunny-4x3", "bunny_4x3"),)
-
-
 def timed_turns(programs, runs):
     """Each program's wall times and peaks (MB) over runs turns, the order reversed every other
     turn, after one unmeasured run of each (which puts its file in the page cache)."""
@@ -299,6 +286,19 @@ def timed_turns(programs, runs):
             times[name].append(ms)
             peaks[name].append(peak_kb * 1024 / 1e6)
     return times, peaks, outputs
+
+
+def open_figures(build, runs):
+    set_child_subreaper(True)
+    try:
+        return measure_open(build, runs) + measure_formats(build, runs)
+    finally:
+        set_child_subreaper(False)
+
+
+# The binary PLY and STL inputs, which scripts/bench writes from an OBJ input: the stem the
+# three files share, figure suffix.
+FORMAT_INPUTS = (("bunny-4x3", "bunny_4x3"),)
 
 
 def measure_formats(build, runs):
@@ -336,24 +336,14 @@ def measure_open(build, runs):
             raise RuntimeError(f"{path} is missing; scripts/bench makes it")
         programs = {"meshinfo": [f"{build}/lumora-meshinfo", path], "tinyobj": [f"{build}/bench/tinyobj_open", path],
                     "assimp": [f"{build}/bench/assimp_open", path]}
-        # One unmeasured run of each puts the file in the page cache; meshinfo's gives the counts.
-        outputs = {name: measured_run(command)[2] for name, command in programs.items()}
+        # Starting /bin/true the same way, in the same turns, is what starting any process costs.
+        programs["spawn"] = ["/bin/true"]
+        times, peaks, outputs = timed_turns(programs, runs)
         counts = meshinfo_counts(outputs["meshinfo"])
         texture_indices, normal_indices = face_form(path)
         arrays = model_array_bytes(counts, texture_indices, normal_indices)
-        times = {name: [] for name in programs}
-        peaks = {name: [] for name in programs}
-        spawn = []
-        for i in range(runs):
-            spawn.append(measured_run(["/bin/true"])[0])
-            order = list(programs.items())
-            if i % 2:
-                order.reverse()
-            for name, command in order:
-                ms, peak_kb, _ = measured_run(command)
-                times[name].append(ms)
-                peaks[name].append(peak_kb * 1024 / 1e6)
-        spawn_ms = statistics.median(spawn)
+        spawn_ms = statistics.median(times.pop("spawn"))
+        peaks.pop("spawn")
         figures.append(figure(f"Open/tinyobj_{suffix}", times["tinyobj"], "ms", output=outputs["tinyobj"].strip(),
                               spawn_ms=spawn_ms))
         figures.append(figure(f"Open/assimp_{suffix}", times["assimp"], "ms", output=outputs["assimp"].strip(),
@@ -364,7 +354,7 @@ def measure_open(build, runs):
                               spawn_ms=spawn_ms))
         figures.append(figure(f"Open/arrays_{suffix}", [arrays / 1e6], "MB", bytes=arrays, **counts,
                               texture_indices=texture_indices, normal_indices=normal_indices))
-        for name in programs:
+        for name in peaks:
             figures.append(figure(f"Open/{name}_peak_{suffix}", peaks[name], "MB", f"Open/arrays_{suffix}"))
     return figures
 
