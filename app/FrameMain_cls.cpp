@@ -1107,8 +1107,10 @@ void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
     // scripts know the dialog by them.
     m_fileDialog->Dialog()->SetWildcard(
         "Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") + " (*.pov;*.inc)|*.pov;*.inc|" + _("PLY file") +
-        " (*.ply)|*.ply;*.PLY|" + _("All supported models") +
-        " (*.obj;*.pov;*.inc;*.ply)|*.obj;*.pov;*.inc;*.ply;*.PLY|" + _("All files") + " (*)|*");
+        " (*.ply)|*.ply;*.PLY|" + _("glTF file") + " (*.gltf;*.glb)|*.gltf;*.glb;*.GLTF;*.GLB|" +
+        _("All supported models") +
+        " (*.obj;*.pov;*.inc;*.ply;*.gltf;*.glb)|*.obj;*.pov;*.inc;*.ply;*.PLY;*.gltf;*.glb;*.GLTF;*.GLB|" +
+        _("All files") + " (*)|*");
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
     OpenModel(m_fileDialog->GetPath());

@@ -69,6 +69,8 @@ ModelKind ModelKindOfPath(const std::string& path)
         return ModelKind::Mesh2;
     if (ext == "ply" || ext == "PLY")
         return ModelKind::Ply;
+    if (ext == "gltf" || ext == "glb" || ext == "GLTF" || ext == "GLB")
+        return ModelKind::Gltf;
     return ModelKind::None;
 }
 
@@ -169,7 +171,7 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             result.normalsGenerated = true;
         }
     } else {
-        // mesh2 and PLY: parsed where the page cache holds it when the file can be mapped, else
+        // mesh2, PLY and glTF: parsed where the page cache holds it when the file can be mapped, else
         // copied in.
         MappedFile mapped;
         std::vector<char> bytes;
@@ -193,10 +195,16 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             unreadableAt = info.unreadableAt;
             stopped = info.stopped;
             declaredName = info.declaredName;
-        } else {
+        } else if (kind == ModelKind::Ply) {
             const PlyReadInfo info = ParsePly(text, textEnd, mesh);
             readable = info.readable;
             unreadableAt = info.unreadableAt;
+        } else {
+            const GltfReadInfo info = ParseGltf(text, textEnd, path, mesh, materials);
+            readable = info.readable;
+            result.readerError = info.error;
+            result.gltfLeftOut = info.leftOut;
+            result.normalsGenerated = info.normalsGenerated;
         }
         if (!readable || mapped.Changed()) {  // shortened under the reader: not the file
             if (unreadableAt && !mapped.Changed())
@@ -204,6 +212,7 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             result.stopped = stopped;
             ReleaseBytes(bytes);
             mesh.Clear();
+            materials.clear();
             return result;
         }
         ReleaseBytes(bytes);
