@@ -305,6 +305,7 @@ public:
     bool AddScene();
     bool UsedDefaultMaterial() const { return m_usedDefault; }
     bool AnyTexCoords() const { return m_anyTexCoords; }
+    size_t Drawn() const { return m_drawn; }
 
 private:
     std::vector<int> Roots() const;
@@ -320,6 +321,7 @@ private:
     int32_t m_material = -2;  // the material of the last switch written; none yet
     bool m_usedDefault = false;
     bool m_anyTexCoords = false;
+    size_t m_drawn = 0;  // primitives added
 };
 
 // The nodes to start from: the default scene's, else scene 0's; with no scene at all, every
@@ -482,8 +484,9 @@ void Builder::Append(const PrimitiveData& data, int material)
             part.positionIndices.push_back(corner < count ? int32_t(corner) : -1);
         part.GenerateNormals();
         m_mesh.normals.insert(m_mesh.normals.end(), part.normals.begin(), part.normals.end());
-        m_info.normalsGenerated = true;
+        ++m_info.leftOut.normalsGenerated;
     }
+    ++m_drawn;
     // glTF's t runs down the image from its top row; Lumora's, as OBJ's, up from its bottom.
     m_anyTexCoords = m_anyTexCoords || !data.texCoords.empty();
     for (size_t v = 0; v < count; ++v) {
@@ -570,6 +573,10 @@ GltfReadInfo Parse(const char* begin, const char* end, const std::string& modelP
         mesh.Clear();
         info.error = "more vertices than Lumora reads";
         return info;
+    }
+    if (builder.Drawn() > 0 && info.leftOut.normalsGenerated == builder.Drawn()) {
+        info.normalsGenerated = true;
+        info.leftOut.normalsGenerated = 0;
     }
     if (!builder.AnyTexCoords())
         std::vector<float>().swap(mesh.texCoords);

@@ -15,12 +15,16 @@
 #include "model/MeshModel.h"
 #include "model/MtlReader.h"
 
+// What of a glTF file is not drawn as the file gives it.
 struct GltfLeftOut {
     size_t otherModes = 0;     // primitives of points or lines
     size_t badPrimitives = 0;  // primitives without positions, or whose data lies outside its buffers
     size_t skins = 0;          // skinned nodes, drawn in their rest pose
     size_t morphTargets = 0;   // primitives drawn without their morph targets
     size_t images = 0;         // base colour textures whose image cannot be reached
+    // Primitives given generated normals when others give theirs (when none does, the
+    // file's normals are generated as any reader's are: GltfReadInfo::normalsGenerated).
+    size_t normalsGenerated = 0;
     std::vector<std::string> requiredExtensions;  // named as required, not applied
     bool operator==(const GltfLeftOut&) const = default;
 };
@@ -28,7 +32,7 @@ struct GltfLeftOut {
 struct GltfReadInfo {
     bool readable = false;
     std::string error;              // tinygltf's or Lumora's first word on a file it could not read
-    bool normalsGenerated = false;  // some primitive gives none
+    bool normalsGenerated = false;  // no primitive drawn gives normals
     GltfLeftOut leftOut;
 };
 

@@ -52,6 +52,9 @@ void AddGltfLeftOut(wxString& text, const GltfLeftOut& leftOut)
     AddCounted(text, leftOut.morphTargets,
                wxPLURAL("%zu primitive drawn without its morph targets",
                         "%zu primitives drawn without their morph targets", leftOut.morphTargets));
+    AddCounted(text, leftOut.normalsGenerated,
+               wxPLURAL("Normals generated for %zu primitive that gives none",
+                        "Normals generated for %zu primitives that give none", leftOut.normalsGenerated));
     AddCounted(text, leftOut.images,
                wxPLURAL("%zu base colour texture left out: its image cannot be reached",
                         "%zu base colour textures left out: their images cannot be reached", leftOut.images));

@@ -295,7 +295,11 @@ TEST(GltfReader, PrimitivesWithAndWithoutNormalsAndTexCoordsShareTheArrays)
     ASSERT_EQ(mesh.VertexCount(), 6u);
     EXPECT_EQ(mesh.NormalCount(), 6u);
     EXPECT_EQ(mesh.TexCoordCount(), 6u);
-    EXPECT_TRUE(info.normalsGenerated);
+    EXPECT_FALSE(info.normalsGenerated) << "the first primitive gives its normals";
+    EXPECT_EQ(info.leftOut.normalsGenerated, 1u);
+    ModelReadResult result;
+    result.gltfLeftOut = info.leftOut;
+    EXPECT_TRUE(ModelReadText(result, mesh).Contains("Normals generated for 1 primitive that gives none"));
     EXPECT_EQ(std::vector<float>(mesh.normals.begin(), mesh.normals.begin() + 3), (std::vector<float>{0, 0, -1}))
         << "given normals are kept";
     EXPECT_EQ(std::vector<float>(mesh.normals.begin() + 9, mesh.normals.begin() + 12), (std::vector<float>{0, 0, 1}))
@@ -312,18 +316,21 @@ TEST(GltfReader, MaterialsTakeTheBaseColourAndTheImageWhereverItIs)
     const std::vector<unsigned char> inView = {0x89, 'P', 'N', 'G', 1, 2, 3};
     const std::vector<unsigned char> inUri = {0xff, 0xd8, 0xff, 7, 7};
     const int imageView = writer.RawView(inView.data(), inView.size());
-    writer.doc["images"] = {{{"bufferView", imageView}, {"mimeType", "image/png"}},
-                            {{"uri", "data:image/jpeg;base64," + GltfWriter::Base64(inUri)}},
-                            {{"uri", "textures/wood%20grain.png"}},
-                            {{"uri", "../outside.png"}}};
-    writer.doc["textures"] = {{{"source", 0}}, {{"source", 1}}, {{"source", 2}}, {{"source", 3}}, {{"source", 9}}};
-    for (int t = 0; t < 5; ++t)
+    writer.doc["images"] = {
+        {{"bufferView", imageView}, {"mimeType", "image/png"}},
+        {{"uri", "data:image/jpeg;base64," + GltfWriter::Base64(inUri)}},
+        {{"uri", "textures/wood%20grain.png"}},
+        {{"uri", "../outside.png"}},
+        {{"bufferView", writer.Append("bufferViews", {{"buffer", 0}, {"byteOffset", 1 << 20}, {"byteLength", 4}})}}};
+    writer.doc["textures"] = {{{"source", 0}}, {{"source", 1}}, {{"source", 2}},
+                              {{"source", 3}}, {{"source", 9}}, {{"source", 4}}};
+    for (int t = 0; t < 6; ++t)
         writer.doc["materials"].push_back(
             {{"name", "m" + std::to_string(t)},
              {"pbrMetallicRoughness",
               {{"baseColorFactor", {0.25, 0.5, 0.75, 0.8}}, {"baseColorTexture", {{"index", t}}}}}});
     writer.doc["materials"].push_back({{"name", "plain"}});
-    for (int m : {0, 1, 2, 3, 4, 5, -1}) {
+    for (int m : {0, 1, 2, 3, 4, 5, 6, -1}) {
         json primitive = {{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}};
         if (m >= 0)
             primitive["material"] = m;
@@ -332,7 +339,7 @@ TEST(GltfReader, MaterialsTakeTheBaseColourAndTheImageWhereverItIs)
     const std::string path = folder.Write("materials.gltf", writer.Embedded());
     const Read r = ReadFile(path);
     ASSERT_TRUE(r.result.read) << r.result.readerError;
-    ASSERT_EQ(r.materials.size(), 7u) << "six of the file's, then the default";
+    ASSERT_EQ(r.materials.size(), 8u) << "seven of the file's, then the default";
     const MaterialRecord& first = r.materials[0];
     EXPECT_EQ(first.name, "m0");
     EXPECT_EQ(std::vector<float>(first.diffuse, first.diffuse + 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
@@ -346,18 +353,19 @@ TEST(GltfReader, MaterialsTakeTheBaseColourAndTheImageWhereverItIs)
     EXPECT_EQ(r.materials[2].texturePath, folder.Path("textures/wood grain.png"));
     EXPECT_EQ(r.materials[3].texturePath, "") << "outside the folder";
     EXPECT_EQ(r.materials[4].texturePath, "") << "no such image";
-    EXPECT_EQ(r.result.gltfLeftOut.images, 2u);
-    EXPECT_EQ(std::vector<float>(r.materials[5].diffuse, r.materials[5].diffuse + 4), (std::vector<float>{1, 1, 1, 1}))
+    EXPECT_FALSE(r.materials[5].textureBytes) << "its view lies past its buffer";
+    EXPECT_EQ(r.result.gltfLeftOut.images, 3u);
+    EXPECT_EQ(std::vector<float>(r.materials[6].diffuse, r.materials[6].diffuse + 4), (std::vector<float>{1, 1, 1, 1}))
         << "glTF's base colour is white unless said";
-    EXPECT_EQ(r.materials[6].diffuse[0], 1.0f);
-    const std::vector<int32_t> switches = {0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(r.materials[7].diffuse[0], 1.0f);
+    const std::vector<int32_t> switches = {0, 1, 2, 3, 4, 5, 6, 7};
     std::vector<int32_t> seen;
     for (const CommandEntry& entry : CommandEntries(r.mesh.commands))
         if (entry.kind == CommandKind::MaterialSwitch)
             seen.push_back(entry.material);
     EXPECT_EQ(seen, switches);
     EXPECT_TRUE(
-        ModelReadText(r.result, r.mesh).Contains("2 base colour textures left out: their images cannot be reached"));
+        ModelReadText(r.result, r.mesh).Contains("3 base colour textures left out: their images cannot be reached"));
 }
 
 TEST(GltfReader, WhatIsNotDrawnIsCountedAndSaid)
