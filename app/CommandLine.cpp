@@ -52,7 +52,7 @@ std::string UsageText()
            "\n"
            "Each FILE is opened after start-up, by its extension:\n"
            "  .vert .geom .frag    the shader script of that base name, as File > Open does\n"
-           "  .obj .pov .inc .ply .stl\n"
+           "  .obj .pov .inc .ply .stl .gltf .glb\n"
            "                       a model, as Object > open does\n"
            "  .png .jpg .jpeg .bmp .tif .tiff\n"
            "                       an image, into texture slot 0\n"

@@ -1186,10 +1186,13 @@ void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
     m_fileDialog->Dialog()->SetMessage(_("Open Wavfront .obj File"));
     // The caption and the first entry keep their old words ("Wavfront" included): users and
     // scripts know the dialog by them.
-    m_fileDialog->Dialog()->SetWildcard(
-        "Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") + " (*.pov;*.inc)|*.pov;*.inc|" + _("PLY file") +
-        " (*.ply)|*.ply;*.PLY|" + _("STL file") + " (*.stl)|*.stl;*.STL|" + _("All supported models") +
-        " (*.obj;*.pov;*.inc;*.ply;*.stl)|*.obj;*.pov;*.inc;*.ply;*.PLY;*.stl;*.STL|" + _("All files") + " (*)|*");
+    m_fileDialog->Dialog()->SetWildcard("Wavfront .obj file |*.obj|" + _("POV-Ray mesh2 file") +
+                                        " (*.pov;*.inc)|*.pov;*.inc|" + _("PLY file") + " (*.ply)|*.ply;*.PLY|" +
+                                        _("STL file") + " (*.stl)|*.stl;*.STL|" + _("glTF file") +
+                                        " (*.gltf;*.glb)|*.gltf;*.glb;*.GLTF;*.GLB|" + _("All supported models") +
+                                        " (*.obj;*.pov;*.inc;*.ply;*.stl;*.gltf;*.glb)|*.obj;*.pov;*.inc;*.ply;*.PLY;*."
+                                        "stl;*.STL;*.gltf;*.glb;*.GLTF;*.GLB|" +
+                                        _("All files") + " (*)|*");
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
     OpenModel(m_fileDialog->GetPath());

@@ -12,7 +12,8 @@ struct Material : MaterialRecord {
     TextureImage texture{GL_CLAMP_TO_EDGE};
 
     // Binds the material's texture ("Resource/White.png" when it names none), reading the
-    // file only when it differs from the one loaded. Colours are sent only with
+    // file (or decoding the bytes a model file carries) only when it differs from the one
+    // loaded. Colours are sent only with
     // applyColours. Precondition: the view's context is current.
     void Apply(bool applyColours);
 };

@@ -72,6 +72,8 @@ ModelKind ModelKindOfPath(const std::string& path)
         return ModelKind::Ply;
     if (ext == "stl" || ext == "STL")
         return ModelKind::Stl;
+    if (ext == "gltf" || ext == "glb" || ext == "GLTF" || ext == "GLB")
+        return ModelKind::Gltf;
     return ModelKind::None;
 }
 
@@ -172,7 +174,7 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             result.normalsGenerated = true;
         }
     } else {
-        // mesh2, PLY and STL: parsed where the page cache holds it when the file can be mapped, else
+        // mesh2, PLY, STL and glTF: parsed where the page cache holds it when the file can be mapped, else
         // copied in.
         MappedFile mapped;
         std::vector<char> bytes;
@@ -200,10 +202,16 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             const PlyReadInfo info = ParsePly(text, textEnd, mesh);
             readable = info.readable;
             unreadableAt = info.unreadableAt;
-        } else {
+        } else if (kind == ModelKind::Stl) {
             const StlReadInfo info = ParseStl(text, textEnd, mesh);
             readable = info.readable;
             unreadableAt = info.unreadableAt;
+        } else {
+            const GltfReadInfo info = ParseGltf(text, textEnd, path, mesh, materials);
+            readable = info.readable;
+            result.readerError = info.error;
+            result.gltfLeftOut = info.leftOut;
+            result.normalsGenerated = info.normalsGenerated;
         }
         if (!readable || mapped.Changed()) {  // shortened under the reader: not the file
             if (unreadableAt && !mapped.Changed())
@@ -211,6 +219,7 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             result.stopped = stopped;
             ReleaseBytes(bytes);
             mesh.Clear();
+            materials.clear();
             return result;
         }
         ReleaseBytes(bytes);

@@ -7,14 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "model/GltfReader.h"
 #include "model/MeshModel.h"
 #include "model/MtlReader.h"
 #include "model/ReadProgress.h"
 
-enum class ModelKind { None, Obj, Mesh2, Ply, Stl };
+enum class ModelKind { None, Obj, Mesh2, Ply, Stl, Gltf };
 
-// "obj" or "OBJ", "pov" or "POV", "ply" or "PLY" and "stl" or "STL", exactly; anything else (such as "Obj")
-// is no model.
+// "obj" or "OBJ", "pov" or "POV", "ply" or "PLY", "stl" or "STL" and "gltf", "glb", "GLTF" or
+// "GLB", exactly; anything else (such as "Obj") is no model.
 ModelKind ModelKindOfPath(const std::string& path);
 // The kind by the extension where it names one, else by the text: a file that declares a
 // mesh2 (the word "mesh2" followed by "{") is one, whatever its name (exported POV-Ray meshes
@@ -37,6 +38,8 @@ struct ModelReadResult {
         0;  // mesh2, PLY, ASCII STL: the line of the first list element or value that is not a plain number
     bool outOfMemory = false;  // too big for the memory left: not read, and nothing kept
     bool stopped = false;      // progress stopped the read: nothing kept
+    std::string readerError;   // glTF: why the file could not be read, in tinygltf's or Lumora's words
+    GltfLeftOut gltfLeftOut;   // glTF: what the file holds that is not drawn
 };
 
 // Reads the file at path. An OBJ gets generated normals when it has none, and at least one

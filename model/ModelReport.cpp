@@ -5,7 +5,8 @@
 wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result)
 {
     switch (problem) {
-    case ModelProblem::NotAModel: return _("it is none of the model files Lumora reads (OBJ, POV-Ray mesh2, PLY, STL)");
+    case ModelProblem::NotAModel:
+        return _("it is none of the model files Lumora reads (OBJ, POV-Ray mesh2, PLY, STL, glTF)");
     case ModelProblem::CannotOpen: return _("it cannot be opened");
     case ModelProblem::OutOfMemory: return _("it is too big for the memory left");
     case ModelProblem::Unreadable:
@@ -16,6 +17,12 @@ wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result)
         if (result.unreadableLine > 0)
             return wxString::Format(_("its lists hold something other than plain numbers at line %zu"),
                                     result.unreadableLine);
+        if (!result.readerError.empty()) {
+            // tinygltf's words, in English: its first line says what it met.
+            const std::string& error = result.readerError;
+            return wxString::Format(_("it is not a glTF file Lumora can read: %s"),
+                                    wxString::FromUTF8(error.substr(0, error.find('\n'))));
+        }
         return _("it is not a model Lumora can read");
     case ModelProblem::NoFaces: return _("it holds no faces to draw");
     case ModelProblem::Stopped: return _("the open was cancelled");
@@ -32,6 +39,36 @@ void AddCounted(wxString& text, size_t count, const wxString& format)
 {
     if (count > 0)
         text << "\n" << wxString::Format(format, count);
+}
+
+// What a glTF file holds that is not drawn.
+void AddGltfLeftOut(wxString& text, const GltfLeftOut& leftOut)
+{
+    AddCounted(text, leftOut.otherModes,
+               wxPLURAL("%zu primitive left out: points and lines are not drawn",
+                        "%zu primitives left out: points and lines are not drawn", leftOut.otherModes));
+    AddCounted(text, leftOut.badPrimitives,
+               wxPLURAL("%zu primitive left out: its data is missing or lies outside its buffers",
+                        "%zu primitives left out: their data is missing or lies outside their buffers",
+                        leftOut.badPrimitives));
+    AddCounted(text, leftOut.skins,
+               wxPLURAL("%zu skinned node drawn in its rest pose: skins are not applied",
+                        "%zu skinned nodes drawn in their rest pose: skins are not applied", leftOut.skins));
+    AddCounted(text, leftOut.morphTargets,
+               wxPLURAL("%zu primitive drawn without its morph targets",
+                        "%zu primitives drawn without their morph targets", leftOut.morphTargets));
+    AddCounted(text, leftOut.normalsGenerated,
+               wxPLURAL("Normals generated for %zu primitive that gives none",
+                        "Normals generated for %zu primitives that give none", leftOut.normalsGenerated));
+    AddCounted(text, leftOut.images,
+               wxPLURAL("%zu base colour texture left out: its image cannot be reached",
+                        "%zu base colour textures left out: their images cannot be reached", leftOut.images));
+    if (!leftOut.requiredExtensions.empty()) {
+        wxString names;
+        for (const std::string& name : leftOut.requiredExtensions)
+            names << (names.empty() ? "" : ", ") << wxString::FromUTF8(name);
+        text << "\n" << wxString::Format(_("Extensions the file requires are not applied: %s"), names);
+    }
 }
 
 }  // namespace
@@ -62,5 +99,6 @@ wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh)
                wxPLURAL("%zu material switch names a material no library defines: the first material is used",
                         "%zu material switches name materials no library defines: the first material is used",
                         result.unknownMaterials));
+    AddGltfLeftOut(text, result.gltfLeftOut);
     return text;
 }

@@ -3,6 +3,7 @@
 // Tr, Tf, Ni, illum, map_Kd and map_Ka. No GL, no window.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct MaterialRecord {
     std::optional<int> illumination;
     std::optional<float> opticalDensity;
     std::string texturePath;  // as resolved; empty when the material names no map
+    // An image carried inside the model file (glTF), still encoded: texture loading decodes
+    // it, with the same size limits as a file, and texturePath only names it. Shared, as
+    // several materials may use one image.
+    std::shared_ptr<const std::vector<unsigned char>> textureBytes;
 };
 
 using FileExistsFn = std::function<bool(const std::string& path)>;

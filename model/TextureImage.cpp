@@ -58,6 +58,18 @@ bool TextureImage::Load(bool flip, const wxString& path)
     return true;
 }
 
+bool TextureImage::Load(bool flip, const wxString& name, const std::vector<unsigned char>& bytes)
+{
+    if (name == m_fileName)
+        return false;
+    wxImage image;
+    if (!LoadTextureBytes(image, bytes))
+        return false;
+    Upload(flip ? image.Mirror(false) : image);
+    m_fileName = name;
+    return true;
+}
+
 void TextureImage::Upload(const wxImage& image)
 {
     if (m_name == 0)

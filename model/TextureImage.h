@@ -26,6 +26,9 @@ public:
     // previous image in place. With flip the file's first row lands at t = 1. True when a new
     // image was uploaded. Precondition: the view's context is current.
     bool Load(bool flip, const wxString& path);
+    // The same for an encoded image in memory, which name stands for: bytes are decoded only
+    // when name differs from the one held.
+    bool Load(bool flip, const wxString& name, const std::vector<unsigned char>& bytes);
     // (Re)defines the texture object from image, leaving GL's unpack state as it found it.
     void Upload(const wxImage& image);
     // Deletes the texture object and forgets the file name; false when there was none.

@@ -26,6 +26,7 @@
 #include "render/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/ForgedImages.h"
+#include "support/GltfWriter.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 #include "support/StartState.h"
@@ -235,6 +236,8 @@ TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
     EXPECT_TRUE(wildcard.Contains("|*.obj;*.pov;*.inc")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("(*.ply)|*.ply;*.PLY|")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("(*.stl)|*.stl;*.STL|")) << wildcard;
+    EXPECT_TRUE(wildcard.Contains("(*.gltf;*.glb)|*.gltf;*.glb;*.GLTF;*.GLB|")) << wildcard;
+    EXPECT_TRUE(wildcard.Contains("*.PLY;*.gltf;*.glb;*.GLTF;*.GLB|")) << wildcard << ": all supported models";
     PovObjectMesh_cls& model = m_view->Model();
     ASSERT_TRUE(model.HasModel());
     EXPECT_EQ(model.m_declaredName, "vase1");
@@ -442,6 +445,23 @@ TEST_F(ModelCommands, SmoothNormalsForModelsWithoutNormalsOfTheirOwn)
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(given));
     ASSERT_EQ(m_view->Model().m_fileName, given);
     EXPECT_FALSE(menu->IsEnabled(ID_MENU_SMOOTH_NORMALS));
+}
+
+TEST_F(ModelCommands, AGltfModelOpensAndDraws)
+{
+    GltfWriter writer;
+    writer.Primitive({{"attributes", {{"POSITION", writer.Positions({-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0})}}},
+                      {"indices", writer.Indices({0, 1, 2, 0, 2, 3})}});
+    const wxString square = Path("square.glb");
+    {
+        const std::string bytes = writer.Glb();
+        wxFFile(square, "wb").Write(bytes.data(), bytes.size());
+    }
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(square));
+    ASSERT_EQ(m_view->Model().m_fileName, square);
+    EXPECT_NE(PixelFrame(m_view).Centre(), kBackground);
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 2 polygons"))
+        << m_frame->errorWindow->GetValue();
 }
 
 }  // namespace

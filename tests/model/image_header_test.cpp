@@ -6,6 +6,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -149,6 +153,50 @@ TEST_F(ImageFiles, HugeClaimsAreRefusedBeforeDecoding)
         ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
         EXPECT_LT(run.seconds, 2.0) << c.name;
         EXPECT_LT(run.peakBytes, kTwoGiB) << c.name;
+        EXPECT_EQ(run.result.loaded, c.loads) << c.name;
+        EXPECT_EQ(run.result.width, c.width) << c.name;
+        EXPECT_EQ(run.result.height, c.height) << c.name;
+    }
+}
+
+// An image carried inside a model file (glTF) is decoded from memory under the same limits.
+TEST_F(ImageFiles, ImagesInMemoryAreRefusedOrDecodedAsFilesAre)
+{
+    using namespace forged;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+        int width, height;
+    };
+    std::string realPng;
+    {
+        std::ifstream in(kModels + "common-3d-test-models/spot/spot_texture.png", std::ios::binary);
+        realPng.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const Case cases[] = {
+        {"PNG of 100000 x 100000", Png(100000, 100000), false, 0, 0},
+        {"BMP of 16000 x 16000 in 118 bytes", Bmp(16000, 16000, 24, 64), false, 0, 0},
+        {"JPEG of 65000 x 65000", Jpeg(65000, 65000), false, 0, 0},
+        {"no bytes", "", false, 0, 0},
+        {"no image", "newmtl m\n", false, 0, 0},
+        {"a whole BMP", Bmp(4, 2, 24, 24), true, 4, 2},
+        {"a real PNG", realPng, true, 1024, 1024},
+    };
+    struct Loaded {
+        bool loaded;
+        int width, height;
+    };
+    for (const Case& c : cases) {
+        const BoundedRun<Loaded> run = RunBounded<Loaded>([&c] {
+            wxLogNull quiet;
+            wxImage image;
+            const bool loaded = LoadTextureBytes(image, std::vector<unsigned char>(c.bytes.begin(), c.bytes.end()));
+            return Loaded{loaded, loaded ? image.GetWidth() : 0, loaded ? image.GetHeight() : 0};
+        });
+        ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
+        EXPECT_LT(run.seconds, 2.0) << c.name;
+        EXPECT_LT(run.peakBytes, 256u << 20) << c.name << ": refused before a decoder allocates for it";
         EXPECT_EQ(run.result.loaded, c.loads) << c.name;
         EXPECT_EQ(run.result.width, c.width) << c.name;
         EXPECT_EQ(run.result.height, c.height) << c.name;

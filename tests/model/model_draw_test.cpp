@@ -10,6 +10,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/uiaction.h>
 
@@ -26,6 +27,7 @@
 #include "render/ShaderText.h"
 #include "support/BoundedChild.h"
 #include "support/ForgedImages.h"
+#include "support/GltfWriter.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 #include "support/StartState.h"
@@ -422,6 +424,59 @@ TEST_F(ModelView, LoadedModelsOfAnySizeAreFramedWhole)
     EXPECT_EQ(m_view->Control().m_view.eye.z, 5.0) << "a built-in object starts where it always did";
     EXPECT_EQ(m_view->Start().nearPlane, 0.03);
     EXPECT_EQ(m_view->Start().farPlane, 150.0);
+}
+
+// A square facing the camera whose base colour image is red in its top half and blue in its
+// bottom half: glTF's texture coordinates start at the image's top left, and the image must
+// show the right way up wherever the file keeps it.
+TEST_F(ModelView, GltfTexturedQuadShowsItsImageTheRightWayUp)
+{
+    wxImage image(4, 4);
+    image.SetRGB(wxRect(0, 0, 4, 2), 255, 0, 0);
+    image.SetRGB(wxRect(0, 2, 4, 2), 0, 0, 255);
+    wxMemoryOutputStream png;
+    ASSERT_TRUE(image.SaveFile(png, wxBITMAP_TYPE_PNG));
+    std::vector<unsigned char> pngBytes(png.GetLength());
+    png.CopyTo(pngBytes.data(), pngBytes.size());
+    ASSERT_TRUE(image.SaveFile(Path("halves.png"), wxBITMAP_TYPE_PNG));
+
+    GltfWriter writer;
+    const int positions = writer.Positions({-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0});
+    const int texCoords = writer.Floats({0, 1, 1, 1, 1, 0, 0, 0}, "VEC2", 2);  // (0, 0): the top left
+    writer.Primitive({{"attributes", {{"POSITION", positions}, {"TEXCOORD_0", texCoords}}},
+                      {"indices", writer.Indices({0, 1, 2, 0, 2, 3})},
+                      {"material", 0}});
+    writer.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+    writer.doc["textures"] = {{{"source", 0}}};
+    const struct {
+        const char* name;
+        nlohmann::json image;
+        bool binary;
+    } cases[] = {
+        {"quad-view.glb", {{"bufferView", writer.RawView(pngBytes.data(), pngBytes.size())}}, true},
+        {"quad-data.gltf", {{"uri", "data:image/png;base64," + GltfWriter::Base64(pngBytes)}}, false},
+        {"quad-file.gltf", {{"uri", "halves.png"}}, false},
+    };
+    UseTextureShader();
+    for (const auto& c : cases) {
+        writer.doc["images"] = {c.image};
+        const std::string bytes = c.binary ? writer.Glb() : writer.Embedded();
+        m_view->SetView(ViewState{});
+        ASSERT_EQ(m_view->LoadModel(WriteBytes(c.name, bytes)), ModelProblem::None) << c.name;
+        const PixelFrame frame(m_view);
+        // The square as drawn: the rows and columns where it covers the background.
+        int top = frame.height(), bottom = -1, left = frame.width(), right = -1;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.At(x, y) != kBackground) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+        ASSERT_GT(bottom - top, 20) << c.name << ": the square is not drawn";
+        const int x = (left + right) / 2;
+        EXPECT_EQ(frame.At(x, top + (bottom - top) / 4), (Rgb{255, 0, 0})) << c.name << ": the top is red";
+        EXPECT_EQ(frame.At(x, bottom - (bottom - top) / 4), (Rgb{0, 0, 255})) << c.name << ": the bottom is blue";
+    }
 }
 
 TEST_F(ModelView, ResetViewAfterADragOrASpinRestoresTheStartView)

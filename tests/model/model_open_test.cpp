@@ -165,7 +165,7 @@ TEST_F(ModelMessages, SayWhatWasReadMendedOrRefused)
          "a.txt",
          "hello",
          ModelProblem::NotAModel,
-         {"it is none of the model files Lumora reads (OBJ, POV-Ray mesh2, PLY, STL)"}},
+         {"it is none of the model files Lumora reads (OBJ, POV-Ray mesh2, PLY, STL, glTF)"}},
         {"a missing file", "missing.obj", "", ModelProblem::CannotOpen, {"it cannot be opened"}},
         {"no faces", "a.obj", square, ModelProblem::NoFaces, {"it holds no faces to draw"}},
         {"an identifier in a mesh2 vertex list",

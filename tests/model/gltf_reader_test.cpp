@@ -1,0 +1,600 @@
+// The glTF reader: the OBJ models written as glTF in every container and read back, node
+// transforms, primitive modes, attributes, materials and textures, what is left out and said,
+// and files that lie or point where no model should reach.
+
+#include "model/GltfReader.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/GltfAccess.h"
+#include "model/ModelFile.h"
+#include "model/ModelReport.h"
+#include "support/GltfWriter.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kModels = LUMORA_MODELS_DIR "/";
+
+// The corners of a model's polygons made triangles, as a fan from each first corner.
+std::vector<uint32_t> FanTriangles(const MeshModel& mesh)
+{
+    std::vector<uint32_t> corners;
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        for (size_t k = 2; entry.kind == CommandKind::Polygon && k < entry.corners; ++k)
+            for (size_t c : {entry.first, entry.first + k - 1, entry.first + k})
+                corners.push_back(uint32_t(mesh.positionIndices[c]));
+    }
+    return corners;
+}
+
+// The triangles read, as the position indices of their corners.
+std::vector<uint32_t> TrianglesRead(const MeshModel& mesh)
+{
+    std::vector<uint32_t> corners;
+    for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
+        if (entry.kind != CommandKind::Polygon)
+            continue;
+        EXPECT_EQ(entry.corners, 3u);
+        for (size_t c = entry.first; c < entry.first + entry.corners; ++c)
+            corners.push_back(uint32_t(mesh.positionIndices[c]));
+    }
+    return corners;
+}
+
+struct Read {
+    ModelReadResult result;
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+};
+
+Read ReadFile(const std::string& path)
+{
+    Read r;
+    r.result = ReadModelFile(path, r.mesh, r.materials);
+    return r;
+}
+
+GltfReadInfo ParseText(const std::string& text, MeshModel& mesh, std::vector<MaterialRecord>& materials,
+                       const std::string& modelPath = "", const GltfLimits& limits = {})
+{
+    return ParseGltf(text.data(), text.data() + text.size(), modelPath, mesh, materials, limits);
+}
+
+const std::vector<float> kTriangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+
+TEST(GltfKind, ByExactExtension)
+{
+    for (const char* path : {"a.gltf", "a.glb", "d/a.GLTF", "a.GLB"})
+        EXPECT_EQ(ModelKindOfPath(path), ModelKind::Gltf) << path;
+    for (const char* path : {"a.Gltf", "a.gltf.txt", ".glb"})
+        EXPECT_EQ(ModelKindOfPath(path), ModelKind::None) << path;
+}
+
+// Each OBJ model, written as glTF by the test (external, embedded and binary buffers; indices
+// of the smallest type or forced to 32 bits), reads back as the same positions and triangles.
+TEST(GltfReader, ObjModelsWrittenAsGltfReadBackTheSame)
+{
+    const TempFolder folder("gltf-round");
+    const struct {
+        const char* model;
+        int indexType;  // 0: the smallest that holds them
+    } models[] = {
+        {"tinyobjloader/models/cube.obj", 0},
+        {"common-3d-test-models/suzanne.obj", 0},
+        {"common-3d-test-models/spot/spot_quadrangulated.obj", 5125},
+        {"tinyobjloader/models/issue-319-003.obj", 0},
+    };
+    for (const auto& m : models) {
+        Read obj = ReadFile(kModels + m.model);
+        ASSERT_TRUE(obj.result.read) << m.model;
+        const std::vector<uint32_t> triangles = FanTriangles(obj.mesh);
+        GltfWriter writer;
+        const int positions = writer.Positions(obj.mesh.positions);
+        writer.Primitive(
+            {{"attributes", {{"POSITION", positions}}}, {"indices", writer.Indices(triangles, m.indexType)}});
+        const std::string bin = folder.Write("model.bin", writer.BinText());
+        const struct {
+            const char* name;
+            std::string bytes;
+        } containers[] = {
+            {"external.gltf", writer.Gltf("model.bin")},
+            {"embedded.gltf", writer.Embedded()},
+            {"binary.glb", writer.Glb()},
+        };
+        for (const auto& c : containers) {
+            const Read gltf = ReadFile(folder.Write(c.name, c.bytes));
+            ASSERT_TRUE(gltf.result.read) << m.model << " " << c.name << ": " << gltf.result.readerError;
+            EXPECT_EQ(gltf.mesh.positions, obj.mesh.positions) << m.model << " " << c.name;
+            EXPECT_EQ(TrianglesRead(gltf.mesh), triangles) << m.model << " " << c.name;
+            EXPECT_TRUE(gltf.result.normalsGenerated);
+            EXPECT_EQ(gltf.mesh.NormalCount(), gltf.mesh.VertexCount());
+            EXPECT_TRUE(gltf.mesh.texCoords.empty());
+            EXPECT_EQ(gltf.materials.size(), 1u) << "glTF's default material";
+        }
+    }
+}
+
+TEST(GltfReader, NodeTransformsPlaceVerticesAndTurnNormals)
+{
+    // The triangle lies in the plane x + z = 0, its normal (1, 0, 1) / sqrt 2.
+    const std::vector<float> slanted = {0, 0, 0, 0, 1, 0, 1, 0, -1};
+    const float s = float(std::sqrt(0.5));
+    const std::vector<float> slantedNormals = {s, 0, s, s, 0, s, s, 0, s};
+    const float n2 = float(1 / std::sqrt(1.25));  // (0.5, 0, 1) normalized
+    const struct {
+        const char* name;
+        json nodes;  // node 0 holds the mesh; the scene starts at the last node
+        std::vector<float> positions;
+        std::vector<float> normal;
+        bool turned;  // the corners' order reversed
+    } cases[] = {
+        {"no transform", json::array({json::object()}), slanted, {s, 0, s}, false},
+        {"translation", json::array({{{"translation", {1, 2, 3}}}}), {1, 2, 3, 1, 3, 3, 2, 2, 2}, {s, 0, s}, false},
+        {"matrix, column-major",
+         json::array({{{"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}}}}),
+         {5, 6, 7, 5, 7, 7, 6, 6, 6},
+         {s, 0, s},
+         false},
+        {"rotation a quarter turn about z",
+         json::array({{{"rotation", {0, 0, s, s}}}}),
+         {0, 0, 0, -1, 0, 0, 0, 1, -1},
+         {0, s, s},
+         false},
+        {"scale not uniform: normals by the inverse transpose",
+         json::array({{{"scale", {2, 1, 1}}}}),
+         {0, 0, 0, 0, 1, 0, 2, 0, -1},
+         {0.5f * n2, 0, n2},
+         false},
+        {"translation, rotation and scale in that order",
+         json::array({{{"translation", {10, 0, 0}}, {"rotation", {0, 0, s, s}}, {"scale", {2, 2, 2}}}}),
+         {10, 0, 0, 8, 0, 0, 10, 2, -2},
+         {0, s, s},
+         false},
+        {"parent and child",
+         json::array({{{"translation", {0, 0, 1}}}, {{"scale", {3, 3, 3}}, {"children", {0}}}}),
+         {0, 0, 3, 0, 3, 3, 3, 0, 0},
+         {s, 0, s},
+         false},
+        {"a mirror turns the triangles round",
+         json::array({{{"scale", {-1, 1, 1}}}}),
+         {0, 0, 0, 0, 1, 0, -1, 0, -1},
+         {-s, 0, s},
+         true},
+    };
+    for (const auto& c : cases) {
+        GltfWriter writer;
+        const int positions = writer.Positions(slanted);
+        const int normals = writer.Floats(slantedNormals, "VEC3", 3);
+        writer.doc["meshes"] = {{{"primitives", {{{"attributes", {{"POSITION", positions}, {"NORMAL", normals}}}}}}}};
+        writer.doc["nodes"] = c.nodes;
+        writer.doc["nodes"][0]["mesh"] = 0;
+        writer.doc["scenes"] = {{{"nodes", {int(c.nodes.size()) - 1}}}};
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        ASSERT_TRUE(ParseText(writer.Embedded(), mesh, materials).readable) << c.name;
+        ASSERT_EQ(mesh.positions.size(), 9u) << c.name;
+        for (size_t k = 0; k < 9; ++k)
+            EXPECT_NEAR(mesh.positions[k], c.positions[k], 1e-5) << c.name << " component " << k;
+        for (size_t k = 0; k < 9; ++k)
+            EXPECT_NEAR(mesh.normals[k], c.normal[k % 3], 1e-5) << c.name << " normal component " << k;
+        EXPECT_EQ(TrianglesRead(mesh), c.turned ? (std::vector<uint32_t>{0, 2, 1}) : (std::vector<uint32_t>{0, 1, 2}))
+            << c.name;
+    }
+}
+
+TEST(GltfReader, TheDefaultSceneIsDrawnAndEachNodeOnce)
+{
+    GltfWriter writer;
+    const int positions = writer.Positions(kTriangle);
+    writer.doc["meshes"] = {{{"primitives", {{{"attributes", {{"POSITION", positions}}}}}}}};
+    // Scene 0 holds node 0; scene 1, the default, nodes 1 and 2, where node 2 names itself and
+    // node 1 as children (a cycle) and node 9, which does not exist.
+    writer.doc["nodes"] = {{{"mesh", 0}, {"translation", {100, 0, 0}}},
+                           {{"mesh", 0}},
+                           {{"mesh", 0}, {"translation", {0, 0, 5}}, {"children", {2, 1, 9}}}};
+    writer.doc["scenes"] = {{{"nodes", {0}}}, {{"nodes", {1, 2}}}};
+    writer.doc["scene"] = 1;
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    ASSERT_TRUE(ParseText(writer.Embedded(), mesh, materials).readable);
+    ASSERT_EQ(mesh.VertexCount(), 6u) << "nodes 1 and 2, each once";
+    for (size_t v = 0; v < mesh.VertexCount(); ++v)
+        EXPECT_LT(mesh.positions[3 * v], 50) << "scene 0's node is not drawn";
+
+    writer.doc.erase("scene");  // no default: scene 0
+    mesh.Clear();
+    materials.clear();
+    ASSERT_TRUE(ParseText(writer.Embedded(), mesh, materials).readable);
+    ASSERT_EQ(mesh.VertexCount(), 3u);
+    EXPECT_EQ(mesh.positions[0], 100);
+}
+
+TEST(GltfReader, StripsAndFansBecomeTrianglesAndPointsAndLinesAreLeftOut)
+{
+    const std::vector<float> five = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0};
+    const struct {
+        const char* name;
+        int mode;
+        std::vector<uint32_t> triangles;
+        size_t otherModes;
+    } cases[] = {
+        {"triangles: a partial last one is dropped", 4, {0, 1, 2}, 0},
+        {"strip: every other triangle turned round", 5, {0, 1, 2, 2, 1, 3, 2, 3, 4}, 0},
+        {"fan", 6, {0, 1, 2, 0, 2, 3, 0, 3, 4}, 0},
+        {"points", 0, {}, 1},
+        {"lines", 1, {}, 1},
+        {"line loop", 2, {}, 1},
+        {"line strip", 3, {}, 1},
+    };
+    for (const auto& c : cases) {
+        GltfWriter writer;
+        writer.Primitive({{"attributes", {{"POSITION", writer.Positions(five)}}}, {"mode", c.mode}});
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        const GltfReadInfo info = ParseText(writer.Glb(), mesh, materials);
+        ASSERT_TRUE(info.readable) << c.name;
+        EXPECT_EQ(TrianglesRead(mesh), c.triangles) << c.name;
+        EXPECT_EQ(info.leftOut.otherModes, c.otherModes) << c.name;
+    }
+}
+
+TEST(GltfReader, AttributesOfEveryTypeAndTexCoordsTurnedToTheBottomLeftOrigin)
+{
+    GltfWriter writer;
+    // Positions as normalized shorts (mesh quantization), normals as normalized bytes, texture
+    // coordinates as normalized bytes, interleaved in one view of stride 8.
+    const std::vector<int16_t> quantized = {0, 0, 0, 32767, 0, 0, 0, -32767, 0};
+    const int positions = writer.Accessor(writer.View(quantized), kGltfShort, "VEC3", 3, true);
+    std::vector<uint8_t> interleaved;
+    for (int v = 0; v < 3; ++v) {
+        const uint8_t normal[4] = {0, 0, 127, 0};
+        const uint8_t texCoord[4] = {uint8_t(v == 1 ? 255 : 0), uint8_t(v == 2 ? 255 : 0), 0, 0};
+        interleaved.insert(interleaved.end(), normal, normal + 4);
+        interleaved.insert(interleaved.end(), texCoord, texCoord + 4);
+    }
+    const int view = writer.View(interleaved, 8);
+    const int normals = writer.Accessor(view, kGltfByte, "VEC3", 3, true);
+    const int texCoords = writer.Accessor(view, kGltfUnsignedByte, "VEC2", 3, true, 4);
+    writer.Primitive({{"attributes", {{"POSITION", positions}, {"NORMAL", normals}, {"TEXCOORD_0", texCoords}}},
+                      {"indices", writer.Indices({0, 1, 2}, kGltfUnsignedShort)}});
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const GltfReadInfo info = ParseText(writer.Embedded(), mesh, materials);
+    ASSERT_TRUE(info.readable) << info.error;
+    EXPECT_EQ(mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, -1, 0}));
+    EXPECT_EQ(mesh.normals, (std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1}));
+    EXPECT_FALSE(info.normalsGenerated);
+    // glTF's (0, 0) is the image's top left corner: Lumora's (0, 1).
+    EXPECT_EQ(mesh.texCoords, (std::vector<float>{0, 1, 1, 1, 0, 0}));
+}
+
+TEST(GltfReader, PrimitivesWithAndWithoutNormalsAndTexCoordsShareTheArrays)
+{
+    GltfWriter writer;
+    writer.Primitive({{"attributes",
+                       {{"POSITION", writer.Positions(kTriangle)},
+                        {"NORMAL", writer.Floats({0, 0, -1, 0, 0, -1, 0, 0, -1}, "VEC3", 3)},
+                        {"TEXCOORD_0", writer.Floats({0.25f, 0.25f, 1, 0, 0, 1}, "VEC2", 2)}}}});
+    writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}});
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const GltfReadInfo info = ParseText(writer.Embedded(), mesh, materials);
+    ASSERT_TRUE(info.readable) << info.error;
+    ASSERT_EQ(mesh.VertexCount(), 6u);
+    EXPECT_EQ(mesh.NormalCount(), 6u);
+    EXPECT_EQ(mesh.TexCoordCount(), 6u);
+    EXPECT_FALSE(info.normalsGenerated) << "the first primitive gives its normals";
+    EXPECT_EQ(info.leftOut.normalsGenerated, 1u);
+    ModelReadResult result;
+    result.gltfLeftOut = info.leftOut;
+    EXPECT_TRUE(ModelReadText(result, mesh).Contains("Normals generated for 1 primitive that gives none"));
+    EXPECT_EQ(std::vector<float>(mesh.normals.begin(), mesh.normals.begin() + 3), (std::vector<float>{0, 0, -1}))
+        << "given normals are kept";
+    EXPECT_EQ(std::vector<float>(mesh.normals.begin() + 9, mesh.normals.begin() + 12), (std::vector<float>{0, 0, 1}))
+        << "generated from the second triangle";
+    EXPECT_EQ(std::vector<float>(mesh.texCoords.begin(), mesh.texCoords.begin() + 2),
+              (std::vector<float>{0.25f, 0.75f}));
+    EXPECT_EQ(TrianglesRead(mesh), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST(GltfReader, MaterialsTakeTheBaseColourAndTheImageWhereverItIs)
+{
+    const TempFolder folder("gltf-materials");
+    GltfWriter writer;
+    const std::vector<unsigned char> inView = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    const std::vector<unsigned char> inUri = {0xff, 0xd8, 0xff, 7, 7};
+    const int imageView = writer.RawView(inView.data(), inView.size());
+    writer.doc["images"] = {
+        {{"bufferView", imageView}, {"mimeType", "image/png"}},
+        {{"uri", "data:image/jpeg;base64," + GltfWriter::Base64(inUri)}},
+        {{"uri", "textures/wood%20grain.png"}},
+        {{"uri", "../outside.png"}},
+        {{"bufferView", writer.Append("bufferViews", {{"buffer", 0}, {"byteOffset", 1 << 20}, {"byteLength", 4}})}}};
+    writer.doc["textures"] = {{{"source", 0}}, {{"source", 1}}, {{"source", 2}},
+                              {{"source", 3}}, {{"source", 9}}, {{"source", 4}}};
+    for (int t = 0; t < 6; ++t)
+        writer.doc["materials"].push_back(
+            {{"name", "m" + std::to_string(t)},
+             {"pbrMetallicRoughness",
+              {{"baseColorFactor", {0.25, 0.5, 0.75, 0.8}}, {"baseColorTexture", {{"index", t}}}}}});
+    writer.doc["materials"].push_back({{"name", "plain"}});
+    for (int m : {0, 1, 2, 3, 4, 5, 6, -1}) {
+        json primitive = {{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}};
+        if (m >= 0)
+            primitive["material"] = m;
+        writer.Primitive(primitive);
+    }
+    const std::string path = folder.Write("materials.gltf", writer.Embedded());
+    const Read r = ReadFile(path);
+    ASSERT_TRUE(r.result.read) << r.result.readerError;
+    ASSERT_EQ(r.materials.size(), 8u) << "seven of the file's, then the default";
+    const MaterialRecord& first = r.materials[0];
+    EXPECT_EQ(first.name, "m0");
+    EXPECT_EQ(std::vector<float>(first.diffuse, first.diffuse + 4), (std::vector<float>{0.25f, 0.5f, 0.75f, 0.8f}));
+    EXPECT_FLOAT_EQ(first.dissolve, 0.8f);
+    ASSERT_TRUE(first.textureBytes);
+    EXPECT_EQ(*first.textureBytes, inView) << "the image's bytes, not decoded";
+    EXPECT_EQ(first.texturePath, path + "#image0");
+    ASSERT_TRUE(r.materials[1].textureBytes);
+    EXPECT_EQ(*r.materials[1].textureBytes, inUri);
+    EXPECT_FALSE(r.materials[2].textureBytes);
+    EXPECT_EQ(r.materials[2].texturePath, folder.Path("textures/wood grain.png"));
+    EXPECT_EQ(r.materials[3].texturePath, "") << "outside the folder";
+    EXPECT_EQ(r.materials[4].texturePath, "") << "no such image";
+    EXPECT_FALSE(r.materials[5].textureBytes) << "its view lies past its buffer";
+    EXPECT_EQ(r.result.gltfLeftOut.images, 3u);
+    EXPECT_EQ(std::vector<float>(r.materials[6].diffuse, r.materials[6].diffuse + 4), (std::vector<float>{1, 1, 1, 1}))
+        << "glTF's base colour is white unless said";
+    EXPECT_EQ(r.materials[7].diffuse[0], 1.0f);
+    const std::vector<int32_t> switches = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::vector<int32_t> seen;
+    for (const CommandEntry& entry : CommandEntries(r.mesh.commands))
+        if (entry.kind == CommandKind::MaterialSwitch)
+            seen.push_back(entry.material);
+    EXPECT_EQ(seen, switches);
+    EXPECT_TRUE(
+        ModelReadText(r.result, r.mesh).Contains("3 base colour textures left out: their images cannot be reached"));
+}
+
+TEST(GltfReader, WhatIsNotDrawnIsCountedAndSaid)
+{
+    GltfWriter writer;
+    const int positions = writer.Positions(kTriangle);
+    writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"targets", {{{"POSITION", positions}}}}},
+                     {{"skin", 0}});
+    writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"mode", 0}});
+    writer.Primitive({{"attributes", {{"NORMAL", positions}}}});  // no positions
+    writer.doc["skins"] = {{{"joints", {0}}}};
+    writer.doc["extensionsUsed"] = {"KHR_draco_mesh_compression", "KHR_texture_transform"};
+    writer.doc["extensionsRequired"] = {"KHR_draco_mesh_compression", "KHR_texture_transform"};
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const GltfReadInfo info = ParseText(writer.Embedded(), mesh, materials);
+    ASSERT_TRUE(info.readable) << info.error;
+    EXPECT_EQ(mesh.VertexCount(), 3u);
+    GltfLeftOut expected;
+    expected.otherModes = 1;
+    expected.badPrimitives = 1;
+    expected.skins = 1;
+    expected.morphTargets = 1;
+    expected.requiredExtensions = {"KHR_draco_mesh_compression", "KHR_texture_transform"};
+    EXPECT_EQ(info.leftOut, expected);
+    ModelReadResult result;
+    result.gltfLeftOut = info.leftOut;
+    const wxString text = ModelReadText(result, mesh);
+    for (const char* line :
+         {"1 primitive left out: points and lines are not drawn",
+          "1 primitive left out: its data is missing or lies outside its buffers",
+          "1 skinned node drawn in its rest pose: skins are not applied", "1 primitive drawn without its morph targets",
+          "Extensions the file requires are not applied: KHR_draco_mesh_compression, KHR_texture_transform"})
+        EXPECT_TRUE(text.Contains(line)) << line << "\nin\n" << text;
+}
+
+// A buffer URI that names a device, a pipe, a folder, a file elsewhere or one too short is
+// refused, never opened for reading or read without end.
+TEST(GltfReader, BufferUrisOutOfReachAreRefusedWithoutAHang)
+{
+    const TempFolder folder("gltf-uris");
+    GltfWriter writer;
+    writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}});
+    folder.Write("short.bin", writer.BinText().substr(0, 20));
+    folder.Write("long.bin", writer.BinText() + "extra");
+    ASSERT_EQ(::mkdir(folder.Path("folder.bin").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(folder.Path("pipe.bin").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", folder.Path("zero.bin").c_str()), 0);
+    const char* refused[] = {
+        "/dev/zero",
+        "../../../../../../dev/zero",
+        "%2e%2e/%2e%2e/%2e%2e/dev/zero",
+        "folder.bin",
+        "pipe.bin",
+        "zero.bin",
+        "short.bin",
+        "long.bin",
+        "absent.bin",
+        "file:///dev/zero",
+    };
+    // A regular file beside the model's folder is out of reach too.
+    folder.Write("beside.bin", writer.BinText());
+    ASSERT_EQ(::mkdir(folder.Path("models").c_str(), 0755), 0);
+    const Read beside = ReadFile(folder.Write("models/model.gltf", writer.Gltf("../beside.bin")));
+    EXPECT_FALSE(beside.result.read);
+    EXPECT_NE(beside.result.readerError.find("outside the model's folder"), std::string::npos)
+        << beside.result.readerError;
+    for (const char* uri : refused) {
+        const Read r = ReadFile(folder.Write("model.gltf", writer.Gltf(uri)));
+        EXPECT_FALSE(r.result.read) << uri;
+        EXPECT_EQ(ProblemOf(r.result, r.mesh), ModelProblem::Unreadable) << uri;
+        EXPECT_FALSE(r.result.readerError.empty()) << uri;
+        EXPECT_TRUE(r.mesh.positions.empty() && r.materials.empty()) << uri;
+    }
+    folder.Write("model.bin", writer.BinText());
+    EXPECT_TRUE(ReadFile(folder.Write("model.gltf", writer.Gltf("model.bin"))).result.read);
+    // Read from memory with no model path, no file is read at all.
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    EXPECT_FALSE(ParseText(writer.Gltf("model.bin"), mesh, materials).readable);
+    const Read fromDevice = ReadFile(folder.Write("model.gltf", writer.Gltf("/dev/zero")));
+    EXPECT_TRUE(ModelProblemText(ProblemOf(fromDevice.result, fromDevice.mesh), fromDevice.result)
+                    .StartsWith("it is not a glTF file Lumora can read: "))
+        << ModelProblemText(ProblemOf(fromDevice.result, fromDevice.mesh), fromDevice.result);
+}
+
+TEST(GltfReader, HostileLayoutsAreRefusedOrReadSafely)
+{
+    const std::vector<float> nanTriangle = {std::nanf(""), 0, 0, 1, 0, 0, 0, 1, 0};
+    const struct {
+        const char* name;
+        std::function<void(GltfWriter&)> bend;
+        bool readable;
+        size_t triangles;
+        size_t badPrimitives;
+    } cases[] = {
+        {"as written", [](GltfWriter&) {}, true, 1, 0},
+        {"positions past their view", [](GltfWriter& w) { w.doc["accessors"][0]["count"] = 4; }, true, 0, 1},
+        {"positions offset past their view", [](GltfWriter& w) { w.doc["accessors"][0]["byteOffset"] = 4; }, true, 0,
+         1},
+        {"view past its buffer", [](GltfWriter& w) { w.doc["bufferViews"][0]["byteLength"] = 4000; }, true, 0, 1},
+        {"view of no buffer", [](GltfWriter& w) { w.doc["bufferViews"][0]["buffer"] = 5; }, true, 0, 1},
+        {"accessor of no view", [](GltfWriter& w) { w.doc["accessors"][0]["bufferView"] = 40; }, true, 0, 1},
+        {"indices past their view", [](GltfWriter& w) { w.doc["accessors"][1]["count"] = 6; }, true, 0, 1},
+        {"indices of floats", [](GltfWriter& w) { w.doc["accessors"][1]["componentType"] = 5126; }, true, 0, 1},
+        {"a stride shorter than a position", [](GltfWriter& w) { w.doc["bufferViews"][0]["byteStride"] = 8; }, true, 0,
+         1},
+        {"a stride tinygltf refuses", [](GltfWriter& w) { w.doc["bufferViews"][0]["byteStride"] = 2; }, false, 0, 0},
+        {"positions as VEC2", [](GltfWriter& w) { w.doc["accessors"][0]["type"] = "VEC2"; }, true, 0, 1},
+        {"normals fewer than positions",
+         [](GltfWriter& w) {
+             w.doc["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = w.Floats({0, 0, 1}, "VEC3", 3);
+         },
+         true, 0, 1},
+        {"indices naming no vertex", [](GltfWriter& w) { w.doc["accessors"][1]["byteOffset"] = 0; }, true, 0, 0},
+        {"NaN positions", [&](GltfWriter& w) { w.doc["accessors"][0]["bufferView"] = w.View(nanTriangle); }, true, 1,
+         0},
+        {"a negative count", [](GltfWriter& w) { w.doc["accessors"][0]["count"] = -3; }, false, 0, 0},
+        {"a mesh index past the meshes", [](GltfWriter& w) { w.doc["nodes"][0]["mesh"] = 7; }, true, 0, 0},
+        {"no asset", [](GltfWriter& w) { w.doc.erase("asset"); }, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        GltfWriter writer;
+        // Indices 0, 1, 2, then 2, 1, 40000 for a test to point the accessor at.
+        const int positions = writer.Positions(kTriangle);
+        const int indices = writer.Accessor(writer.View(std::vector<uint16_t>{2, 1, 40000, 0, 1, 2}),
+                                            kGltfUnsignedShort, "SCALAR", 3, false, 6);
+        writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"indices", indices}});
+        c.bend(writer);
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        const GltfReadInfo info = ParseText(writer.Embedded(), mesh, materials);
+        EXPECT_EQ(info.readable, c.readable) << c.name << ": " << info.error;
+        EXPECT_EQ(info.leftOut.badPrimitives, c.badPrimitives) << c.name;
+        if (!info.readable)
+            continue;
+        DrawRepairs repairs;
+        PrepareForDraw(mesh, materials.size(), &repairs);
+        EXPECT_EQ(mesh.PolygonCount(), c.triangles) << c.name;
+        for (int32_t index : mesh.positionIndices)
+            EXPECT_TRUE(index >= 0 && size_t(index) < mesh.VertexCount()) << c.name;
+    }
+}
+
+TEST(GltfReader, OutOfRangeIndicesAreDroppedAndSaid)
+{
+    const TempFolder folder("gltf-indices");
+    GltfWriter writer;
+    writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}},
+                      {"indices", writer.Indices({0, 1, 2, 0, 1, 3, 2, 1, 0})}});
+    const Read r = ReadFile(folder.Write("indices.glb", writer.Glb()));
+    ASSERT_TRUE(r.result.read);
+    EXPECT_EQ(r.result.repairs.droppedPolygons, 1u);
+    EXPECT_EQ(r.mesh.PolygonCount(), 2u);
+}
+
+TEST(GltfReader, LyingBinaryContainersAndCutsAreRefusedAtEveryByte)
+{
+    GltfWriter writer;
+    writer.Primitive(
+        {{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}, {"indices", writer.Indices({0, 1, 2})}});
+    const std::string glb = writer.Glb();
+    auto parse = [](const std::string& bytes, MeshModel& mesh) {
+        std::vector<MaterialRecord> materials;
+        return ParseText(bytes, mesh, materials).readable;
+    };
+    MeshModel whole;
+    ASSERT_TRUE(parse(glb, whole));
+    EXPECT_EQ(whole.PolygonCount(), 1u);
+    auto withLength = [&](size_t at, uint32_t value) {
+        std::string bytes = glb;
+        std::memcpy(&bytes[at], &value, 4);
+        return bytes;
+    };
+    uint32_t jsonLength;
+    std::memcpy(&jsonLength, &glb[12], 4);
+    const size_t binHeader = 20 + jsonLength;
+    for (const std::string& lie : {withLength(8, uint32_t(glb.size() + 4)), withLength(12, jsonLength + 400),
+                                   withLength(binHeader, uint32_t(glb.size())), withLength(binHeader, 0xfffffffc)}) {
+        MeshModel mesh;
+        EXPECT_FALSE(parse(lie, mesh));
+    }
+    // The BIN chunk and its buffer claim 8 bytes more than the container holds: the length
+    // tinygltf checks leaves out the chunk's header.
+    {
+        GltfWriter longer = writer;
+        longer.bin.resize(longer.bin.size() + 8, 0);
+        std::string bytes = longer.Glb();
+        bytes.resize(bytes.size() - 8);
+        const uint32_t length = uint32_t(bytes.size());
+        std::memcpy(&bytes[8], &length, 4);
+        MeshModel mesh;
+        EXPECT_FALSE(parse(bytes, mesh));
+    }
+    // Cut anywhere, the container's declared length runs past the end.
+    for (size_t cut = 0; cut < glb.size(); ++cut) {
+        MeshModel mesh;
+        EXPECT_FALSE(parse(glb.substr(0, cut), mesh)) << "cut at " << cut;
+        EXPECT_TRUE(mesh.positions.empty()) << "cut at " << cut;
+    }
+    // The JSON of a .gltf cut anywhere: read or refused, never more than the whole.
+    const std::string text = writer.Embedded();
+    for (size_t cut = 0; cut < text.size(); ++cut) {
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        ParseText(text.substr(0, cut), mesh, materials);
+        EXPECT_LE(mesh.PolygonCount(), 1u) << "cut at " << cut;
+    }
+}
+
+TEST(GltfReader, AMeshPlacedTooOftenIsRefusedNotMultipliedWithoutEnd)
+{
+    GltfWriter writer;
+    writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}});
+    for (int n = 0; n < 99; ++n)
+        writer.doc["scenes"][0]["nodes"].push_back(writer.Append("nodes", {{"mesh", 0}}));
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    GltfLimits limits;
+    limits.maxVertices = 300;
+    ASSERT_TRUE(ParseText(writer.Embedded(), mesh, materials, "", limits).readable);
+    EXPECT_EQ(mesh.VertexCount(), 300u) << "a hundred nodes of three vertices";
+    limits.maxVertices = 299;
+    mesh.Clear();
+    materials.clear();
+    const GltfReadInfo info = ParseText(writer.Embedded(), mesh, materials, "", limits);
+    EXPECT_FALSE(info.readable);
+    EXPECT_TRUE(mesh.positions.empty());
+    EXPECT_FALSE(info.error.empty());
+}
+
+}  // namespace
