@@ -3,6 +3,7 @@
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/clrpicker.h>
+#include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/sizer.h>
@@ -25,9 +26,28 @@ constexpr int kMinimumPane = 80;
 
 const wxColour kInitialColours[3] = {wxColour(127, 51, 25), wxColour(51, 127, 204), wxColour(127, 127, 127)};
 
+// A splitter paints its sash and nothing else, yet the toolkit has it paint whenever anything
+// inside it is repainted, every keystroke in an editor, at the cost of a theme lookup. It paints
+// when its sash is part of the repaint.
+void PaintSashOnly(wxPaintEvent& event)
+{
+    auto* splitter = static_cast<wxSplitterWindow*>(event.GetEventObject());
+    const wxSize client = splitter->GetClientSize();
+    const int at = splitter->GetSashPosition();
+    const wxRect sash = splitter->GetSplitMode() == wxSPLIT_VERTICAL ? wxRect(at, 0, splitter->GetSashSize(), client.y)
+                                                                     : wxRect(0, at, client.x, splitter->GetSashSize());
+    if (splitter->GetUpdateRegion().Contains(sash) != wxOutRegion) {
+        event.Skip();
+        return;
+    }
+    wxPaintDC dc(splitter);  // a paint handler makes one, even to paint nothing
+}
+
 wxSplitterWindow* NewSplitter(wxWindow* parent)
 {
-    return new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "splitter");
+    auto* splitter = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "splitter");
+    splitter->Bind(wxEVT_PAINT, PaintSashOnly);
+    return splitter;
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include "editor/EditorText.h"
 
+wxBEGIN_EVENT_TABLE(MarkedTextCtrl, wxRichTextCtrl)
+    EVT_SYS_COLOUR_CHANGED(MarkedTextCtrl::OnSysColourChanged)
+wxEND_EVENT_TABLE()
+
 void MarkedTextCtrl::SetMarkedLines(const std::vector<int>& lines)
 {
     RefreshBands(false);
@@ -76,6 +80,19 @@ void MarkedTextCtrl::PaintBackground(wxDC& dc)
     dc.SetBrush(wxBrush(MarkColour()));
     for (const wxRect& band : VisibleBands())
         dc.DrawRectangle(band);
+}
+
+wxVisualAttributes MarkedTextCtrl::GetDefaultAttributes() const
+{
+    if (!m_defaultAttributes)
+        m_defaultAttributes = wxRichTextCtrl::GetDefaultAttributes();
+    return *m_defaultAttributes;
+}
+
+void MarkedTextCtrl::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    m_defaultAttributes.reset();
+    event.Skip();
 }
 
 wxSize MarkedTextCtrl::GetDPI() const

@@ -6,6 +6,7 @@
 #include <wx/colour.h>
 #include <wx/richtext/richtextctrl.h>
 
+#include <optional>
 #include <vector>
 
 class MarkedTextCtrl : public wxRichTextCtrl {
@@ -24,6 +25,8 @@ public:
 
     // While the text is laid out, the resolution the layout began with; else the display's.
     wxSize GetDPI() const override;
+    // The theme's font and colours for the control, asked of the toolkit once per theme.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
 protected:
     void PaintBackground(wxDC& dc) override;
@@ -43,7 +46,16 @@ private:
     // (unscrolled) coordinates. Valid once the text is laid out.
     std::vector<wxRect> VisibleBands() const;
 
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
+
     std::vector<int> m_markedLines;
     // Set for the length of a layout.
     wxSize m_layoutDpi;
+    // The control has no font or text colour of its own, so every DC made on it (several a
+    // keystroke, one a paint) and every GetFont() ask for the theme's; the toolkit answers
+    // from a fresh style lookup each time, a fifth of a keystroke. Empty until first asked
+    // and after a theme change.
+    mutable std::optional<wxVisualAttributes> m_defaultAttributes;
+
+    wxDECLARE_EVENT_TABLE();
 };

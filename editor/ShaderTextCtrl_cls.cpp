@@ -149,6 +149,11 @@ void ShaderTextCtrl_cls::RestoreEditorStyle()
 
 int ShaderTextCtrl_cls::GetCurrentLine() const
 {
+    // The status bar asks on every idle turn, after every key: the caret's paragraph (each
+    // line is one) is found without copying out all the text before the caret.
+    long column = 0, paragraph = 0;
+    if (m_textCtrl->PositionToXY(m_textCtrl->GetInsertionPoint(), &column, &paragraph))
+        return static_cast<int>(paragraph) + 1;
     return LineOfPosition(m_textCtrl->GetRange(0, m_textCtrl->GetInsertionPoint()));
 }
 

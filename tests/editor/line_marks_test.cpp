@@ -362,3 +362,27 @@ TEST_F(LineMarks, TheEditorLaysTextOutWhereTheToolkitsControlDoes)
     EXPECT_EQ(afterTwoTabs, inStockAfterTwoTabs);
     stock->Destroy();
 }
+
+// The editor keeps the theme's font and colours it is asked for (every DC made on it asks),
+// instead of asking the toolkit each time: they must be what the toolkit's own control is given,
+// also once a theme change has been announced.
+TEST_F(LineMarks, TheEditorTakesTheThemesFontAndColoursAsTheToolkitsControlDoes)
+{
+    auto* stock = new wxRichTextCtrl(Text()->GetParent(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                     Text()->GetWindowStyle());
+    for (bool themeChanged : {false, true}) {
+        if (themeChanged) {
+            wxSysColourChangedEvent changed;
+            changed.SetEventObject(Text());
+            Text()->GetEventHandler()->ProcessEvent(changed);
+        }
+        const wxVisualAttributes editor = Text()->GetDefaultAttributes(), toolkit = stock->GetDefaultAttributes();
+        EXPECT_EQ(editor.font, toolkit.font) << "theme changed: " << themeChanged;
+        EXPECT_EQ(editor.colFg, toolkit.colFg) << "theme changed: " << themeChanged;
+        EXPECT_EQ(editor.colBg, toolkit.colBg) << "theme changed: " << themeChanged;
+        EXPECT_EQ(Text()->GetFont(), stock->GetFont()) << "theme changed: " << themeChanged;
+        EXPECT_EQ(Text()->GetForegroundColour(), stock->GetForegroundColour()) << "theme changed: " << themeChanged;
+        EXPECT_TRUE(editor.font.IsOk() && editor.colFg.IsOk() && editor.colBg.IsOk());
+    }
+    stock->Destroy();
+}
