@@ -387,9 +387,11 @@ def measure_render(build, runs):
         saved = dict(os.environ)
         os.environ.clear()
         os.environ.update(env_without_display)
+        set_child_subreaper(True)
         try:
             times, peaks, _ = timed_turns(programs, runs)
         finally:
+            set_child_subreaper(False)
             os.environ.clear()
             os.environ.update(saved)
     finally:
