@@ -22,10 +22,15 @@ ProgramRun Render(const std::vector<std::string>& arguments)
     return RunProgram(command, kNoDisplay);
 }
 
-wxImage ReadPng(const std::string& path)
+void AddPngHandler()
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
+}
+
+wxImage ReadPng(const std::string& path)
+{
+    AddPngHandler();
     wxImage image;
     image.LoadFile(path, wxBITMAP_TYPE_PNG);
     return image;
@@ -109,6 +114,57 @@ TEST(RenderTool, HelpAndRefusedCommandLines)
     const ProgramRun missing = Render({"--frag", folder.Path("absent.frag"), "-o", folder.Path("x.png")});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A model file replaces the sphere and is framed; a texture file reaches its sampler. (A model
+// draws with its own materials' textures, as in the window, so the slot is shown on the quad.)
+TEST(RenderTool, ModelAndTextureFilesAreDrawn)
+{
+    TempFolder folder;
+    // A small square far from the origin: drawn at all only if the camera frames it.
+    const std::string model = folder.Write("square.obj",
+                                           "v 100 100 0\nv 101 100 0\nv 101 101 0\nv 100 101 0\n"
+                                           "f 1 2 3 4\n");
+    const std::string flat = folder.Write("flat.frag", "void main() { gl_FragColor = vec4(0.8, 0.2, 0.0, 1.0); }\n");
+    const std::string modelOut = folder.Path("model.png");
+    const ProgramRun drawn = Render({"--frag", flat, "--model", model, "--size", "64x64", "-o", modelOut});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const wxImage square = ReadPng(modelOut);
+    ASSERT_TRUE(square.IsOk());
+    EXPECT_EQ(square.GetRed(32, 32), 204);
+    EXPECT_EQ(square.GetGreen(32, 32), 51);
+    EXPECT_EQ(square.GetRed(0, 0), 128);  // the square leaves a margin
+
+    AddPngHandler();
+    wxImage red(4, 4);
+    red.SetRGB(wxRect(0, 0, 4, 4), 200, 10, 10);
+    const std::string texture = folder.Path("red.png");
+    ASSERT_TRUE(red.SaveFile(texture, wxBITMAP_TYPE_PNG));
+    const std::string sample =
+        folder.Write("sample.frag",
+                     "uniform sampler2D textureImage0;\n"
+                     "void main() { gl_FragColor = texture2D(textureImage0, gl_TexCoord[0].st); }\n");
+    const std::string vertex =
+        folder.Write("pass.vert", "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = ftransform(); }\n");
+    const std::string quadOut = folder.Path("quad.png");
+    const ProgramRun sampled = Render({"--vert", vertex, "--frag", sample, "--object", "screen", "--texture0", texture,
+                                       "--size", "16x16", "-o", quadOut});
+    ASSERT_EQ(sampled.status, 0) << sampled.err;
+    const wxImage quad = ReadPng(quadOut);
+    ASSERT_TRUE(quad.IsOk());
+    EXPECT_EQ(quad.GetRed(8, 8), 200);
+    EXPECT_EQ(quad.GetBlue(8, 8), 10);
+
+    const ProgramRun missing = Render({"--model", folder.Path("absent.obj"), "-o", modelOut});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("absent.obj: "), std::string::npos) << missing.err;
+    const ProgramRun noImage = Render({"--texture1", folder.Path("absent.png"), "-o", modelOut});
+    EXPECT_EQ(noImage.status, 1);
+    EXPECT_NE(noImage.err.find("cannot read the image"), std::string::npos) << noImage.err;
 }
 
 }  // namespace
