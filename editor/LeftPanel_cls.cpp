@@ -75,8 +75,8 @@ wxSizer* LeftPanel_cls::BuildTopRow()
     for (auto*& field : parameterFields)
         field = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(64, -1), 0, wxDefaultValidator, "text");
     for (int i = 0; i < 3; ++i)
-        colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kStartMaterialColours[i], wxDefaultPosition, wxDefaultSize,
-                                                  0, wxDefaultValidator, "colourpicker");
+        colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kStartMaterialColours[i], wxDefaultPosition,
+                                                  wxDefaultSize, 0, wxDefaultValidator, "colourpicker");
     // The view reads these on every frame; a change shows at once, not at the next click.
     for (auto* field : parameterFields)
         field->Bind(wxEVT_TEXT, &LeftPanel_cls::OnMaterialChanged, this);
