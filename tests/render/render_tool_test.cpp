@@ -100,6 +100,20 @@ TEST(RenderTool, TimeFramesAndParametersReachTheUniforms)
     }
 }
 
+// A script is the stage files of one base name; a stage it has no file for is left out.
+TEST(RenderTool, ScriptTakesTheStagesItHas)
+{
+    TempFolder folder;
+    folder.Write("flat.frag", "void main() { gl_FragColor = vec4(0.0, 0.4, 0.0, 1.0); }\n");
+    const std::string out = folder.Path("script.png");
+    const ProgramRun run = Render({"--script", folder.Path("flat"), "--size", "32x32", "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const wxImage image = ReadPng(out);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetGreen(16, 16), 102);
+    EXPECT_EQ(image.GetRed(16, 16), 0);
+}
+
 TEST(RenderTool, HelpAndRefusedCommandLines)
 {
     const ProgramRun help = Render({"--help"});
