@@ -18,13 +18,12 @@
 #include "editor/EditorText.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
+#include "render/MaterialSource.h"
 
 namespace {
 
 constexpr int kSashPosition = 640;
 constexpr int kMinimumPane = 80;
-
-const wxColour kInitialColours[3] = {wxColour(127, 51, 25), wxColour(51, 127, 204), wxColour(127, 127, 127)};
 
 // A splitter paints its sash and nothing else, yet the toolkit has it paint whenever anything
 // inside it is repainted, every keystroke in an editor, at the cost of a theme lookup. It paints
@@ -96,8 +95,8 @@ wxSizer* LeftPanel_cls::BuildTopRow()
     for (auto*& field : parameterFields)
         field = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxSize(64, -1), 0, wxDefaultValidator, "text");
     for (int i = 0; i < 3; ++i)
-        colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kInitialColours[i], wxDefaultPosition, wxDefaultSize,
-                                                  0, wxDefaultValidator, "colourpicker");
+        colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kStartMaterialColours[i], wxDefaultPosition,
+                                                  wxDefaultSize, 0, wxDefaultValidator, "colourpicker");
     // The view reads these on every frame; a change shows at once, not at the next click.
     for (auto* field : parameterFields)
         field->Bind(wxEVT_TEXT, &LeftPanel_cls::OnMaterialChanged, this);

@@ -73,3 +73,17 @@ void LoadExtensionEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, G
     table.geometryShaders =
         caps.AtLeast(3, 2) || caps.Has("GL_EXT_geometry_shader4") || caps.Has("GL_ARB_geometry_shader4");
 }
+
+void LoadFramebufferEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table)
+{
+    const bool core = caps.AtLeast(3, 0) || caps.Has("GL_ARB_framebuffer_object");
+    const bool ext = caps.Has("GL_EXT_framebuffer_object");
+    bool complete = true;
+    // The EXT names are the core names with the suffix; the enums have the same values.
+#define LUMORA_FETCH_FRAMEBUFFER(type, name)                        \
+    FetchEither(table.name, lookup, core, #name, ext, #name "EXT"); \
+    complete = complete && table.name != nullptr;
+    LUMORA_FRAMEBUFFER_ENTRY_POINTS(LUMORA_FETCH_FRAMEBUFFER)
+#undef LUMORA_FETCH_FRAMEBUFFER
+    table.framebuffers = complete;
+}

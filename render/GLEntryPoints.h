@@ -120,10 +120,24 @@
     X(PFNGLDRAWRANGEELEMENTSPROC, glDrawRangeElements) \
     X(PFNGLPROGRAMPARAMETERIEXTPROC, glProgramParameteriEXT)
 
+// Framebuffer objects (OpenGL 3.0 or GL_ARB_framebuffer_object, under the same names; or
+// GL_EXT_framebuffer_object with EXT names): drawing without a window.
+#define LUMORA_FRAMEBUFFER_ENTRY_POINTS(X)                         \
+    X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                 \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
+    X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)
+
 struct GLEntryPoints {
 #define LUMORA_DECLARE_ENTRY(type, name) type name = nullptr;
     LUMORA_GL20_ENTRY_POINTS(LUMORA_DECLARE_ENTRY)
     LUMORA_EXTENSION_ENTRY_POINTS(LUMORA_DECLARE_ENTRY)
+    LUMORA_FRAMEBUFFER_ENTRY_POINTS(LUMORA_DECLARE_ENTRY)
 #undef LUMORA_DECLARE_ENTRY
 
     // Shader objects of type GL_GEOMETRY_SHADER_EXT (0x8DD9, the same value as the core
@@ -131,6 +145,8 @@ struct GLEntryPoints {
     bool geometryShaders = false;
     // GL_PIXEL_UNPACK_BUFFER can be bound with the buffer entries above.
     bool pixelUnpackBuffers = false;
+    // Every framebuffer entry above was obtained.
+    bool framebuffers = false;
 };
 
 extern GLEntryPoints g_gl;
@@ -146,6 +162,10 @@ bool LoadGL20EntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntr
 // Fetches the extension group into table, each entry from the core name or the extension
 // that provides it, and sets the capability flags. Reports nothing.
 void LoadExtensionEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table);
+
+// Fetches the framebuffer group into table and sets its flag; only a program that draws
+// without a window needs it. Reports nothing.
+void LoadFramebufferEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table);
 
 // The same two against the current context and the window system's lookup, into g_gl.
 // Precondition: a GL context is current on this thread.

@@ -4,6 +4,7 @@
 
 #include <wx/datetime.h>
 #include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/stopwatch.h>
 
 #include <malloc.h>
@@ -12,6 +13,7 @@
 
 #include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
+#include "app/PostCommand.h"
 #include "render/BuiltInShapes.h"
 #include "render/FirstFrameReport.h"
 #include "render/GLEntryPoints.h"
@@ -75,7 +77,8 @@ wxEND_EVENT_TABLE()
 MainGLCanvas_cls::MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes)
     : wxGLCanvas(parent, wxID_ANY, attributes, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE, "GLCanvas"),
       m_frame(frame),
-      m_shader(this, frame->stageFilePaths[0], frame->stageFilePaths[1], frame->stageFilePaths[2]),
+      m_shader([this](const ShaderProgram::Outcome& outcome) { ReportBuild(outcome); }, frame->stageFilePaths[0],
+               frame->stageFilePaths[1], frame->stageFilePaths[2]),
       m_animationTimer(this, ID_ANIMATION_TIMER),
       m_releaseTimer(this, ID_RELEASE_TIMER)
 {
@@ -97,6 +100,17 @@ MainGLCanvas_cls::~MainGLCanvas_cls()
 bool MainGLCanvas_cls::MakeCurrent()
 {
     return IsShownOnScreen() && m_context->SetCurrent(*this);
+}
+
+// Sends the whole build to the error window first, so that its text is there by the time the
+// link box (whose modal loop handles the queued report) shows.
+void MainGLCanvas_cls::ReportBuild(const ShaderProgram::Outcome& outcome)
+{
+    PostCommand(this, ID_ERROR_TEXT, outcome.text);
+    if (outcome.askLinkBox) {
+        wxMessageDialog dialog(this, wxString("Linking error in ") + "Link" + "\n", "!!", wxOK);
+        dialog.ShowModal();
+    }
 }
 
 void MainGLCanvas_cls::RebuildProgram(ShaderProgram::BuildKind kind)

@@ -85,6 +85,7 @@ public:
     void SetView(const ViewState& view);
 
 private:
+    void ReportBuild(const ShaderProgram::Outcome& outcome);
     void OnReleaseTimer(wxTimerEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);

@@ -5,6 +5,11 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+// The colours the editor's pickers start with (ambient, diffuse, specular), so a frame drawn
+// without the editor has the material a fresh window shows.
+inline const wxColour kStartMaterialColours[3] = {wxColour(127, 51, 25), wxColour(51, 127, 204),
+                                                  wxColour(127, 127, 127)};
+
 class MaterialSource {
 public:
     virtual ~MaterialSource() = default;

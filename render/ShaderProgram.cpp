@@ -5,10 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include <wx/msgdlg.h>
-
-#include "app/CommandIds.h"
-#include "app/PostCommand.h"
 #include "render/BuildReport.h"
 #include "render/GLEntryPoints.h"
 #include "render/GalleryShader.h"
@@ -32,9 +28,9 @@ constexpr const char* kUniformNames[] = {"lightNumber",   "textureMode", "textur
 
 }  // namespace
 
-ShaderProgram::ShaderProgram(wxWindow* owner, const wxString& vertexPath, const wxString& geometryPath,
+ShaderProgram::ShaderProgram(ReportFunction report, const wxString& vertexPath, const wxString& geometryPath,
                              const wxString& fragmentPath)
-    : m_owner(owner),
+    : m_report(std::move(report)),
       m_vertexSource(ReadShaderFile(vertexPath)),
       m_geometrySource(ReadShaderFile(geometryPath)),
       m_fragmentSource(ReadShaderFile(fragmentPath))
@@ -115,7 +111,7 @@ void ShaderProgram::Build(BuildKind kind)
 {
     if (!g_gl.glCreateProgram) {
         // Without OpenGL 2.0 there is nothing to build; the view keeps the fixed pipeline.
-        PostCommand(m_owner, ID_ERROR_TEXT, "Shaders need OpenGL 2.0, which this driver does not offer.");
+        m_report({"Shaders need OpenGL 2.0, which this driver does not offer.", true, false});
         return;
     }
     // A build the user asked for replaces the program whatever comes of it; a paint during
@@ -168,18 +164,13 @@ void ShaderProgram::Build(BuildKind kind)
     LookUpUniforms();
 }
 
-// Sends the whole build to the error window first, so that its text is there by the time the
-// link box (whose modal loop handles the queued report) shows.
 void ShaderProgram::ReportLink(GLuint program, bool linked, BuildReport& report, BuildKind kind)
 {
     report.linked = linked;
     if (!report.linked)
         report.linkLog = InfoLog(program, g_gl.glGetProgramiv, g_gl.glGetProgramInfoLog);
-    PostCommand(m_owner, ID_ERROR_TEXT, report.Text());
-    if (!report.linked && kind == BuildKind::Manual) {
-        wxMessageDialog dialog(m_owner, wxString("Linking error in ") + "Link" + "\n", "!!", wxOK);
-        dialog.ShowModal();
-    }
+    m_report(
+        {report.Text(), !report.linked || !report.compileErrors.empty(), !report.linked && kind == BuildKind::Manual});
 }
 
 void ShaderProgram::LookUpUniforms()

@@ -8,27 +8,37 @@
 // A fragment text in the gallery convention (GalleryShader.h) is compiled inside its prologue,
 // and its log names the text's own lines.
 //
-// Build reports the whole build (every failing stage's log, then the link log) to the owner's
-// top-level window as one ID_ERROR_TEXT command, and a link failure of a build the user asked
-// for also with a modal box captioned "!!".
+// Build hands the whole build (every failing stage's log, then the link log) as one text to
+// the owner's report function: the GL view shows it in the error window (and a link failure of
+// a build the user asked for in a modal box captioned "!!"), a program without a window prints
+// it. No window code here, so both draw with the same program code.
 
 #include <GL/gl.h>
 
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
 
 #include "render/FrameUniforms.h"
 
-class wxWindow;
 struct BuildReport;
 
 enum ShaderStage { kVertexStage = 0, kGeometryStage = 1, kFragmentStage = 2, kStageCount = 3 };
 
 class ShaderProgram {
 public:
-    // Reads the three stage files; makes no GL call.
-    ShaderProgram(wxWindow* owner, const wxString& vertexPath, const wxString& geometryPath,
+    // What one build came to: the error window's text, whether any stage or the link failed,
+    // and whether the user should be told of a failed link in a box.
+    struct Outcome {
+        wxString text;
+        bool failed = false;
+        bool askLinkBox = false;
+    };
+    using ReportFunction = std::function<void(const Outcome&)>;
+
+    // Reads the three stage files; makes no GL call. report receives every build's outcome.
+    ShaderProgram(ReportFunction report, const wxString& vertexPath, const wxString& geometryPath,
                   const wxString& fragmentPath);
 
     void SetSources(const wxString& vertex, const wxString& geometry, const wxString& fragment);
@@ -53,7 +63,7 @@ public:
 
     bool Linked() const { return m_linked; }
 
-    wxWindow* m_owner;
+    ReportFunction m_report;
     GLuint m_program = 0;
     wxString m_vertexSource;
     wxString m_geometrySource;

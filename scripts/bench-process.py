@@ -5,7 +5,8 @@ and resident memory.
 Run from the project root inside a display (scripts/bench runs it under Xvfb):
 
     scripts/bench-process.py BUILD_DIR OUT.json [--runs N] [--idle-runs N] [--idle-seconds S]
-                             [--memory-runs N] [--open-runs N] [--only startup,idle,animate,memory,open]
+                             [--memory-runs N] [--open-runs N] [--render-runs N]
+                             [--only startup,idle,animate,memory,open,render]
 
 Start-up: each program is started N times, Lumora and the minimal GL program taking turns;
 each run is the time from just before the process is created to the first frame it reports
@@ -40,6 +41,13 @@ wall time from just before the process is created until it is reaped, and its pe
 memory (ru_maxrss of wait4). Open/arrays_NAME is the size of the arrays Lumora keeps for the
 model, worked out from the counts lumora-meshinfo prints and the form of the file's first
 face line; the peaks are compared with it.
+
+Render: lumora-render drawing the default shaders on the sphere at 512 x 512 into a PNG
+(Render/lumora_render) and bench/minimal_egl, which compiles the same three files and draws
+the same sphere with the same light and material into a framebuffer object of a surfaceless
+EGL context and only reads the pixels back (Render/minimal_egl), take turns --render-runs
+times after one unmeasured run of each; each run is the wall time of the whole process. Both
+run with DISPLAY removed, as a headless machine runs them.
 
 Writes {"figures": [...]} with the median of every figure, the runs it took and the
 reference it is compared with; scripts/bench-table.py prints them.
@@ -359,6 +367,31 @@ def measure_open(build, runs):
     return figures
 
 
+def measure_render(build, runs):
+    env_without_display = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    out = tempfile.mkdtemp(prefix="lumora-render-bench-")
+    try:
+        stages = [f"GL/GouraudBasic.{ext}" for ext in ("vert", "geom", "frag")]
+        programs = {"lumora_render": [f"{build}/lumora-render", "-o", f"{out}/frame.png"],
+                    "minimal_egl": [f"{build}/bench/minimal_egl", *stages]}
+        saved = dict(os.environ)
+        os.environ.clear()
+        os.environ.update(env_without_display)
+        set_child_subreaper(True)
+        try:
+            times, peaks, _ = timed_turns(programs, runs)
+        finally:
+            set_child_subreaper(False)
+            os.environ.clear()
+            os.environ.update(saved)
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+    return [figure("Render/minimal_egl", times["minimal_egl"], "ms"),
+            figure("Render/lumora_render", times["lumora_render"], "ms", "Render/minimal_egl"),
+            figure("Render/minimal_egl_peak", peaks["minimal_egl"], "MB"),
+            figure("Render/lumora_render_peak", peaks["lumora_render"], "MB", "Render/minimal_egl_peak")]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -368,7 +401,8 @@ def main():
     parser.add_argument("--idle-seconds", type=float, default=10.0)
     parser.add_argument("--memory-runs", type=int, default=3)
     parser.add_argument("--open-runs", type=int, default=7)
-    parser.add_argument("--only", default="startup,idle,animate,memory,open")
+    parser.add_argument("--render-runs", type=int, default=15)
+    parser.add_argument("--only", default="startup,idle,animate,memory,open,render")
     args = parser.parse_args()
     parts = set(args.only.split(","))
     lumora = [f"{args.build}/Lumora"]
@@ -466,6 +500,9 @@ def main():
 
     if "open" in parts:
         figures += open_figures(args.build, args.open_runs)
+
+    if "render" in parts:
+        figures += measure_render(args.build, args.render_runs)
 
     with open(args.out, "w") as f:
         json.dump({"figures": figures}, f, indent=1)

@@ -34,6 +34,7 @@ REFERENCES = {
     "Keystroke/marked": "Keystroke/unmarked",
     "Keystroke/first-edit": "Keystroke/unmarked",
     "Repaint/marked": "Repaint/unmarked",
+    "Render/lumora_render": "Render/minimal_egl",
 }
 
 # name -> (value, unit, bytes per second or None, reference)

@@ -14,13 +14,13 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 installed=(
-  bin/lumora bin/lumora-meshinfo
+  bin/lumora bin/lumora-meshinfo bin/lumora-render
   share/lumora/GL/GouraudBasic.vert share/lumora/GL/GouraudBasic.geom share/lumora/GL/GouraudBasic.frag
   share/lumora/Resource/White.png share/lumora/Resource/about.htm share/lumora/Resource/FontList.txt
   share/lumora/locale/ja/LC_MESSAGES/Lumora.mo
   share/applications/lumora.desktop share/mime/packages/lumora.xml
   share/icons/hicolor/scalable/apps/lumora.svg
-  share/man/man1/lumora.1 share/man/man1/lumora-meshinfo.1
+  share/man/man1/lumora.1 share/man/man1/lumora-meshinfo.1 share/man/man1/lumora-render.1
 )
 for file in "${installed[@]}"; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
@@ -38,6 +38,9 @@ env -u DISPLAY "$prefix/bin/lumora" --help | grep -q '^Usage: lumora' || fail "-
 if env -u DISPLAY "$prefix/bin/lumora" --no-such-option 2>/dev/null; then fail "an unknown option was taken"; fi
 "$prefix/bin/lumora-meshinfo" "$source/../shared/models/tinyobjloader/models/cube.obj" | grep -q 'polygons' ||
   fail "lumora-meshinfo"
+# The installed renderer finds the installed default shaders, without a display.
+env -u DISPLAY "$prefix/bin/lumora-render" --size 64x64 -o "$elsewhere/sphere.png" || fail "lumora-render"
+[ -s "$elsewhere/sphere.png" ] || fail "lumora-render wrote nothing"
 
 # The window, started from that folder with files named relative to it. It must work in its
 # installed data folder (so the default shaders are found) and show the named files.

@@ -143,4 +143,36 @@ TEST(ExtensionEntryPoints, BufferFunctionsComeFromCoreNamesWithoutTheArbExtensio
     EXPECT_NE(table.glGenBuffersARB, nullptr);
 }
 
+// The stubs answer every name, so only the version and extensions decide, and the EXT
+// names are asked for only where the extension alone provides the group.
+TEST(FramebufferEntryPoints, ComeFromTheNamesTheContextProvides)
+{
+    struct Case {
+        const char* version;
+        const char* extensions;
+        std::set<std::string> missing;
+        bool framebuffers;
+        const char* askedName;  // the name the bind entry comes from; null when none
+    };
+    const Case cases[] = {
+        {"4.5", "", {}, true, "glBindFramebuffer"},
+        {"2.1", "GL_ARB_framebuffer_object", {}, true, "glBindFramebuffer"},
+        {"2.1", "GL_EXT_framebuffer_object", {}, true, "glBindFramebufferEXT"},
+        {"2.1", "", {}, false, nullptr},
+        {"3.0", "", {"glRenderbufferStorage"}, false, "glBindFramebuffer"},
+    };
+    for (const Case& c : cases) {
+        LookupReset reset(c.missing);
+        GLEntryPoints table;
+        LoadFramebufferEntryPoints(ParseGLCapabilities(c.version, c.extensions), FakeLookup, table);
+        const std::string label = std::string(c.version) + " " + c.extensions;
+        EXPECT_EQ(table.framebuffers, c.framebuffers) << label;
+        EXPECT_EQ(table.glBindFramebuffer != nullptr, c.askedName != nullptr) << label;
+        if (c.askedName)
+            EXPECT_TRUE(g_asked.count(c.askedName)) << label;
+        else
+            EXPECT_TRUE(g_asked.empty()) << label;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,159 @@
+#include "render/RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string Joined(const Args& args)
+{
+    std::ostringstream out;
+    for (const std::string& arg : args)
+        out << arg << ' ';
+    return out.str();
+}
+
+TEST(RenderArguments, GoodFormsGiveTheirValues)
+{
+    struct Case {
+        Args args;
+        RenderOptions want;  // compared field by field below
+    };
+    RenderOptions defaults;
+    defaults.outputPath = "out.png";
+    auto with = [&defaults](auto change) {
+        RenderOptions options = defaults;
+        change(options);
+        return options;
+    };
+    const Case cases[] = {
+        {{"-o", "out.png"}, defaults},
+        {{"--vert", "a.vert", "--frag", "b.frag", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.stagePaths[0] = "a.vert";
+             o.stagePaths[2] = "b.frag";
+         })},
+        {{"--geom", "g.geom", "-o", "out.png"}, with([](RenderOptions& o) { o.stagePaths[1] = "g.geom"; })},
+        {{"--script", "GL/Wave", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.stagePaths[0] = "GL/Wave.vert";
+             o.stagePaths[1] = "GL/Wave.geom";
+             o.stagePaths[2] = "GL/Wave.frag";
+             o.fromScript = true;
+         })},
+        // A stage file picked as the base, as File > Open takes it.
+        {{"--script", "GL/Wave.frag", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.stagePaths[0] = "GL/Wave.vert";
+             o.stagePaths[1] = "GL/Wave.geom";
+             o.stagePaths[2] = "GL/Wave.frag";
+             o.fromScript = true;
+         })},
+        {{"--model", "m.obj", "-o", "out.png"}, with([](RenderOptions& o) { o.modelPath = "m.obj"; })},
+        {{"--object", "cube", "-o", "out.png"}, with([](RenderOptions& o) { o.objectKind = 1; })},
+        {{"--object", "screen", "-o", "out.png"}, with([](RenderOptions& o) { o.objectKind = 3; })},
+        {{"--texture0", "a.png", "--texture1", "b.jpg", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.texturePaths[0] = "a.png";
+             o.texturePaths[1] = "b.jpg";
+         })},
+        {{"--param0", "0.25", "--param1", "-3e2", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.parameters[0] = 0.25f;
+             o.parameters[1] = -300.0f;
+         })},
+        {{"--size", "640x360", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.width = 640;
+             o.height = 360;
+         })},
+        {{"--size", "1X16384", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.width = 1;
+             o.height = 16384;
+         })},
+        {{"--time", "+2.5", "--frames", "30", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.time = 2.5;
+             o.frames = 30;
+         })},
+        // The output may come first; a path may start with a dash only as a value.
+        {{"-o", "-x.png", "--object", "plane"}, with([](RenderOptions& o) {
+             o.outputPath = "-x.png";
+             o.objectKind = 2;
+         })},
+    };
+    for (const Case& c : cases) {
+        const RenderCommand command = ParseRenderArguments(c.args);
+        const std::string label = Joined(c.args);
+        ASSERT_EQ(command.action, RenderCommand::Action::Render) << label << command.error;
+        const RenderOptions& got = command.options;
+        for (int stage = 0; stage < 3; ++stage)
+            EXPECT_EQ(got.stagePaths[stage], c.want.stagePaths[stage]) << label;
+        EXPECT_EQ(got.fromScript, c.want.fromScript) << label;
+        EXPECT_EQ(got.DefaultShaders(), c.want.DefaultShaders()) << label;
+        EXPECT_EQ(got.modelPath, c.want.modelPath) << label;
+        EXPECT_EQ(got.objectKind, c.want.objectKind) << label;
+        for (int slot = 0; slot < 2; ++slot) {
+            EXPECT_EQ(got.texturePaths[slot], c.want.texturePaths[slot]) << label;
+            EXPECT_EQ(got.parameters[slot], c.want.parameters[slot]) << label;
+        }
+        EXPECT_EQ(got.width, c.want.width) << label;
+        EXPECT_EQ(got.height, c.want.height) << label;
+        EXPECT_EQ(got.time, c.want.time) << label;
+        EXPECT_EQ(got.frames, c.want.frames) << label;
+        EXPECT_EQ(got.outputPath, c.want.outputPath) << label;
+    }
+}
+
+TEST(RenderArguments, HelpWinsOverEverythingElse)
+{
+    for (const Args& args : {Args{"--help"}, Args{"--size", "bad", "--help"}, Args{"--bogus", "--help"}})
+        EXPECT_EQ(ParseRenderArguments(args).action, RenderCommand::Action::Help) << Joined(args);
+}
+
+TEST(RenderArguments, FaultsAreRefusedWithTheirReason)
+{
+    struct Case {
+        Args args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "no output file: give -o OUT.png"},
+        {{"--object", "cube"}, "no output file: give -o OUT.png"},
+        {{"-o"}, "-o needs a value"},
+        {{"-o", "a.png", "--frag"}, "--frag needs a value"},
+        {{"-o", "a.png", "--bogus", "x"}, "unknown option \"--bogus\""},
+        {{"-o", "a.png", "stray.frag"}, "unexpected argument \"stray.frag\""},
+        {{"-o", "a.png", "-o", "b.png"}, "-o is given twice"},
+        {{"-o", "a.png", "--object", "torus"}, "--object takes sphere, cube, plane or screen, not \"torus\""},
+        {{"-o", "a.png", "--model", "m.obj", "--object", "cube"},
+         "--model and --object both name what is drawn; give one"},
+        {{"-o", "a.png", "--script", "s", "--frag", "f.frag"},
+         "--script names all three stages; give it without --vert, --geom or --frag"},
+        {{"-o", "a.png", "--param0", "1,5"}, "--param0 takes a number, not \"1,5\""},
+        {{"-o", "a.png", "--param1", "nan"}, "--param1 takes a number, not \"nan\""},
+        {{"-o", "a.png", "--param1", ""}, "--param1 takes a number, not \"\""},
+        {{"-o", "a.png", "--time", "1s"}, "--time takes a number of seconds, not \"1s\""},
+        {{"-o", "a.png", "--frames", "0"}, "--frames takes a whole number from 1 to 1000000, not \"0\""},
+        {{"-o", "a.png", "--frames", "2.5"}, "--frames takes a whole number from 1 to 1000000, not \"2.5\""},
+    };
+    for (const Case& c : cases) {
+        const RenderCommand command = ParseRenderArguments(c.args);
+        EXPECT_EQ(command.action, RenderCommand::Action::Refuse) << Joined(c.args);
+        EXPECT_EQ(command.error, c.error) << Joined(c.args);
+    }
+}
+
+TEST(RenderArguments, SizesOutsideTheRangeOrFormAreRefused)
+{
+    for (const char* text :
+         {"512", "x512", "512x", "0x10", "10x0", "-5x10", "16385x1", "10x10x10", "10 x 10", "axb", "99999999999x1"}) {
+        int width = 7, height = 9;
+        EXPECT_FALSE(ParseRenderSize(text, width, height)) << text;
+        EXPECT_EQ(width, 7) << text;  // a refused size changes nothing
+        EXPECT_EQ(height, 9) << text;
+        const RenderCommand command = ParseRenderArguments({"-o", "a.png", "--size", text});
+        EXPECT_EQ(command.error, wxString("--size takes WIDTHxHEIGHT, each from 1 to 16384, not \"") + text + "\"")
+            << text;
+    }
+}
+
+}  // namespace

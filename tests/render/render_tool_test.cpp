@@ -1,0 +1,184 @@
+// lumora-render as users and scripts run it: a child process with no display in its
+// environment, its exit status, what it prints and the PNG it writes.
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <string>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// Neither X nor Wayland: the program must not need a display server.
+const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY"};
+
+ProgramRun Render(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> command = {LUMORA_RENDER_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return RunProgram(command, kNoDisplay);
+}
+
+void AddPngHandler()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+}
+
+wxImage ReadPng(const std::string& path)
+{
+    AddPngHandler();
+    wxImage image;
+    image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+TEST(RenderTool, DrawsTheDefaultSphereWithNoDisplay)
+{
+    TempFolder folder;
+    const std::string out = folder.Path("sphere.png");
+    const ProgramRun run = Render({"--size", "160x120", "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const wxImage image = ReadPng(out);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetWidth(), 160);
+    EXPECT_EQ(image.GetHeight(), 120);
+    // Grey around the lit sphere, which the first row of the file shows at the top.
+    EXPECT_EQ(image.GetRed(2, 2), 128);
+    EXPECT_EQ(image.GetBlue(157, 117), 128);
+    EXPECT_NE(image.GetRed(80, 60), 128);
+    // The default shaders' diffuse blue lights the top right more than the bottom left.
+    EXPECT_GT(image.GetBlue(95, 45), image.GetBlue(65, 75));
+}
+
+TEST(RenderTool, CompileErrorIsPrintedAsTheErrorWindowShowsIt)
+{
+    TempFolder folder;
+    const std::string fragment = folder.Write("broken.frag", "void main() { gl_FragColor = vec4(notDeclared); }\n");
+    const std::string out = folder.Path("never.png");
+    const ProgramRun run = Render({"--frag", fragment, "-o", out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("Compile error in Fragment Shader\n", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("notDeclared"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Linking error in Link\n"), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadWholeFile(out).empty()) << "a failed build writes no image";
+}
+
+// The time uniforms follow --time and --frames, the parameters --param0, on the screen quad.
+TEST(RenderTool, TimeFramesAndParametersReachTheUniforms)
+{
+    TempFolder folder;
+    const std::string fragment =
+        folder.Write("inputs.frag",
+                     "uniform float u_time;\nuniform int u_frame;\nuniform float parameter0;\n"
+                     "void main() { gl_FragColor = vec4(u_time, float(u_frame) / 255.0, parameter0, 1.0); }\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        int red, green, blue;
+    };
+    const Case cases[] = {
+        {{}, 0, 0, 0},
+        {{"--time", "0.5"}, 128, 0, 0},
+        // Frame 30 of 31 is half a second after the first.
+        {{"--time", "0.25", "--frames", "31"}, 191, 30, 0},
+        {{"--param0", "0.2"}, 0, 0, 51},
+    };
+    for (const Case& c : cases) {
+        const std::string out = folder.Path("inputs.png");
+        std::vector<std::string> arguments = {"--frag", fragment, "--object", "screen", "--size", "8x8", "-o", out};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProgramRun run = Render(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const wxImage image = ReadPng(out);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_NEAR(image.GetRed(4, 4), c.red, 1) << c.arguments.size();
+        EXPECT_EQ(image.GetGreen(4, 4), c.green) << c.arguments.size();
+        EXPECT_NEAR(image.GetBlue(4, 4), c.blue, 1) << c.arguments.size();
+    }
+}
+
+// A script is the stage files of one base name; a stage it has no file for is left out.
+TEST(RenderTool, ScriptTakesTheStagesItHas)
+{
+    TempFolder folder;
+    folder.Write("flat.frag", "void main() { gl_FragColor = vec4(0.0, 0.4, 0.0, 1.0); }\n");
+    const std::string out = folder.Path("script.png");
+    const ProgramRun run = Render({"--script", folder.Path("flat"), "--size", "32x32", "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const wxImage image = ReadPng(out);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetGreen(16, 16), 102);
+    EXPECT_EQ(image.GetRed(16, 16), 0);
+}
+
+TEST(RenderTool, HelpAndRefusedCommandLines)
+{
+    const ProgramRun help = Render({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: lumora-render ", 0), 0u) << help.out;
+
+    const ProgramRun refused = Render({"--size", "10", "-o", "x.png"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--size takes WIDTHxHEIGHT"), std::string::npos) << refused.err;
+
+    TempFolder folder;
+    const ProgramRun missing = Render({"--frag", folder.Path("absent.frag"), "-o", folder.Path("x.png")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A model file replaces the sphere and is framed; a texture file reaches its sampler. (A model
+// draws with its own materials' textures, as in the window, so the slot is shown on the quad.)
+TEST(RenderTool, ModelAndTextureFilesAreDrawn)
+{
+    TempFolder folder;
+    // A small square far from the origin: drawn at all only if the camera frames it.
+    const std::string model = folder.Write("square.obj",
+                                           "v 100 100 0\nv 101 100 0\nv 101 101 0\nv 100 101 0\n"
+                                           "f 1 2 3 4\n");
+    const std::string flat = folder.Write("flat.frag", "void main() { gl_FragColor = vec4(0.8, 0.2, 0.0, 1.0); }\n");
+    const std::string modelOut = folder.Path("model.png");
+    const ProgramRun drawn = Render({"--frag", flat, "--model", model, "--size", "64x64", "-o", modelOut});
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    const wxImage square = ReadPng(modelOut);
+    ASSERT_TRUE(square.IsOk());
+    EXPECT_EQ(square.GetRed(32, 32), 204);
+    EXPECT_EQ(square.GetGreen(32, 32), 51);
+    EXPECT_EQ(square.GetRed(0, 0), 128);  // the square leaves a margin
+
+    AddPngHandler();
+    wxImage red(4, 4);
+    red.SetRGB(wxRect(0, 0, 4, 4), 200, 10, 10);
+    const std::string texture = folder.Path("red.png");
+    ASSERT_TRUE(red.SaveFile(texture, wxBITMAP_TYPE_PNG));
+    const std::string sample =
+        folder.Write("sample.frag",
+                     "uniform sampler2D textureImage0;\n"
+                     "void main() { gl_FragColor = texture2D(textureImage0, gl_TexCoord[0].st); }\n");
+    const std::string vertex =
+        folder.Write("pass.vert", "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = ftransform(); }\n");
+    const std::string quadOut = folder.Path("quad.png");
+    const ProgramRun sampled = Render({"--vert", vertex, "--frag", sample, "--object", "screen", "--texture0", texture,
+                                       "--size", "16x16", "-o", quadOut});
+    ASSERT_EQ(sampled.status, 0) << sampled.err;
+    const wxImage quad = ReadPng(quadOut);
+    ASSERT_TRUE(quad.IsOk());
+    EXPECT_EQ(quad.GetRed(8, 8), 200);
+    EXPECT_EQ(quad.GetBlue(8, 8), 10);
+
+    const ProgramRun missing = Render({"--model", folder.Path("absent.obj"), "-o", modelOut});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("absent.obj: "), std::string::npos) << missing.err;
+    const ProgramRun noImage = Render({"--texture1", folder.Path("absent.png"), "-o", modelOut});
+    EXPECT_EQ(noImage.status, 1);
+    EXPECT_NE(noImage.err.find("cannot read the image"), std::string::npos) << noImage.err;
+}
+
+}  // namespace
