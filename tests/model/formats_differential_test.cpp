@@ -1,5 +1,5 @@
-// Lumora's PLY and STL readers against Debian's assimp, on the shared OBJ models written in
-// each format: the same triangles over the same distinct positions, within the same bounds.
+// Lumora's PLY, STL and glTF readers against Debian's assimp, on the shared OBJ models written
+// in each format: the same triangles over the same distinct positions, within the same bounds.
 
 #include <array>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ModelFile.h"
+#include "support/GltfWriter.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
 #include "support/TempFolder.h"
@@ -108,11 +109,20 @@ TEST(FormatsAgainstAssimp, SameTrianglesPositionsAndBounds)
           "common-3d-test-models/beetle.obj", "rapidobj/teapot/teapot.obj", "tinyobjloader/models/cube.obj"}) {
         const MeshModel obj = ReadObjPolygons(kModels + file);
         const std::vector<Facet> facets = FacetsOf(obj);
+        GltfWriter gltf;
+        std::vector<uint32_t> triangles;
+        for (const CommandEntry& polygon : CommandEntries(obj.commands))
+            for (size_t t = 1; t + 1 < polygon.corners; ++t)
+                for (size_t c : {polygon.first, polygon.first + t, polygon.first + t + 1})
+                    triangles.push_back(uint32_t(obj.positionIndices[c]));
+        gltf.Primitive(
+            {{"attributes", {{"POSITION", gltf.Positions(obj.positions)}}}, {"indices", gltf.Indices(triangles)}});
         const struct {
             const char* name;
             bool binary;
             std::string bytes;
         } written[] = {
+            {"model.glb", true, gltf.Glb()},
             {"binary.ply", true, PlyText(obj, binaryPly)},
             {"ascii.ply", false, PlyText(obj, asciiPly)},
             {"binary.stl", true, BinaryStl(facets)},
