@@ -38,8 +38,11 @@ env -u DISPLAY "$prefix/bin/lumora" --help | grep -q '^Usage: lumora' || fail "-
 if env -u DISPLAY "$prefix/bin/lumora" --no-such-option 2>/dev/null; then fail "an unknown option was taken"; fi
 "$prefix/bin/lumora-meshinfo" "$source/../shared/models/tinyobjloader/models/cube.obj" | grep -q 'polygons' ||
   fail "lumora-meshinfo"
-# The installed renderer finds the installed default shaders, without a display.
-env -u DISPLAY "$prefix/bin/lumora-render" --size 64x64 -o "$elsewhere/sphere.png" || fail "lumora-render"
+# The installed renderer finds the installed default shaders, without a display. (In a
+# sanitized build, leak checking is off for it: Mesa's EGL driver keeps a few allocations to
+# the end, reported without symbols.)
+env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$prefix/bin/lumora-render" --size 64x64 -o "$elsewhere/sphere.png" || fail "lumora-render"
 [ -s "$elsewhere/sphere.png" ] || fail "lumora-render wrote nothing"
 
 # The window, started from that folder with files named relative to it. It must work in its

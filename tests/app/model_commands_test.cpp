@@ -237,7 +237,8 @@ TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
     EXPECT_TRUE(wildcard.Contains("(*.ply)|*.ply;*.PLY|")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("(*.stl)|*.stl;*.STL|")) << wildcard;
     EXPECT_TRUE(wildcard.Contains("(*.gltf;*.glb)|*.gltf;*.glb;*.GLTF;*.GLB|")) << wildcard;
-    EXPECT_TRUE(wildcard.Contains("*.PLY;*.gltf;*.glb;*.GLTF;*.GLB|")) << wildcard << ": all supported models";
+    EXPECT_TRUE(wildcard.Contains("*.PLY;*.stl;*.STL;*.gltf;*.glb;*.GLTF;*.GLB|"))
+        << wildcard << ": all supported models";
     PovObjectMesh_cls& model = m_view->Model();
     ASSERT_TRUE(model.HasModel());
     EXPECT_EQ(model.m_declaredName, "vase1");

@@ -36,12 +36,20 @@ inline ProgramRun RunProgram(const std::vector<std::string>& command, const std:
     TempFolder folder("run");
     const std::string outPath = folder.Path("out"), errPath = folder.Path("err");
     std::vector<std::string> environment;
+    std::string sanitizer = "ASAN_OPTIONS=";
     for (char** entry = environ; *entry; ++entry) {
         const std::string variable = *entry;
         const std::string name = variable.substr(0, variable.find('='));
-        if (std::find(unset.begin(), unset.end(), name) == unset.end())
+        if (name == "ASAN_OPTIONS")
+            sanitizer = variable + ":";
+        else if (std::find(unset.begin(), unset.end(), name) == unset.end())
             environment.push_back(variable);
     }
+    // The offscreen driver (Mesa's EGL, loaded at run time) keeps a few allocations to the end
+    // of the process, which LeakSanitizer reports without symbols, and its threads can crash
+    // LeakSanitizer's tracer: leak checking is off in the programs run here (the test
+    // process keeps it). Every other check of a sanitized build stays on.
+    environment.push_back(sanitizer + "detect_leaks=0");
     std::vector<char*> argv, envp;
     for (const std::string& arg : command)
         argv.push_back(const_cast<char*>(arg.c_str()));
