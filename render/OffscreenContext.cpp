@@ -1,7 +1,9 @@
 #include "render/OffscreenContext.h"
 
 #include <EGL/eglext.h>
+#include <GL/glx.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -24,6 +26,19 @@ bool HasExtension(const char* list, const char* name)
 
 OffscreenContext::~OffscreenContext()
 {
+    ReleaseEgl();
+    if (auto* x = static_cast<Display*>(m_x)) {
+        glXMakeContextCurrent(x, None, None, nullptr);
+        if (m_glxContext)
+            glXDestroyContext(x, static_cast<GLXContext>(m_glxContext));
+        if (m_pbuffer)
+            glXDestroyPbuffer(x, m_pbuffer);
+        XCloseDisplay(x);
+    }
+}
+
+void OffscreenContext::ReleaseEgl()
+{
     if (m_display == EGL_NO_DISPLAY)
         return;
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -32,33 +47,93 @@ OffscreenContext::~OffscreenContext()
     if (m_surface != EGL_NO_SURFACE)
         eglDestroySurface(m_display, m_surface);
     eglTerminate(m_display);
+    m_display = EGL_NO_DISPLAY;
+    m_context = EGL_NO_CONTEXT;
+    m_surface = EGL_NO_SURFACE;
 }
 
-GLProcLookup OffscreenContext::Lookup()
+GLProcLookup OffscreenContext::Lookup() const
 {
-    return eglGetProcAddress;
+    if (m_x)
+        return
+            [](const char* name) -> void (*)() { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
+    return [](const char* name) -> void (*)() { return eglGetProcAddress(name); };
 }
 
 bool OffscreenContext::Create(std::string& why)
 {
-    // The surfaceless platform needs no X server, no Wayland compositor and no device node;
-    // the default display is tried only where it is missing.
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-        const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display != EGL_NO_DISPLAY && CreateOn(display, true, why)) {
-            m_kind = "EGL surfaceless";
+    const char* forced = std::getenv("LUMORA_RENDER_CONTEXT");
+    if (!(forced && std::strcmp(forced, "glx") == 0)) {
+        // The surfaceless platform needs no X server, no Wayland compositor and no device
+        // node; the default display is tried only where it is missing.
+        const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+            const EGLDisplay display =
+                eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (display != EGL_NO_DISPLAY && CreateOn(display, true, why)) {
+                m_kind = "EGL surfaceless";
+                return true;
+            }
+            ReleaseEgl();
+        }
+        const EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (display != EGL_NO_DISPLAY && CreateOn(display, false, why)) {
+            m_kind = "EGL pbuffer";
             return true;
         }
+        ReleaseEgl();
     }
-    const EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    if (display != EGL_NO_DISPLAY && CreateOn(display, false, why)) {
-        m_kind = "EGL pbuffer";
+    std::string glxWhy;
+    if (CreateGlx(glxWhy)) {
+        m_kind = "GLX pbuffer";
         return true;
     }
-    if (why.empty())
-        why = "no EGL display";
+    if (forced && std::strcmp(forced, "glx") == 0)
+        why = "EGL skipped (LUMORA_RENDER_CONTEXT=glx)";
+    why = (why.empty() ? std::string("no EGL display") : why) + "; " + glxWhy;
     return false;
+}
+
+// The older way, for a machine whose EGL gives no desktop OpenGL: a pbuffer on the X display
+// named by DISPLAY.
+bool OffscreenContext::CreateGlx(std::string& why)
+{
+    Display* const x = XOpenDisplay(nullptr);
+    m_x = x;
+    if (!x) {
+        why = "no X display for GLX";
+        return false;
+    }
+    static const int kConfig[] = {GLX_DRAWABLE_TYPE,
+                                  GLX_PBUFFER_BIT,
+                                  GLX_RENDER_TYPE,
+                                  GLX_RGBA_BIT,
+                                  GLX_RED_SIZE,
+                                  8,
+                                  GLX_GREEN_SIZE,
+                                  8,
+                                  GLX_BLUE_SIZE,
+                                  8,
+                                  None};
+    int count = 0;
+    GLXFBConfig* configs = glXChooseFBConfig(x, DefaultScreen(x), kConfig, &count);
+    if (!configs || count < 1) {
+        if (configs)
+            XFree(configs);
+        why = "GLX has no configuration for a pbuffer";
+        return false;
+    }
+    const GLXFBConfig config = configs[0];
+    XFree(configs);
+    static const int kPbuffer[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
+    m_pbuffer = glXCreatePbuffer(x, config, kPbuffer);
+    const GLXContext context = glXCreateNewContext(x, config, GLX_RGBA_TYPE, nullptr, True);
+    m_glxContext = context;
+    if (!m_pbuffer || !context || !glXMakeContextCurrent(x, m_pbuffer, m_pbuffer, context)) {
+        why = "GLX could not make a pbuffer context current";
+        return false;
+    }
+    return true;
 }
 
 bool OffscreenContext::CreateOn(EGLDisplay display, bool surfaceless, std::string& why)

@@ -1,6 +1,7 @@
 #pragma once
 // A GL context with no window and no display server: EGL on Mesa's surfaceless platform, or
-// on the default display with a small pbuffer where that platform is missing. It asks for
+// on the default display with a small pbuffer where that platform is missing; where EGL gives
+// no desktop OpenGL at all, GLX with a pbuffer on the display DISPLAY names. It asks for
 // desktop OpenGL with no profile, which gives the compatibility profile, so the fixed-function
 // state the default shaders read is there. Frames go into a framebuffer object (see
 // OffscreenFramebuffer), never into the context's own surface.
@@ -19,18 +20,28 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
     // Creates the context and makes it current on this thread; false with the reason in why.
+    // LUMORA_RENDER_CONTEXT=glx skips EGL, so the fallback can be tried where EGL works.
     bool Create(std::string& why);
-    // Which way the context was made, for messages: "EGL surfaceless" or "EGL pbuffer".
+    // Which way the context was made, for messages: "EGL surfaceless", "EGL pbuffer" or
+    // "GLX pbuffer".
     const char* Kind() const { return m_kind; }
-    // EGL's by-name lookup, which may answer any name: the entry-point table decides.
-    static GLProcLookup Lookup();
+    // The by-name lookup of the way the context was made, which may answer any name: the
+    // entry-point table decides.
+    GLProcLookup Lookup() const;
 
 private:
     bool CreateOn(EGLDisplay display, bool surfaceless, std::string& why);
+    bool CreateGlx(std::string& why);
+    void ReleaseEgl();
 
     EGLDisplay m_display = EGL_NO_DISPLAY;
     EGLContext m_context = EGL_NO_CONTEXT;
     EGLSurface m_surface = EGL_NO_SURFACE;
+    // GLX's, kept opaque here: Xlib's macros (None, Status, ...) must not reach the files
+    // that include this one.
+    void* m_x = nullptr;           // Display*
+    void* m_glxContext = nullptr;  // GLXContext
+    unsigned long m_pbuffer = 0;   // GLXPbuffer
     const char* m_kind = "";
 };
 

@@ -74,13 +74,13 @@ bool ReadStages(const RenderOptions& options, wxString (&texts)[3])
     return true;
 }
 
-bool LoadEntryPoints()
+bool LoadEntryPoints(GLProcLookup lookup)
 {
     const GLCapabilities caps = ParseGLCapabilities(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                                                     reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)));
-    const bool gl20 = LoadGL20EntryPoints(caps, OffscreenContext::Lookup(), g_gl, std::cerr);
-    LoadExtensionEntryPoints(caps, OffscreenContext::Lookup(), g_gl);
-    LoadFramebufferEntryPoints(caps, OffscreenContext::Lookup(), g_gl);
+    const bool gl20 = LoadGL20EntryPoints(caps, lookup, g_gl, std::cerr);
+    LoadExtensionEntryPoints(caps, lookup, g_gl);
+    LoadFramebufferEntryPoints(caps, lookup, g_gl);
     g_glEntryPointsLoaded = true;
     return gl20 && g_gl.framebuffers;
 }
@@ -118,9 +118,9 @@ bool WritePng(const std::string& rgb, int width, int height, const wxString& pat
 }
 
 // Everything GL of one run, in the current context; the objects go before the context does.
-int Render(const RenderOptions& options, const wxString (&texts)[3])
+int Render(const RenderOptions& options, const wxString (&texts)[3], GLProcLookup lookup)
 {
-    if (!LoadEntryPoints()) {
+    if (!LoadEntryPoints(lookup)) {
         Fail("this OpenGL driver lacks shaders or framebuffer objects");
         return kBuildFailed;
     }
@@ -212,5 +212,5 @@ int main(int argc, char** argv)
         Fail("no offscreen OpenGL context: " + wxString(why));
         return kBuildFailed;
     }
-    return Render(command.options, texts);
+    return Render(command.options, texts, context.Lookup());
 }

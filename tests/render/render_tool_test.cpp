@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,29 @@ TEST(RenderTool, ModelAndTextureFilesAreDrawn)
     const ProgramRun noImage = Render({"--texture1", folder.Path("absent.png"), "-o", modelOut});
     EXPECT_EQ(noImage.status, 1);
     EXPECT_NE(noImage.err.find("cannot read the image"), std::string::npos) << noImage.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Where EGL gives no desktop OpenGL, a GLX pbuffer on the display stands in; forced here, it
+// draws the frame EGL draws, pixel for pixel. Needs a display: the suite runs on one.
+TEST(RenderTool, TheGlxFallbackDrawsWhatEglDraws)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for GLX";
+    TempFolder folder;
+    const std::string egl = folder.Path("egl.png"), glx = folder.Path("glx.png");
+    ASSERT_EQ(Render({"--size", "96x72", "-o", egl}).status, 0);
+    setenv("LUMORA_RENDER_CONTEXT", "glx", 1);
+    const ProgramRun run = RunProgram({LUMORA_RENDER_PATH, "--size", "96x72", "-o", glx});
+    unsetenv("LUMORA_RENDER_CONTEXT");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const wxImage a = ReadPng(egl), b = ReadPng(glx);
+    ASSERT_TRUE(a.IsOk() && b.IsOk());
+    ASSERT_EQ(a.GetWidth() * a.GetHeight(), b.GetWidth() * b.GetHeight());
+    EXPECT_EQ(0, std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3));
 }
 
 }  // namespace
