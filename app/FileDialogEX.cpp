@@ -19,8 +19,11 @@ void FileDialogEX::SetMode(long style)
 
 wxFileDialog* FileDialogEX::Dialog()
 {
+    // A name carries into saves only: one proposed by a save and left there by a cancel would
+    // select that file in the next open, whatever the open's own filter says.
     if (!m_dialog)
-        m_dialog = new wxFileDialog(m_parent, "FileDialogEX", m_directory, m_fileName, m_wildcard, m_style,
+        m_dialog = new wxFileDialog(m_parent, "FileDialogEX", m_directory,
+                                    (m_style & wxFD_SAVE) ? m_fileName : wxString(), m_wildcard, m_style,
                                     wxDefaultPosition, wxDefaultSize, "filedlg");
     return m_dialog;
 }

@@ -4,8 +4,8 @@
 // mode the command asks for (GTK fixes a chooser's open or save mode when it is made, so a
 // restyled open chooser would save without a name field and without asking before it
 // overwrites), and destroyed after it: GTK's chooser keeps a timer waking the idle program
-// for as long as it exists, and making it costs a tenth of the start-up. The folder and file
-// name of the last use carry over to the next.
+// for as long as it exists, and making it costs a tenth of the start-up. The folder of the
+// last use carries over to the next, and its file name to the next save, never to an open.
 
 #include <wx/string.h>
 

@@ -1,6 +1,9 @@
 #include "app/FrameMain_cls.h"
 
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 #include <utility>
 
 #include <wx/app.h>
@@ -10,7 +13,6 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/ffile.h>
-#include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
@@ -33,10 +35,12 @@
 
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
+#include "app/ChooserFolders.h"
 #include "app/FileDialogEX.h"
 #include "app/MyArtProvider.h"
 #include "app/Recovery.h"
 #include "app/ScriptFiles.h"
+#include "app/Settings.h"
 #include "app/UserFolders.h"
 #include "app/WindowLayout.h"
 #include "editor/LeftPanel_cls.h"
@@ -101,6 +105,8 @@ wxEND_EVENT_TABLE()
 namespace {
 
 constexpr int kMinimumPane = 80;
+// The model chooser's entry "All supported models", after the five single formats.
+constexpr int kAllModelsFilter = 5;
 // How long after the typing stops unsaved texts are written for recovery.
 constexpr int kRecoveryDelayMs = 2000;
 // How long after the typing stops a live rebuild starts.
@@ -129,11 +135,6 @@ private:
 
     int m_open = 0;
 };
-
-wxFileConfig SettingsConfig()
-{
-    return wxFileConfig(wxEmptyString, wxEmptyString, SettingsFile(), wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
-}
 
 wxSplitterWindow* NewSplitter(wxWindow* parent)
 {
@@ -208,15 +209,18 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
     BuildMenuBar();
     m_fileDialog = new FileDialogEX(this);
     CopyProgramSourcesToEditors();
-    for (int stage = 0; stage < 3; ++stage)
-        m_diskTexts[stage] = glView->Shader().Source(stage);
+    for (int stage = 0; stage < 3; ++stage) {
+        m_diskTexts[stage] = m_seenTexts[stage] = glView->Shader().Source(stage);
+        m_diskPaths[stage] = stageFilePaths[stage];
+    }
     UpdateTitle();
     errorWindow->Bind(wxEVT_LEFT_UP, &FrameMain_cls::OnErrorWindowClick, this);
     errorWindow->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnErrorWindowKey, this);
     OpenModals::Any();  // counting from the start
-    bool live = false;
-    SettingsConfig().Read("LiveRebuild", &live, false);
-    SetLiveRebuild(live);
+    SetLiveRebuild(Settings().Read("LiveRebuild", false));
+    m_places.launchFolder = wxGetCwd();
+    m_places.picturesFolder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures);
+    m_places.home = wxGetHomeDir();
     WatchStageFiles();
     PlaceOnScreen();
 }
@@ -458,6 +462,8 @@ void FrameMain_cls::ShowStageFile(int stage, const wxString& path, const Decoded
     // program's copies of their texts would silently take back.
     editorPanel->Editor(stage)->SetText(decoded.text);
     m_diskTexts[stage] = decoded.text;
+    m_diskPaths[stage] = path;
+    m_seenTexts[stage] = decoded.text;
     WriteRecovery();
     WatchStageFiles();
     SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
@@ -465,9 +471,51 @@ void FrameMain_cls::ShowStageFile(int stage, const wxString& path, const Decoded
 
 bool FrameMain_cls::SaveStageFile(const wxString& path)
 {
+    return WriteStageFile(path) == FileOutcome::Done;
+}
+
+FrameMain_cls::FileOutcome FrameMain_cls::ReadStageForScript(const wxString& path)
+{
+    return LoadStageFile(path) ? FileOutcome::Done : FileOutcome::Failed;
+}
+
+FrameMain_cls::FileOutcome FrameMain_cls::ConfirmOverwritingChange(int stage, const wxString& path)
+{
+    // Only the file whose text Lumora holds can have changed under it; another existing file
+    // was asked about by the chooser, and one that is gone is simply written again.
+    DecodedText onDisk;
+    if (m_diskPaths[stage].empty() || !(wxFileName(path) == wxFileName(m_diskPaths[stage])) || !wxFileExists(path) ||
+        !ReadStageFile(path, onDisk) || (!onDisk.encoding.empty() && onDisk.text == m_diskTexts[stage]))
+        return FileOutcome::Done;
+    const bool edited = editorPanel->Editor(stage)->IsModified();
+    const wxString name = wxFileName(path).GetFullName();
+    wxMessageDialog dialog(this, wxString::Format(_("%s was changed by another program since Lumora read or saved it."), name),
+                           _("File changed on disk"),
+                           (edited ? wxYES_NO : wxYES_NO | wxCANCEL) | wxNO_DEFAULT | wxICON_WARNING);
+    dialog.SetExtendedMessage(edited ? _("Overwrite replaces that change with the text in the editor.")
+                                     : _("Overwrite replaces that change with the text in the editor; Reload shows "
+                                         "the file as it is now."));
+    if (edited)
+        dialog.SetYesNoLabels(_("&Overwrite"), _("&Cancel"));
+    else
+        dialog.SetYesNoCancelLabels(_("&Overwrite"), _("&Reload"), _("&Cancel"));
+    const int answer = dialog.ShowModal();
+    if (answer == wxID_YES)
+        return FileOutcome::Done;
+    if (answer == wxID_NO && !edited && !onDisk.encoding.empty())
+        ShowStageFile(stage, path, onDisk);
+    else
+        SetStatusText(wxString::Format(_("%s was not saved; the change on disk was kept."), name), 0);
+    return FileOutcome::Declined;
+}
+
+FrameMain_cls::FileOutcome FrameMain_cls::WriteStageFile(const wxString& path)
+{
     const int stage = StageOfPath(path, stageExtensions);
     if (stage < 0)
-        return false;
+        return FileOutcome::Failed;
+    if (const FileOutcome asked = ConfirmOverwritingChange(stage, path); asked != FileOutcome::Done)
+        return asked;
     const wxString text = editorPanel->GetShaderText(stage);
     const StageBytes out =
         StageFileBytes(text, stageEncodings[stage].empty() ? LocaleEncoding() : stageEncodings[stage]);
@@ -477,18 +525,20 @@ bool FrameMain_cls::SaveStageFile(const wxString& path)
         // The text stays unsaved (stageSources keeps the last saved one), and the user is told.
         wxMessageBox(wxString::Format(_("%s could not be saved:\n%s"), path, write.reason), _("Save failed"),
                      wxOK | wxICON_ERROR, this);
-        return false;
+        return FileOutcome::Failed;
     }
     stageSources[stage] = text;
     stageEncodings[stage] = out.encoding;
     m_diskTexts[stage] = DecodeStageText(out.bytes, LocaleEncoding()).text;
+    m_diskPaths[stage] = path;
+    m_seenTexts[stage] = m_diskTexts[stage];
     WatchStageFiles();
     // Edits typed while the file was written are in it only if the text is still the same.
     editorPanel->Editor(stage)->SetModified(editorPanel->GetShaderText(stage) != text);
     WriteRecovery();
     UpdateTitle();
     SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
-    return true;
+    return FileOutcome::Done;
 }
 
 int FrameMain_cls::ModifiedStages() const
@@ -529,7 +579,7 @@ bool FrameMain_cls::SaveStages(int stages)
     wxArrayString failed;
     if (stageFilePaths[0].empty() && stageFilePaths[1].empty() && stageFilePaths[2].empty()) {
         if (!ForChosenScript(wxEmptyString, _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                             &FrameMain_cls::SaveStageFile, failed))
+                             &FrameMain_cls::WriteStageFile, failed))
             return false;
     } else {
         for (int stage = 0; stage < 3; ++stage) {
@@ -537,11 +587,15 @@ bool FrameMain_cls::SaveStages(int stages)
                 continue;
             if (stageFilePaths[stage].empty() || !CanWriteFile(std::string(stageFilePaths[stage].fn_str()))) {
                 if (!ForChosenScript(stageExtensions[stage], _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                     &FrameMain_cls::SaveStageFile, failed))
+                                     &FrameMain_cls::WriteStageFile, failed))
                     return false;
-            } else if (!SaveStageFile(stageFilePaths[stage])) {
-                failed.push_back(stageFilePaths[stage]);
+                continue;
             }
+            const FileOutcome outcome = WriteStageFile(stageFilePaths[stage]);
+            if (outcome == FileOutcome::Declined)
+                return false;  // what the user kept is not to be discarded
+            if (outcome == FileOutcome::Failed)
+                failed.push_back(stageFilePaths[stage]);
         }
     }
     ShowFileMessage(FileFailures(failed, false));
@@ -688,7 +742,7 @@ bool FrameMain_cls::ConfirmReplacing(const wxArrayString& paths, const wxString&
 }
 
 bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString& message, long style,
-                                    bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed)
+                                    FileOutcome (FrameMain_cls::*action)(const wxString&), wxArrayString& failed)
 {
     const ScriptFilter filter = FilterFor(eventString, stageExtensions);
     const bool saving = (style & wxFD_SAVE) != 0;
@@ -701,7 +755,7 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
             current = stageFilePaths[stage];
     }
     if (current.empty()) {
-        m_fileDialog->SetStartLocation("GL", wxEmptyString);
+        m_fileDialog->SetStartLocation(StartFolderFor(ChooserKind::Script, saving), wxEmptyString);
     } else {
         const wxFileName file(current);
         wxString folder = file.GetPath().empty() ? wxString(".") : file.GetPath();
@@ -715,6 +769,7 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
     if (m_fileDialog->ShowModal() != wxID_OK)
         return false;
     const wxString chosenPath = m_fileDialog->GetPath();
+    RememberFolder(ChooserKind::Script, chosenPath);
     wxArrayString paths;
     if (filter.stage < 0) {
         // Whichever stage was picked, the script is the three files with its base name.
@@ -735,11 +790,14 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
     }
     if (replaced && !AskToSaveEdits(replaced, _("Save them before the opened files replace them?")))
         return false;
+    bool declined = false;
     for (const wxString& path : paths) {
-        if (!(this->*action)(path))
+        const FileOutcome outcome = (this->*action)(path);
+        if (outcome == FileOutcome::Failed)
             failed.push_back(path);
+        declined |= outcome == FileOutcome::Declined;
     }
-    return true;
+    return !declined;
 }
 
 void FrameMain_cls::OpenScriptOf(const wxString& stagePath)
@@ -768,10 +826,23 @@ void FrameMain_cls::OpenFromCommandLine(const wxString& path)
     }
 }
 
+void FrameMain_cls::OpenFromCommandLine(const std::vector<wxString>& paths)
+{
+    wxString messages;
+    for (const wxString& path : paths) {
+        m_fileMessage.clear();  // an open that has nothing to say leaves it empty
+        OpenFromCommandLine(path);
+        if (!m_fileMessage.empty())
+            messages += (messages.empty() ? "" : "\n") + m_fileMessage;
+    }
+    ShowFileMessage(messages);
+}
+
 void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
 {
     wxArrayString failed;
-    if (!ForChosenScript(event.GetString(), _("Open Shader File"), wxFD_OPEN, &FrameMain_cls::LoadStageFile, failed))
+    if (!ForChosenScript(event.GetString(), _("Open Shader File"), wxFD_OPEN, &FrameMain_cls::ReadStageForScript,
+                         failed))
         return;
     ShowFileMessage(FileFailures(failed, true));
     PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
@@ -793,7 +864,7 @@ void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
         // is saved through the chooser.
         if (stageFilePaths[stage].empty() || !CanWriteFile(std::string(stageFilePaths[stage].fn_str())))
             PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, stageExtensions[stage]);
-        else if (!SaveStageFile(stageFilePaths[stage]))
+        else if (WriteStageFile(stageFilePaths[stage]) == FileOutcome::Failed)
             failed.push_back(stageFilePaths[stage]);
     }
     ShowFileMessage(FileFailures(failed, false));
@@ -805,7 +876,8 @@ void FrameMain_cls::OnSaveScriptAs(wxRibbonToolBarEvent& event)
 {
     wxArrayString failed;
     if (ForChosenScript(event.GetString(), _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                        &FrameMain_cls::SaveStageFile, failed))
+                        &FrameMain_cls::WriteStageFile, failed) ||
+        !failed.empty())
         ShowFileMessage(FileFailures(failed, false));
 }
 
@@ -862,22 +934,20 @@ void FrameMain_cls::SetLiveRebuild(bool on)
         m_liveRebuildTimer.Stop();
     GetMenuBar()->Check(ID_MENU_LIVE_REBUILD, on);
     m_homeTools->ToggleTool(ID_TOOL_LIVE_REBUILD, on);
-    bool stored = false;
-    wxFileConfig config = SettingsConfig();
-    if (config.Read("LiveRebuild", &stored, false) && stored == on)
-        return;
-    wxFileName::Mkdir(wxFileName(SettingsFile()).GetPath(), 0700, wxPATH_MKDIR_FULL);
-    config.Write("LiveRebuild", on);
 }
 
+// Only the user's choice is kept: the state start-up read from the settings is not written
+// back.
 void FrameMain_cls::OnLiveRebuildMenu(wxCommandEvent& event)
 {
     SetLiveRebuild(event.IsChecked());
+    Settings().Change("LiveRebuild", event.IsChecked());
 }
 
 void FrameMain_cls::OnLiveRebuildTool(wxRibbonToolBarEvent& event)
 {
     SetLiveRebuild(event.IsChecked());
+    Settings().Change("LiveRebuild", event.IsChecked());
 }
 
 void FrameMain_cls::SetPlaying(bool playing)
@@ -1058,11 +1128,12 @@ void FrameMain_cls::ReloadChangedStageFiles()
         const wxString path = stageFilePaths[stage];
         DecodedText decoded;
         if (!(changed & (1 << stage)) || !wxFileExists(path) || !ReadStageFile(path, decoded) ||
-            decoded.encoding.empty() || decoded.text == m_diskTexts[stage])
+            decoded.encoding.empty() || decoded.text == m_seenTexts[stage])
             continue;
         ShaderTextCtrl_cls* editor = editorPanel->Editor(stage);
         if (editor->IsModified()) {
-            m_diskTexts[stage] = decoded.text;
+            // Said once; what Lumora last read or wrote stays the text a save compares with.
+            m_seenTexts[stage] = decoded.text;
             notice +=
                 (notice.empty() ? "" : "  ") + wxString::Format(_("%s changed on disk; your unsaved edits were kept."),
                                                                 wxFileName(path).GetFullName());
@@ -1113,11 +1184,12 @@ void FrameMain_cls::OnSmoothNormals(wxCommandEvent& event)
 void FrameMain_cls::OnSaveImage(wxCommandEvent&)
 {
     m_fileDialog->SetMode(wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    m_fileDialog->SetStartLocation(wxEmptyString, "lumora.png");
+    m_fileDialog->SetStartLocation(StartFolderFor(ChooserKind::Picture, true), "lumora.png");
     m_fileDialog->Dialog()->SetMessage(_("Save Image"));
     m_fileDialog->Dialog()->SetWildcard(_("PNG image") + " (*.png)|*.png|" + _("JPEG image") + " (*.jpg)|*.jpg;*.jpeg");
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
+    RememberFolder(ChooserKind::Picture, m_fileDialog->GetPath());
     wxFileName file(m_fileDialog->GetPath());
     // The extension says the kind; a name without one of ours is saved as PNG under its name
     // with ".png" added.
@@ -1160,9 +1232,10 @@ void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
     const int slot = event.GetId() == ID_TOOL_OPEN_TEXTURE0 ? 0 : 1;
     m_fileDialog->Dialog()->SetMessage(_("Open Image File"));
     m_fileDialog->Dialog()->SetWildcard("Image file |*.png; *.jpg");
-    m_fileDialog->SetStartLocation("Resource", wxEmptyString);
+    m_fileDialog->SetStartLocation(StartFolderFor(ChooserKind::Image, false), wxEmptyString);
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
+    RememberFolder(ChooserKind::Image, m_fileDialog->GetPath());
     OpenTexture(slot, m_fileDialog->GetPath());
 }
 
@@ -1193,9 +1266,33 @@ void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
                                         " (*.obj;*.pov;*.inc;*.ply;*.stl;*.gltf;*.glb)|*.obj;*.pov;*.inc;*.ply;*.PLY;*."
                                         "stl;*.STL;*.gltf;*.glb;*.GLTF;*.GLB|" +
                                         _("All files") + " (*)|*");
+    // Opened on every format Lumora reads: the first entry alone hides all but OBJ files.
+    m_fileDialog->Dialog()->SetFilterIndex(kAllModelsFilter);
+    m_fileDialog->SetStartLocation(StartFolderFor(ChooserKind::Model, false), wxEmptyString);
     if (m_fileDialog->ShowModal() != wxID_OK)
         return;
+    RememberFolder(ChooserKind::Model, m_fileDialog->GetPath());
     OpenModel(m_fileDialog->GetPath());
+}
+
+void FrameMain_cls::SetLaunchPlace(const wxString& folder, bool installed)
+{
+    m_places.launchFolder = folder;
+    m_places.installed = installed;
+}
+
+wxString FrameMain_cls::StartFolderFor(ChooserKind kind, bool saving) const
+{
+    const FolderChecks checks{[](const wxString& folder) { return wxDirExists(folder); },
+                              [](const wxString& folder) { return wxFileName::IsDirWritable(folder); }};
+    return ChooserStartFolder(kind, saving, Settings().Read(ChooserSettingKey(kind), wxString()), m_places, checks);
+}
+
+void FrameMain_cls::RememberFolder(ChooserKind kind, const wxString& chosenPath)
+{
+    wxFileName chosen(chosenPath);
+    chosen.MakeAbsolute();
+    Settings().Change(ChooserSettingKey(kind), chosen.GetPath());
 }
 
 void FrameMain_cls::OpenModel(const wxString& path)
@@ -1264,7 +1361,18 @@ void FrameMain_cls::OnClose(wxCloseEvent& event)
 void CloseTopWindowOnQuitSignals()
 {
     const auto close = [](int) {
-        if (wxWindow* top = wxTheApp->GetTopWindow())
+        wxWindow* const top = wxTheApp->GetTopWindow();
+        if (OpenModals::Any()) {
+            // A dialog's own loop would hold the close until someone answers it, and at a
+            // logout or a kill nobody will. What a close keeps for recovery goes to disk now
+            // and the process ends here; a leftover offered at start stays where it is, for
+            // the next start (its lock goes with the process).
+            if (auto* frame = dynamic_cast<FrameMain_cls*>(top))
+                frame->WriteRecovery();
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        if (top)
             top->Close(true);
         // The window is deleted on the next idle pass; make sure there is one.
         wxWakeUpIdle();

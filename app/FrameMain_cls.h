@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include "app/ChooserFolders.h"
 #include "app/WidgetCommon_cls.h"
 
 struct DecodedText;
@@ -61,6 +63,9 @@ public:
     // A file named on the command line: a stage's script, a model or a slot-0 image, by its
     // kind; anything else is named in the message area.
     void OpenFromCommandLine(const wxString& path);
+    // Every file named on the command line, in order; the message area keeps what each open
+    // had to say, one after the other.
+    void OpenFromCommandLine(const std::vector<wxString>& paths);
     // The material colours and parameter texts that every frame reads: the editor panel's.
     const MaterialSource& Materials() const;
 
@@ -70,8 +75,10 @@ public:
     // not text change nothing and give false.
     bool LoadStageFile(const wxString& path);
     // Writes the editor text of the stage the extension names, in the encoding it was read
-    // in. The previous file stays whole until the new one is completely on disk. False when
-    // nothing was written, after a message box that names the file and the reason.
+    // in. The previous file stays whole until the new one is completely on disk. A file that
+    // another program changed since Lumora last read or wrote it is overwritten only when the
+    // user says so. False when nothing was written: after a message box that names the file
+    // and the reason, or because the user kept the other program's change.
     bool SaveStageFile(const wxString& path);
 
     // The stages (bit 0 vertex, 1 geometry, 2 fragment) whose editors hold unsaved edits.
@@ -104,6 +111,11 @@ public:
     void ShowFileMessage(const wxString& message);
 
     FileDialogEX* FileDialog() const { return m_fileDialog; }
+    // The folder Lumora was started from, and whether it then moved into its installed data
+    // folder: where the choosers start before their first use. The working folder until set.
+    void SetLaunchPlace(const wxString& folder, bool installed);
+    // Where the chooser of a kind starts now.
+    wxString StartFolderFor(ChooserKind kind, bool saving) const;
 
     wxRibbonBar* ribbonBar = nullptr;
     wxSplitterWindow* outerSplitter = nullptr;
@@ -122,6 +134,15 @@ public:
     wxString texturePaths[2];
 
 private:
+    // What became of one file of a command: done, failed (and said why), or left alone
+    // because the user chose so.
+    enum class FileOutcome { Done, Failed, Declined };
+    FileOutcome WriteStageFile(const wxString& path);
+    FileOutcome ReadStageForScript(const wxString& path);
+    // Asked before a save replaces a stage file whose text on disk is no longer the one
+    // Lumora last read or wrote; Reload, offered when the editor holds no edits, shows the
+    // file's text instead. Done when the save may go on.
+    FileOutcome ConfirmOverwritingChange(int stage, const wxString& path);
     void BuildRibbon();
     void PlaceOnScreen();
     void ApplySashLayout();
@@ -133,15 +154,17 @@ private:
     // Asks for a script file under the filter of the command's string, then runs action on
     // the three files with the chosen base name, or on the chosen file when the string names
     // one stage; the paths action failed on are added to failed. False when the dialog was
-    // cancelled (or refused).
+    // cancelled (or refused) or the user declined one of the files.
     bool ForChosenScript(const wxString& eventString, const wxString& message, long style,
-                         bool (FrameMain_cls::*action)(const wxString&), wxArrayString& failed);
+                         FileOutcome (FrameMain_cls::*action)(const wxString&), wxArrayString& failed);
     bool ConfirmReplacing(const wxArrayString& paths, const wxString& chosen);
     bool SaveStages(int stages);
     // Puts a stage file's decoded text into the program and the stage's editor, and its name
     // and encoding into the title and the status bar.
     void ShowStageFile(int stage, const wxString& path, const DecodedText& decoded);
     void BuildLive();
+    // Keeps the folder of a file chosen in a chooser of this kind for its next use.
+    void RememberFolder(ChooserKind kind, const wxString& chosenPath);
     void ReloadChangedStageFiles();
 
     // Script files.
@@ -215,13 +238,18 @@ private:
     bool m_building = false;
     wxRibbonToolBar* m_homeTools = nullptr;
     wxRibbonToolBar* m_timeTools = nullptr;
-    // Each stage file's text as Lumora last read or wrote it: a change event that finds the
-    // same text on disk (Lumora's own save, a touch) reloads nothing.
+    // Each stage file's text as Lumora last read or wrote it, and that file: a save asks
+    // before it replaces a file that no longer holds this text.
     wxString m_diskTexts[3];
+    wxString m_diskPaths[3];
+    // The text the file watcher last found in each stage file: a change event that finds it
+    // again (Lumora's own save, a touch, a change already reported) does nothing.
+    wxString m_seenTexts[3];
     std::unique_ptr<wxFileSystemWatcherBase> m_watcher;
     wxArrayString m_watchedFolders;
     int m_changedStages = 0;
     wxTimer m_fileChangeTimer;
+    ChooserPlaces m_places;
 
     wxDECLARE_EVENT_TABLE();
 };

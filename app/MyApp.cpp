@@ -16,6 +16,7 @@ wxIMPLEMENT_APP_NO_MAIN(MyApp);
 namespace {
 
 std::vector<wxString> g_files;
+wxString g_launchFolder;  // set when the program moved into its installed data folder
 
 std::string ExecutableFolder(const char* argv0)
 {
@@ -32,6 +33,7 @@ bool MyApp::OnInit()
 {
     StartupOptions options;
     options.files = g_files;
+    options.launchFolder = g_launchFolder;
     m_started = StartLumora(options);
     return true;
 }
@@ -54,7 +56,10 @@ int main(int argc, char** argv)
     // program started anywhere else works in its data folder instead.
     const std::string data = DataFolderFor(".", ExecutableFolder(argv[0]),
                                            [](const std::string& path) { return access(path.c_str(), R_OK) == 0; });
-    if (!data.empty() && chdir(data.c_str()) != 0)
-        std::perror(("lumora: " + data).c_str());
+    if (!data.empty()) {
+        g_launchFolder = wxGetCwd();
+        if (chdir(data.c_str()) != 0)
+            std::perror(("lumora: " + data).c_str());
+    }
     return wxEntry(argc, argv);
 }

@@ -51,6 +51,8 @@ StartedLumora StartLumora(const StartupOptions& options)
     frame->Show(true);
     wxTheApp->SetTopWindow(frame);
     started.frame = frame;
+    if (!options.launchFolder.empty())
+        frame->SetLaunchPlace(options.launchFolder, true);
     // The signal wake-up reaches only a running event loop, so register once it runs.
     wxTheApp->CallAfter([frame, options] {
         if (options.quitSignalsCloseWindow)
@@ -59,8 +61,8 @@ StartedLumora StartLumora(const StartupOptions& options)
         // Once the window is up, so the question has a window to stand over.
         if (options.offerRecovery)
             frame->OfferRecovery(RecoveryRoot());
-        for (const wxString& file : options.files)
-            frame->OpenFromCommandLine(file);
+        if (!options.files.empty())
+            frame->OpenFromCommandLine(options.files);
     });
     return started;
 }

@@ -18,6 +18,10 @@ struct StartupOptions {
     bool offerRecovery = true;
     // Opened once the window is up, each by its kind (CommandLineFileKindOf), in order.
     std::vector<wxString> files;
+    // The folder the user started Lumora from, when it has moved into its installed data
+    // folder since; the choosers start there before their first use. Empty: the working folder,
+    // where the data is.
+    wxString launchFolder;
 };
 
 // What start-up made that must outlive it.

@@ -43,7 +43,7 @@ FrameMain_cls* StartBenchWindow(int& argc, char** argv)
         return nullptr;
     // As the program starts, without its quit signals and recovery offer: the benchmark ends
     // itself, and a question would stop its loop.
-    g_lumora = StartLumora({.quitSignalsCloseWindow = false, .offerRecovery = false, .files = {}});
+    g_lumora = StartLumora({.quitSignalsCloseWindow = false, .offerRecovery = false, .files = {}, .launchFolder = {}});
     g_frame = g_lumora.frame;
     g_loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(g_loop);

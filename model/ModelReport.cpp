@@ -75,8 +75,10 @@ void AddGltfLeftOut(wxString& text, const GltfLeftOut& leftOut)
 
 wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh)
 {
-    wxString text =
-        wxString::Format(_("Model read: %zu vertices, %zu polygons"), mesh.VertexCount(), mesh.PolygonCount());
+    const size_t vertices = mesh.VertexCount(), polygons = mesh.PolygonCount();
+    wxString text = wxString::Format(_("Model read: %s, %s"),
+                                     wxString::Format(wxPLURAL("%zu vertex", "%zu vertices", vertices), vertices),
+                                     wxString::Format(wxPLURAL("%zu polygon", "%zu polygons", polygons), polygons));
     const DrawRepairs& repairs = result.repairs;
     AddCounted(text, repairs.droppedPolygons,
                wxPLURAL("%zu polygon dropped: it names vertices the file does not have",

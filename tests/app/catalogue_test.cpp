@@ -136,6 +136,27 @@ TEST_F(Catalogue, JapaneseCoversEveryTextOfTheWindow)
         EXPECT_NE(Translate(wxLANGUAGE_JAPANESE, text.utf8_str()), nullptr) << "no Japanese for \"" << text << "\"";
 }
 
+// Japanese has one form for every count; each counted text must reach it by its English
+// singular whatever the count.
+TEST_F(Catalogue, JapaneseCountsHaveTheirOneForm)
+{
+    Translate(wxLANGUAGE_JAPANESE, "File(&F)");  // adds the lookup path
+    wxTranslations translations;
+    translations.SetLanguage(wxLANGUAGE_JAPANESE);
+    translations.AddCatalog("Lumora");
+    const struct {
+        const char* singular;
+        const char* japanese;
+    } cases[] = {{"%zu vertex", "頂点 %zu"}, {"%zu polygon", "ポリゴン %zu"}};
+    for (const auto& c : cases) {
+        for (unsigned n : {1u, 2u, 5u}) {
+            const wxString* found = translations.GetTranslatedString(c.singular, n);
+            ASSERT_NE(found, nullptr) << c.singular << " for " << n;
+            EXPECT_EQ(*found, wxString::FromUTF8(c.japanese)) << c.singular << " for " << n;
+        }
+    }
+}
+
 TEST_F(Catalogue, OtherLanguagesStayEnglish)
 {
     EXPECT_EQ(Translate(wxLANGUAGE_FRENCH, "File(&F)"), nullptr);

@@ -24,6 +24,8 @@
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
+#include "support/AnswerFileDialog.h"
+#include "support/AnswerMessageBox.h"
 #include "support/GuiTestMain.h"
 #include "support/LinkErrorBox.h"
 #include "support/PixelFrame.h"
@@ -180,13 +182,105 @@ TEST_F(EditLoop, StageFilesChangedByAnotherProgramAreReloadedUnlessEdited)
 
     // Lumora's own save is no change from outside, nor is a file deleted.
     m_frame->SetStatusText(wxEmptyString, 0);
-    ASSERT_TRUE(m_frame->SaveStageFile(Path("q.frag")));
+    bool saved = false;
+    wxTEST_DIALOG(saved = m_frame->SaveStageFile(Path("q.frag")), AnswerMessageBox(wxID_YES));
+    ASSERT_TRUE(saved) << "overwritten, as the user chose";
     ASSERT_TRUE(TypeInto(m_frame, 2, "!"));
     ASSERT_TRUE(wxRemoveFile(Path("q.vert")));
     PumpUntil([] { return false; }, 1s);
     EXPECT_FALSE(Status().Contains("changed on disk")) << Status();
     EXPECT_TRUE(m_panel->GetShaderText(2).EndsWith("// mine!"));
     EXPECT_EQ(m_panel->GetShaderText(0) + "\n", kVertex);
+}
+
+// A save never replaces, unasked, a change another program made to the file since Lumora
+// read or wrote it: not when the status bar already said so, not through Save As onto the
+// same file, not inside the question before edits are discarded. A file that is gone is
+// simply written again.
+TEST_F(EditLoop, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    const std::string theirs = "void main() { gl_FragColor = vec4(0.5); }\n";
+    enum class How { Save, SaveAs, SaveBeforeNew };
+    const struct {
+        const char* name;
+        bool edited;        // the editor holds unsaved edits
+        bool noticed;       // the file watcher saw the change before the save
+        bool deleted;       // the other program deleted the file instead
+        How how;
+        int answer;         // wxID_YES Overwrite, wxID_NO Reload (unedited) or Cancel (edited), wxID_CANCEL
+        bool asked;
+        bool written;       // the file holds the editor's text afterwards
+    } cases[] = {
+        {"edited, seen by the watcher, overwrite", true, true, false, How::Save, wxID_YES, true, true},
+        {"edited, seen by the watcher, cancel", true, true, false, How::Save, wxID_NO, true, false},
+        {"edited, not seen yet, cancel", true, false, false, How::Save, wxID_NO, true, false},
+        {"unedited, not seen yet, reload", false, false, false, How::Save, wxID_NO, true, false},
+        {"unedited, not seen yet, cancel", false, false, false, How::Save, wxID_CANCEL, true, false},
+        {"edited, Save As onto the same file, cancel", true, true, false, How::SaveAs, wxID_NO, true, false},
+        {"edited, Save As onto the same file, overwrite", true, true, false, How::SaveAs, wxID_YES, true, true},
+        {"edited, saved before New, cancel", true, true, false, How::SaveBeforeNew, wxID_NO, true, false},
+        {"edited, deleted on disk", true, true, true, How::Save, 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenScript(kBlue);
+        const std::string frag(Path("q.frag").fn_str());
+        if (c.edited)
+            ASSERT_TRUE(TypeInto(m_frame, 2, "// mine"));
+        const wxString mine = m_panel->GetShaderText(2);
+        if (c.deleted)
+            ASSERT_TRUE(wxRemoveFile(Path("q.frag")));
+        else
+            WriteBytes(Path("q.frag"), theirs);
+        if (c.noticed && c.edited && !c.deleted)
+            ASSERT_TRUE(PumpUntil([&] { return Status().Contains("q.frag changed on disk"); }, 5s)) << Status();
+
+        MessageBoxSeen seen;
+        bool outcome = false;
+        const auto save = [&] {
+            switch (c.how) {
+            case How::Save: outcome = m_frame->SaveStageFile(Path("q.frag")); break;
+            case How::SaveAs: Ribbon(ID_TOOL_SAVE_SCRIPT_AS, "frag"); break;
+            case How::SaveBeforeNew: outcome = m_frame->AskToSaveEdits(1 << 2, "Save them?"); break;
+            }
+        };
+        if (!c.asked) {
+            save();
+        } else if (c.how == How::SaveAs) {
+            wxTEST_DIALOG(save(), AnswerFileDialog(Path("q.frag")), AnswerMessageBox(c.answer, &seen));
+        } else if (c.how == How::SaveBeforeNew) {
+            wxTEST_DIALOG(save(), AnswerMessageBox(wxID_YES), AnswerMessageBox(c.answer, &seen));
+        } else {
+            wxTEST_DIALOG(save(), AnswerMessageBox(c.answer, &seen));
+        }
+        if (c.asked) {
+            EXPECT_TRUE(seen.message.Contains("q.frag")) << seen.message;
+            // The labels without their mnemonic marks (GTK shows "&Save" as "_Save").
+            const auto plain = [](wxString label) {
+                label.Replace("&", "");
+                label.Replace("_", "");
+                return label;
+            };
+            EXPECT_EQ(plain(seen.yes), "Overwrite");
+            // Reload only where it loses nothing of the user's.
+            EXPECT_EQ(plain(seen.no), c.edited ? "Cancel" : "Reload");
+        }
+        const std::string onDisk = ReadBytes(Path("q.frag"));
+        if (c.written) {
+            EXPECT_NE(onDisk, theirs);
+            EXPECT_NE(onDisk.find("// mine"), std::string::npos) << onDisk;
+            EXPECT_FALSE(m_panel->Editor(2)->IsModified());
+        } else {
+            EXPECT_EQ(onDisk, theirs) << "the other program's change is kept";
+            const bool reloaded = !c.edited && c.answer == wxID_NO;
+            EXPECT_EQ(m_panel->GetShaderText(2) + "\n", reloaded ? wxString(theirs) : mine + "\n");
+            EXPECT_EQ(m_panel->Editor(2)->IsModified(), c.edited) << "edits stay unsaved, not lost";
+        }
+        if (c.how == How::SaveBeforeNew)
+            EXPECT_EQ(outcome, c.written) << "edits are discarded only once they are saved";
+        m_panel->Editor(2)->SetModified(false);
+        PumpPending();
+    }
 }
 
 }  // namespace

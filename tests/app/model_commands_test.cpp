@@ -290,7 +290,7 @@ TEST_F(ModelCommands, AMendedPolygonIsDrawnAndTold)
     ASSERT_EQ(m_view->Model().m_fileName, square);
     EXPECT_NE(PixelFrame(m_view).Centre(), kBackground) << "the square is drawn";
     const wxString said = m_frame->errorWindow->GetValue();
-    EXPECT_TRUE(said.Contains("Model read: 4 vertices, 1 polygons")) << said;
+    EXPECT_TRUE(said.Contains("Model read: 4 vertices, 1 polygon")) << said;
     EXPECT_TRUE(said.Contains("Normals generated for 1 polygon")) << said;
     EXPECT_TRUE(said.Contains("1 polygon whose texture indices name no texture coordinates")) << said;
 }
@@ -358,7 +358,7 @@ TEST_F(ModelCommands, APlyModelOpensAndDraws)
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(square));
     ASSERT_EQ(m_view->Model().m_fileName, square);
     EXPECT_NE(PixelFrame(m_view).Centre(), kBackground);
-    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 1 polygons"))
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 1 polygon"))
         << m_frame->errorWindow->GetValue();
 }
 

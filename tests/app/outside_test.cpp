@@ -43,7 +43,7 @@ TEST_F(Outside, FilesFromTheCommandLineOpenByTheirKind)
     WriteBytes(Path("square.obj"), "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
     m_frame->OpenFromCommandLine(Path("square.obj"));
     EXPECT_EQ(m_frame->glView->Model().m_fileName, Path("square.obj"));
-    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 1 polygons"))
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 1 polygon"))
         << m_frame->errorWindow->GetValue();
 
     const wxString spot = kModels + "common-3d-test-models/spot/spot_texture.png";
@@ -57,6 +57,23 @@ TEST_F(Outside, FilesFromTheCommandLineOpenByTheirKind)
     m_frame->OpenFromCommandLine(Path("missing.obj"));
     EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("it cannot be opened")) << m_frame->errorWindow->GetValue();
     EXPECT_EQ(m_frame->glView->Model().m_fileName, Path("square.obj")) << "a file that fails leaves the model";
+}
+
+// Several files on the command line: what each open says stays, in the order given.
+TEST_F(Outside, EveryCommandLineFilesMessageIsKept)
+{
+    WriteBytes(Path("notes.txt"), "not a model\n");
+    WriteBytes(Path("square.obj"), "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
+    m_frame->OpenFromCommandLine({Path("notes.txt"), Path("missing.obj"), Path("square.obj"), Path("gone.png")});
+    const wxString said = m_frame->errorWindow->GetValue();
+    const wxString expected[] = {Path("notes.txt") + " was not opened", "missing.obj was not opened",
+                                 "Model read: 4 vertices, 1 polygon\n", "gone.png was not opened"};
+    size_t from = 0;
+    for (const wxString& text : expected) {
+        const size_t at = said.find(text, from);
+        ASSERT_NE(at, wxString::npos) << "\"" << text << "\" after " << from << " in:\n" << said;
+        from = at + text.size();
+    }
 }
 
 // The view's frame as the file holds it, at the view's size: PNG exactly, JPEG near it; a name

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -32,6 +33,7 @@
 #include "support/AnswerMessageBox.h"
 #include "support/GuiChild.h"
 #include "support/GuiTestMain.h"
+#include "support/RealDialog.h"
 #include "support/StageFilesTest.h"
 
 namespace {
@@ -124,6 +126,31 @@ GUI_CHILD_SCENARIO(TypeThenWaitForASignal)
         return 4;  // too late to show that the signal writes it
     TellParent("typed");
     return RunUntilTheWindowIsGone(30s);
+}
+
+// Opens a dialog and leaves it open, saying "asking" from inside its loop, for the parent's
+// quit signal: LUMORA_DIALOG names it: the offer of a leftover text ("offer"), the question
+// before a quit over typed text ("question"), or a file chooser ("chooser").
+GUI_CHILD_SCENARIO(AskThenWaitForASignal)
+{
+    FrameMain_cls* frame = TestFrame();
+    CloseTopWindowOnQuitSignals();
+    RealDialogsAllowed realDialogs;
+    const std::string dialog = getenv("LUMORA_DIALOG");
+    if (dialog == "question" && (!LoadScript(ChildFolder() + "/q") || !TypeInto(frame, 0, "// typed, then asked")))
+        return 2;
+    frame->CallAfter([] { TellParent("asking"); });
+    if (dialog == "offer") {
+        frame->OfferRecovery(RecoveryRoot());
+    } else if (dialog == "question") {
+        wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+        frame->GetEventHandler()->ProcessEvent(quit);
+    } else {
+        wxRibbonToolBarEvent open(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_OPEN_SCRIPT);
+        frame->GetEventHandler()->ProcessEvent(open);
+    }
+    TellParent("the dialog ended without the signal");
+    return 5;
 }
 
 class UnsavedEdits : public StageFilesTest {
@@ -352,6 +379,46 @@ TEST_F(UnsavedEdits, ASignalledRunKeepsWhatWasPendingAndDiscardDeletesIt)
     EXPECT_EQ(m_panel->GetShaderText(1), geometryBefore);
     EXPECT_EQ(m_frame->ModifiedStages(), 0);
     EXPECT_TRUE(RecoveryRootIsEmpty());
+}
+
+// A logout or a kill does not wait for someone to answer a dialog: the quit signal ends
+// Lumora at once, keeping what recovery keeps, and an offered leftover stays for the next start.
+TEST_F(UnsavedEdits, AQuitSignalEndsLumoraWhateverDialogIsOpen)
+{
+    for (const char* dialog : {"offer", "question", "chooser"}) {
+        SCOPED_TRACE(dialog);
+        WriteScript(m_folder.Path());
+        if (std::string(dialog) == "offer") {
+            std::unique_ptr<RecoveryFolder> left = RecoveryFolder::Create(RecoveryRoot());
+            ASSERT_TRUE(left && left->Write("frag", {"// left from last time\n", Path("q.frag"), "UTF-8"}));
+        }
+        auto environment = ChildEnvironment();
+        environment.push_back({"LUMORA_DIALOG", dialog});
+        GuiChild child("AskThenWaitForASignal", environment);
+        ASSERT_TRUE(child.WaitForLine("asking", 90s)) << child.Said();
+        std::this_thread::sleep_for(500ms);  // the dialog is up and waiting
+        const auto signalled = std::chrono::steady_clock::now();
+        child.Signal(SIGTERM);
+        const int status = child.Wait(10s);
+        const auto took = std::chrono::steady_clock::now() - signalled;
+        EXPECT_EQ(status, 0) << child.Said();
+        EXPECT_LT(took, 1s) << "ended " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                            << " ms after the signal";
+
+        std::vector<Leftover> leftovers = ClaimLeftovers(RecoveryRoot(), kStageNames);
+        if (std::string(dialog) == "offer") {
+            ASSERT_EQ(leftovers.size(), 1u) << "the offered text stays for the next start";
+            EXPECT_EQ(leftovers[0].Stage(2).text, "// left from last time\n");
+        } else if (std::string(dialog) == "question") {
+            ASSERT_EQ(leftovers.size(), 1u) << "the typed text is kept";
+            ASSERT_TRUE(leftovers[0].Has(0));
+            EXPECT_TRUE(leftovers[0].Stage(0).text.EndsWith("// typed, then asked"));
+        } else {
+            EXPECT_TRUE(leftovers.empty() || leftovers[0].Empty()) << "nothing was unsaved";
+        }
+        for (Leftover& leftover : leftovers)
+            leftover.Discard();
+    }
 }
 
 }  // namespace

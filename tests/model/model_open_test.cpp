@@ -139,7 +139,7 @@ TEST_F(ModelMessages, SayWhatWasReadMendedOrRefused)
          "a.obj",
          square + "vn 0 0 1\nf 1//1 2//1 3//1 4//1\n",
          ModelProblem::None,
-         {"Model read: 4 vertices, 1 polygons"}},
+         {"Model read: 4 vertices, 1 polygon"}},
         {"normals generated",
          "a.obj",
          square + "f 1 2 3\nf 1 3 4\n",
@@ -149,7 +149,7 @@ TEST_F(ModelMessages, SayWhatWasReadMendedOrRefused)
          "a.obj",
          square + "f 1 2 3\nf 1 3 9\nf 1 3 0\n",
          ModelProblem::None,
-         {"Model read: 4 vertices, 1 polygons", "2 polygons dropped: they name vertices the file does not have"}},
+         {"Model read: 4 vertices, 1 polygon", "2 polygons dropped: they name vertices the file does not have"}},
         {"normal and texture indices naming nothing",
          "a.obj",
          square + "vt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\nf 1/5/1 3/1/1 4/1/1\nf 1/1/7 3/1/1 4/1/1\n",
@@ -205,6 +205,22 @@ TEST_F(ModelMessages, SayWhatWasReadMendedOrRefused)
         // taken for a compiler's message at a line of a stage.
         for (const LogMessage& message : ParseShaderLog(told.text))
             EXPECT_EQ(message.line, 0) << c.name << ": " << told.text;
+    }
+}
+
+// Counts read as English counts do: one of a thing, several things.
+TEST_F(ModelMessages, CountsTakeTheirPluralForms)
+{
+    const struct {
+        std::string faces;
+        const char* firstLine;
+    } cases[] = {
+        {"f 1 2 3\n", "Model read: 4 vertices, 1 polygon"},
+        {"f 1 2 3\nf 1 3 4\n", "Model read: 4 vertices, 2 polygons"},
+    };
+    for (const auto& c : cases) {
+        const Told told = Open("p.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\n" + c.faces);
+        EXPECT_EQ(told.text.BeforeFirst('\n'), c.firstLine);
     }
 }
 

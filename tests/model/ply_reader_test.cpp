@@ -264,7 +264,7 @@ TEST_F(PlyFiles, HostileFilesKeepWhatIsWholeAndSaySo)
         size_t vertices, polygons, dropped;
         const char* told;
     } cases[] = {
-        {"a triangle", triangle + "3 0 1 2\n", ModelProblem::None, 3, 1, 0, "Model read: 3 vertices, 1 polygons"},
+        {"a triangle", triangle + "3 0 1 2\n", ModelProblem::None, 3, 1, 0, "Model read: 3 vertices, 1 polygon"},
         {"normals generated", triangle + "3 0 1 2\n", ModelProblem::None, 3, 1, 0, "Normals generated"},
         {"an index past the vertices", triangle + "3 0 1 3\n", ModelProblem::NoFaces, 3, 0, 1, "no faces"},
         {"a negative index", triangle + "3 0 -1 2\n", ModelProblem::NoFaces, 3, 0, 1, "no faces"},

@@ -1,6 +1,7 @@
 #include "support/StartState.h"
 
 #include <wx/clrpicker.h>
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/textctrl.h>
@@ -8,6 +9,7 @@
 #include "app/CommandIds.h"
 #include "app/FileDialogEX.h"
 #include "app/FrameMain_cls.h"
+#include "app/UserFolders.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
@@ -111,6 +113,10 @@ void RestoreStartState(FrameMain_cls* frame)
 {
     frame->FileDialog()->SetStartLocation(wxGetCwd(), wxEmptyString);
     PumpPending();
+    // The choosers start as at a first start again: no folder remembered, run from here.
+    frame->SetLaunchPlace(wxGetCwd(), false);
+    if (wxFileExists(SettingsFile()))
+        wxFileConfig(wxEmptyString, wxEmptyString, SettingsFile()).DeleteGroup("Folders");
     frame->SetLiveRebuild(g_start.liveRebuild);
     RestoreView(frame);
     RestorePanel(frame->editorPanel);

@@ -12,7 +12,8 @@ void NoteStartState(FrameMain_cls* frame);
 // program (built again) and in the editors (unmodified, no marked lines), the title, the
 // watched folders and the recovery files; the view (object, culling, camera, shader and
 // texture switches, playing time, no pointer capture, no textures); the parameter texts,
-// colours and search text; live rebuild; the error window without a file message. The file
+// colours and search text; live rebuild; the error window without a file message; the
+// choosers without remembered folders. The file
 // dialog is moved to the working folder first, since GTK's chooser opens an error box of
 // its own when the folder it last showed disappears.
 void RestoreStartState(FrameMain_cls* frame);
