@@ -19,7 +19,7 @@ wxString FirstFolder(ChooserKind kind, const ChooserPlaces& places, const Folder
 {
     if (kind == ChooserKind::Picture)
         return !places.picturesFolder.empty() && checks.isFolder(places.picturesFolder) ? places.picturesFolder
-                                                                                          : places.home;
+                                                                                        : places.home;
     if (places.installed || kind == ChooserKind::Model)
         return places.launchFolder;
     return kind == ChooserKind::Script ? "GL" : "Resource";

@@ -22,9 +22,9 @@ wxFileDialog* FileDialogEX::Dialog()
     // A name carries into saves only: one proposed by a save and left there by a cancel would
     // select that file in the next open, whatever the open's own filter says.
     if (!m_dialog)
-        m_dialog = new wxFileDialog(m_parent, "FileDialogEX", m_directory,
-                                    (m_style & wxFD_SAVE) ? m_fileName : wxString(), m_wildcard, m_style,
-                                    wxDefaultPosition, wxDefaultSize, "filedlg");
+        m_dialog =
+            new wxFileDialog(m_parent, "FileDialogEX", m_directory, (m_style & wxFD_SAVE) ? m_fileName : wxString(),
+                             m_wildcard, m_style, wxDefaultPosition, wxDefaultSize, "filedlg");
     return m_dialog;
 }
 

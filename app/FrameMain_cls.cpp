@@ -33,9 +33,9 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include "app/ChooserFolders.h"
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
-#include "app/ChooserFolders.h"
 #include "app/FileDialogEX.h"
 #include "app/MyArtProvider.h"
 #include "app/Recovery.h"
@@ -489,9 +489,9 @@ FrameMain_cls::FileOutcome FrameMain_cls::ConfirmOverwritingChange(int stage, co
         return FileOutcome::Done;
     const bool edited = editorPanel->Editor(stage)->IsModified();
     const wxString name = wxFileName(path).GetFullName();
-    wxMessageDialog dialog(this, wxString::Format(_("%s was changed by another program since Lumora read or saved it."), name),
-                           _("File changed on disk"),
-                           (edited ? wxYES_NO : wxYES_NO | wxCANCEL) | wxNO_DEFAULT | wxICON_WARNING);
+    wxMessageDialog dialog(
+        this, wxString::Format(_("%s was changed by another program since Lumora read or saved it."), name),
+        _("File changed on disk"), (edited ? wxYES_NO : wxYES_NO | wxCANCEL) | wxNO_DEFAULT | wxICON_WARNING);
     dialog.SetExtendedMessage(edited ? _("Overwrite replaces that change with the text in the editor.")
                                      : _("Overwrite replaces that change with the text in the editor; Reload shows "
                                          "the file as it is now."));

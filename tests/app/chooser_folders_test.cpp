@@ -26,9 +26,9 @@ struct Disk {
 
 TEST(ChooserFolders, StartWhereTheKindWasLastUsedOrWhereItsFilesAre)
 {
-    const Disk disk{{"GL", "Resource", "/home/u", "/home/u/work", "/home/u/Pictures", "/usr/share/lumora",
-                     "/home/u/gone-readonly"},
-                    {"GL", "Resource", "/home/u", "/home/u/work", "/home/u/Pictures"}};
+    const Disk disk{
+        {"GL", "Resource", "/home/u", "/home/u/work", "/home/u/Pictures", "/usr/share/lumora", "/home/u/gone-readonly"},
+        {"GL", "Resource", "/home/u", "/home/u/work", "/home/u/Pictures"}};
     const ChooserPlaces source{"/home/u/work", false, "/home/u/Pictures", "/home/u"};
     ChooserPlaces installed = source;
     installed.installed = true;
@@ -64,8 +64,7 @@ TEST(ChooserFolders, StartWhereTheKindWasLastUsedOrWhereItsFilesAre)
         {"open where the script folder is read-only", ChooserKind::Script, false, "", readOnlyData, readOnly, "GL"},
         // From the second use on, the folder used last.
         {"script open, used before", ChooserKind::Script, false, "/home/u/work", source, disk, "/home/u/work"},
-        {"model open, used before", ChooserKind::Model, false, "/home/u/Pictures", installed, disk,
-         "/home/u/Pictures"},
+        {"model open, used before", ChooserKind::Model, false, "/home/u/Pictures", installed, disk, "/home/u/Pictures"},
         {"remembered folder gone", ChooserKind::Image, false, "/home/u/deleted", source, disk, "Resource"},
         {"remembered folder read-only, save", ChooserKind::Picture, true, "/home/u/gone-readonly", source, disk,
          "/home/u/Pictures"},
@@ -73,8 +72,7 @@ TEST(ChooserFolders, StartWhereTheKindWasLastUsedOrWhereItsFilesAre)
          "/home/u/gone-readonly"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ChooserStartFolder(c.kind, c.saving, c.remembered, c.places, c.disk.Checks()), c.expected)
-            << c.name;
+        EXPECT_EQ(ChooserStartFolder(c.kind, c.saving, c.remembered, c.places, c.disk.Checks()), c.expected) << c.name;
 }
 
 TEST(ChooserFolders, EachKindIsKeptUnderAKeyOfItsOwn)

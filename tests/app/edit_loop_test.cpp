@@ -203,13 +203,13 @@ TEST_F(EditLoop, SavingOverAFileChangedOnDiskAsksFirst)
     enum class How { Save, SaveAs, SaveBeforeNew };
     const struct {
         const char* name;
-        bool edited;        // the editor holds unsaved edits
-        bool noticed;       // the file watcher saw the change before the save
-        bool deleted;       // the other program deleted the file instead
+        bool edited;   // the editor holds unsaved edits
+        bool noticed;  // the file watcher saw the change before the save
+        bool deleted;  // the other program deleted the file instead
         How how;
-        int answer;         // wxID_YES Overwrite, wxID_NO Reload (unedited) or Cancel (edited), wxID_CANCEL
+        int answer;  // wxID_YES Overwrite, wxID_NO Reload (unedited) or Cancel (edited), wxID_CANCEL
         bool asked;
-        bool written;       // the file holds the editor's text afterwards
+        bool written;  // the file holds the editor's text afterwards
     } cases[] = {
         {"edited, seen by the watcher, overwrite", true, true, false, How::Save, wxID_YES, true, true},
         {"edited, seen by the watcher, cancel", true, true, false, How::Save, wxID_NO, true, false},

@@ -157,7 +157,8 @@ int main(int argc, char** argv)
     // Without the quit signals, so that Ctrl+C ends a run as it ends any program, rather than
     // closing the window under the tests; a test that needs them registers them itself. And
     // without the recovery offer: the tests make it themselves, and answer it.
-    StartedLumora lumora = StartLumora({.quitSignalsCloseWindow = false, .offerRecovery = false, .files = {}, .launchFolder = {}});
+    StartedLumora lumora =
+        StartLumora({.quitSignalsCloseWindow = false, .offerRecovery = false, .files = {}, .launchFolder = {}});
     g_frame = lumora.frame;
     // Made active only now, as the program's loop runs only after start-up.
     g_loop = new wxGUIEventLoop;
