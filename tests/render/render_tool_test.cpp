@@ -126,6 +126,7 @@ TEST(RenderTool, ReadsStageFilesWithControlCharactersAndRefusesNul)
     const std::string control = folder.Write("control.frag", "// saved with a stray key\x13\n" + body);
     const ProgramRun run = Render({"--frag", control, "--size", "32x32", "-o", out});
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("control.frag holds a control character on line 1"), std::string::npos) << run.err;
     const wxImage image = ReadPng(out);
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(image.GetGreen(16, 16), 102);
