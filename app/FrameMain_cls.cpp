@@ -449,6 +449,11 @@ bool FrameMain_cls::LoadStageFile(const wxString& path)
         return false;
     }
     ShowStageFile(stage, path, decoded);
+    // Kept, since the user saved it, but invisible in the editor: say where it is.
+    if (decoded.controlLine > 0)
+        SetStatusText(wxString::Format(_("%s holds a control character on line %d."), wxFileName(path).GetFullName(),
+                                       decoded.controlLine),
+                      0);
     return true;
 }
 

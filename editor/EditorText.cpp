@@ -43,3 +43,18 @@ std::vector<int> MarkableLines(std::vector<int> lines, int lineCount)
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;
 }
+
+bool IsStrayTypedCode(wxUniChar code)
+{
+    const wxUint32 u = code.GetValue();
+    switch (u) {
+    case '\t':
+    case '\n':
+    case '\r':
+    case 0x08:  // backspace
+    case 0x1b:  // escape
+    case 0x7f:  // delete
+        return false;
+    default: return u < 0x20 || (u >= 0x7f && u <= 0x9f);
+    }
+}

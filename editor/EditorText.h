@@ -25,3 +25,9 @@ long FindFrom(const wxString& text, const wxString& pattern, long from);
 // The lines of a text of lineCount lines that can carry a mark: those of lines within 1 to
 // lineCount, ascending, each once.
 std::vector<int> MarkableLines(std::vector<int> lines, int lineCount);
+
+// Whether a character the keyboard produced would put an invisible control character into the
+// text: a control code (C0, DEL, C1) other than tab and the line ends, and other than
+// backspace, escape and delete, on which the editor acts instead of inserting them. Ctrl
+// with a letter produces such codes (Ctrl+S is U+0013).
+bool IsStrayTypedCode(wxUniChar code);

@@ -1,5 +1,7 @@
 #include "editor/LeftPanel_cls.h"
 
+#include <dlfcn.h>
+
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/clrpicker.h>
@@ -16,9 +18,11 @@
 #include "app/MyArtProvider.h"
 #include "app/PostCommand.h"
 #include "editor/EditorText.h"
+#include "editor/MarkedTextCtrl.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/MaterialSource.h"
+#include "render/ShaderText.h"
 
 namespace {
 
@@ -40,6 +44,42 @@ void PaintSashOnly(wxPaintEvent& event)
         return;
     }
     wxPaintDC dc(splitter);  // a paint handler makes one, even to paint nothing
+}
+
+// What each field and swatch is, told in its tooltip: the one label "Parameters" stands for
+// both fields, and the swatches have none.
+wxString ParameterFieldName(int index)
+{
+    return index == 0 ? _("Parameter 0, passed to the shader as parameter0")
+                      : _("Parameter 1, passed to the shader as parameter1");
+}
+
+wxString ColourName(int index)
+{
+    const wxString names[3] = {_("Ambient colour"), _("Diffuse colour"), _("Specular colour")};
+    return names[index];
+}
+
+// The toolkit has no call for the title of the colour dialog a swatch opens; GTK's colour
+// button, which it uses, takes one as its "title" property ("Pick a Color" unset). GLib is
+// loaded with the toolkit, but its headers are not part of the build, so the two calls are
+// looked up by name. A button without that property (another toolkit's) keeps its title.
+void SetColourDialogTitle(wxColourPickerCtrl* picker, const wxString& title)
+{
+#ifdef __WXGTK__
+    using FindProperty = void* (*)(void* objectClass, const char* name);
+    using SetProperties = void (*)(void* object, const char* name, ...);
+    static const auto findProperty =
+        reinterpret_cast<FindProperty>(dlsym(RTLD_DEFAULT, "g_object_class_find_property"));
+    static const auto setProperties = reinterpret_cast<SetProperties>(dlsym(RTLD_DEFAULT, "g_object_set"));
+    void* button = picker->GetPickerCtrl() ? picker->GetPickerCtrl()->GetHandle() : nullptr;
+    // A GObject instance begins with a pointer to its class.
+    if (findProperty && setProperties && button && findProperty(*static_cast<void**>(button), "title"))
+        setProperties(button, "title", static_cast<const char*>(title.utf8_str()), nullptr);
+#else
+    (void)picker;
+    (void)title;
+#endif
 }
 
 wxSplitterWindow* NewSplitter(wxWindow* parent)
@@ -97,9 +137,17 @@ wxSizer* LeftPanel_cls::BuildTopRow()
     for (int i = 0; i < 3; ++i)
         colourPickers[i] = new wxColourPickerCtrl(this, wxID_ANY, kStartMaterialColours[i], wxDefaultPosition,
                                                   wxDefaultSize, 0, wxDefaultValidator, "colourpicker");
+    for (int i = 0; i < 2; ++i)
+        parameterFields[i]->SetToolTip(ParameterFieldName(i));
+    for (int i = 0; i < 3; ++i) {
+        colourPickers[i]->SetToolTip(ColourName(i));
+        SetColourDialogTitle(colourPickers[i], ColourName(i));
+    }
     // The view reads these on every frame; a change shows at once, not at the next click.
-    for (auto* field : parameterFields)
+    for (auto* field : parameterFields) {
         field->Bind(wxEVT_TEXT, &LeftPanel_cls::OnMaterialChanged, this);
+        field->Bind(wxEVT_TEXT, &LeftPanel_cls::OnParameterText, this);
+    }
     for (auto* picker : colourPickers)
         picker->Bind(wxEVT_COLOURPICKER_CHANGED, &LeftPanel_cls::OnMaterialChanged, this);
 
@@ -187,6 +235,16 @@ void LeftPanel_cls::ShowLine(int stage, int n)
     editor->GotoLine(n);
     text->ShowPosition(text->GetInsertionPoint());
     text->SetFocus();
+    TellCaretLine(editor);
+}
+
+// The status bar shows the caret line of the focused editor on idle turns; a command that
+// moves a caret says so at once, since a search leaves the focus in the search box, and an
+// editor that has the focus already gets no focus event to wake the idle turn up.
+void LeftPanel_cls::TellCaretLine(const ShaderTextCtrl_cls* editor) const
+{
+    if (m_frame)
+        m_frame->ShowCaretLine(editor->GetCurrentLine());
 }
 
 bool LeftPanel_cls::FindNext(bool wrapped)
@@ -207,6 +265,10 @@ bool LeftPanel_cls::FindNext(bool wrapped)
     if (found != wxNOT_FOUND) {
         editor->SetSelection(found, found + long(pattern.length()));
         editor->ShowPosition(found);
+        for (const ShaderTextCtrl_cls* stageEditor : m_editors) {
+            if (stageEditor->GetTextCtrl() == editor)
+                TellCaretLine(stageEditor);
+        }
         return true;
     }
     return !wrapped && FindNext(true);
@@ -231,6 +293,25 @@ void LeftPanel_cls::OnMaterialChanged(wxEvent& event)
     if (m_frame->glView)
         m_frame->glView->Refresh();
     event.Skip();
+}
+
+// A text that is no number still means 0, as it always has; the field says so rather than
+// leave the user to wonder why the shader does not change.
+void LeftPanel_cls::OnParameterText(wxCommandEvent& event)
+{
+    event.Skip();
+    for (int i = 0; i < 2; ++i) {
+        wxTextCtrl* field = parameterFields[i];
+        if (event.GetEventObject() != field)
+            continue;
+        const wxString text = field->GetValue();
+        const bool noNumber = ParameterIsNoNumber(text);
+        field->SetBackgroundColour(noNumber ? MarkedTextCtrl::MarkColour() : wxNullColour);
+        field->SetToolTip(noNumber ? wxString::Format(_("\"%s\" is not a number, so the parameter is 0."), text) +
+                                         "\n" + ParameterFieldName(i)
+                                   : ParameterFieldName(i));
+        field->Refresh();
+    }
 }
 
 void LeftPanel_cls::OnEditorFocus(wxFocusEvent& event)

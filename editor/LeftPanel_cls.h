@@ -55,6 +55,8 @@ private:
     void OnSearchKeyDown(wxKeyEvent& event);
     void OnEditorFocus(wxFocusEvent& event);
     void OnMaterialChanged(wxEvent& event);
+    void OnParameterText(wxCommandEvent& event);
+    void TellCaretLine(const ShaderTextCtrl_cls* editor) const;
     wxSizer* BuildTopRow();
 
     FrameMain_cls* m_frame;

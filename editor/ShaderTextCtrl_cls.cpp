@@ -1,7 +1,9 @@
 #include "editor/ShaderTextCtrl_cls.h"
 
 #include <wx/artprov.h>
+#include <wx/frame.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/richtext/richtextctrl.h>
@@ -14,9 +16,50 @@
 #include "editor/FontTable.h"
 #include "editor/MarkedTextCtrl.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 constexpr int kLabelMargin = 6;
+constexpr int kLabelRounding = 3;
+
+wxString ModifiedLabel(const wxString& stageLabel)
+{
+    return wxString::Format(_("%s (modified)"), stageLabel);
+}
+
+// The enabled menu item, anywhere in menu and its submenus, whose accelerator key is pressed.
+// Only Ctrl, Alt and Shift count: GTK reports Meta along with Alt where both sit on one key.
+wxMenuItem* ItemForKey(wxMenu* menu, const wxKeyEvent& key)
+{
+    constexpr int kModifiers = wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
+    static_assert(int(wxACCEL_ALT) == int(wxMOD_ALT) && int(wxACCEL_CTRL) == int(wxMOD_CONTROL) &&
+                  int(wxACCEL_SHIFT) == int(wxMOD_SHIFT));
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSubMenu()) {
+            if (wxMenuItem* found = ItemForKey(item->GetSubMenu(), key))
+                return found;
+            continue;
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel && item->IsEnabled() && accel->GetKeyCode() == key.GetKeyCode() &&
+            (accel->GetFlags() & kModifiers) == (key.GetModifiers() & kModifiers))
+            return item;
+    }
+    return nullptr;
+}
+
+// Runs the item as choosing it from its menu does: a check item changes its mark first.
+void RunMenuItem(wxMenuItem* item)
+{
+    int checked = -1;
+    if (item->IsCheckable()) {
+        item->Check(item->GetKind() == wxITEM_RADIO || !item->IsChecked());
+        checked = item->IsChecked();
+    }
+    item->GetMenu()->SendEvent(item->GetId(), checked);
+}
 
 }  // namespace
 
@@ -39,6 +82,14 @@ ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, c
     auto* toolRow = new wxBoxSizer(wxHORIZONTAL);
     m_label = new wxStaticText(this, wxID_ANY, stageLabel, wxDefaultPosition, wxDefaultSize, 0, "stageLabel");
     m_label->SetFont(m_label->GetFont().Bold());
+    // As wide as the label ever gets, so that "(modified)" coming and going moves no tool
+    // from under the pointer.
+    // Measured in the label's own bold font: the size the label asks for before it is shown
+    // is still that of the theme's plain one. The label itself rounds its width up to whole
+    // pixels, a measured text may round down: a few pixels spare keep the text whole.
+    const int widest =
+        std::max(m_label->GetTextExtent(stageLabel).x, m_label->GetTextExtent(ModifiedLabel(stageLabel)).x);
+    m_label->SetMinSize(wxSize(widest + kLabelRounding, -1));
     BuildToolStrip();
     toolRow->Add(m_label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, kLabelMargin);
     toolRow->Add(m_toolStrip, 1, wxEXPAND, 0);
@@ -49,6 +100,8 @@ ShaderTextCtrl_cls::ShaderTextCtrl_cls(wxWindow* parent, const wxString& name, c
     m_editorStyle = BuildEditorStyle();
     m_textCtrl->SetDefaultStyle(m_editorStyle);
     m_textCtrl->Bind(wxEVT_TEXT, &ShaderTextCtrl_cls::OnTextChanged, this);
+    m_textCtrl->Bind(wxEVT_KEY_DOWN, &ShaderTextCtrl_cls::OnTextKeyDown, this);
+    m_textCtrl->Bind(wxEVT_CHAR, &ShaderTextCtrl_cls::OnTextChar, this);
     SetSizer(sizer);
 }
 
@@ -119,7 +172,7 @@ void ShaderTextCtrl_cls::SetModified(bool modified)
     if (modified == m_modified)
         return;
     m_modified = modified;
-    m_label->SetLabel(modified ? wxString::Format(_("%s (modified)"), m_stageLabel) : m_stageLabel);
+    m_label->SetLabel(modified ? ModifiedLabel(m_stageLabel) : m_stageLabel);
     m_label->SetToolTip(modified ? _("This editor holds changes that are not saved") : wxString());
     // Only the tool row: laying out the whole panel would resize the text area and have a long
     // text laid out anew, seconds for a few thousand lines.
@@ -138,6 +191,36 @@ void ShaderTextCtrl_cls::OnTextChanged(wxCommandEvent& event)
     edited.SetEventObject(this);
     edited.SetString(GetName());
     ProcessWindowEvent(edited);
+}
+
+// GTK hands a key to the focused window before the menus' accelerators, and the text area
+// types Ctrl+Alt with a letter (AltGr on some keyboards) as a character: the accelerator
+// would never be reached. So the menus see the key first.
+void ShaderTextCtrl_cls::OnTextKeyDown(wxKeyEvent& event)
+{
+    // Typing goes on without a look at the menus: every accelerator they have holds Ctrl or
+    // Alt, or is a function key.
+    const bool mayBeAccelerator =
+        event.ControlDown() || event.AltDown() || (event.GetKeyCode() >= WXK_F1 && event.GetKeyCode() <= WXK_F24);
+    const auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    wxMenuBar* menus = mayBeAccelerator && frame ? frame->GetMenuBar() : nullptr;
+    for (size_t i = 0; menus && i < menus->GetMenuCount(); ++i) {
+        if (wxMenuItem* item = ItemForKey(menus->GetMenu(i), event)) {
+            RunMenuItem(item);
+            return;  // consumed: no character follows
+        }
+    }
+    event.Skip();
+}
+
+// Whatever other key makes a control character (Ctrl with a letter the text area does not
+// act on) types nothing: the character would sit unseen in the text and in the saved file.
+void ShaderTextCtrl_cls::OnTextChar(wxKeyEvent& event)
+{
+    const wxChar code = event.GetUnicodeKey();
+    if (code != WXK_NONE && IsStrayTypedCode(code))
+        return;
+    event.Skip();
 }
 
 void ShaderTextCtrl_cls::RestoreEditorStyle()

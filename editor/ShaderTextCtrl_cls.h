@@ -4,6 +4,10 @@
 // Its window name is the stage's extension ("vert", "geom", "frag"), which tags the file
 // tools' commands. It knows whether it holds edits that are not saved yet, and bands the lines
 // the last build failed on until its text changes.
+//
+// Keys: the main window's menu accelerators come before the text area, which would otherwise
+// take some of them (Ctrl+Alt with a letter) as characters; and no key puts a control
+// character other than tab and the line ends into the text.
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -50,6 +54,8 @@ public:
 private:
     void OnFileTool(wxRibbonToolBarEvent& event);
     void OnTextChanged(wxCommandEvent& event);
+    void OnTextKeyDown(wxKeyEvent& event);
+    void OnTextChar(wxKeyEvent& event);
     void BuildToolStrip();
     void RestoreEditorStyle();
     wxTextAttr BuildEditorStyle() const;

@@ -14,6 +14,9 @@ TexturePanel_cls::TexturePanel_cls(wxWindow* parent, FrameMain_cls* frame)
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     for (BitmapPanel_cls*& thumbnail : m_thumbnails) {
         thumbnail = new BitmapPanel_cls(this, wxDefaultPosition, wxSize(320, 320));
+        // The size given is where a thumbnail starts, not a minimum: as one, it had the first
+        // keep 320 px on a small screen and the second take what was left.
+        thumbnail->SetMinSize(wxSize(0, 0));
         thumbnail->m_frame = true;
         thumbnail->m_bitmaps.push_back(wxNullBitmap);
         sizer->Add(thumbnail, 1, wxEXPAND, 0);

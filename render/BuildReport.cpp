@@ -31,6 +31,14 @@ wxString BuildReport::Text() const
     return text;
 }
 
+wxString BuildReport::LinkBoxText() const
+{
+    wxString text = "Linking error in Link\n";
+    if (!compileErrors.empty())
+        AppendBlock(text, compileErrors.front());
+    return text;
+}
+
 wxString ErrorWindowText(const wxString& buildPart, const wxString& messagePart)
 {
     if (messagePart.empty())

@@ -21,6 +21,10 @@ struct BuildReport {
     // link log when linking failed; the success text when everything compiled and linked.
     // The warnings follow, each on a line of its own.
     wxString Text() const;
+    // The link-failure box's text: "Linking error in Link", then, when a stage failed to
+    // compile (which is what a link after it fails on), that first stage's message, so the box
+    // points at the fault and not at the link.
+    wxString LinkBoxText() const;
 };
 
 // "Compile error in Vertex Shader\n" followed by the log.

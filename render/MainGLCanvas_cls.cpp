@@ -108,7 +108,7 @@ void MainGLCanvas_cls::ReportBuild(const ShaderProgram::Outcome& outcome)
 {
     PostCommand(this, ID_ERROR_TEXT, outcome.text);
     if (outcome.askLinkBox) {
-        wxMessageDialog dialog(this, wxString("Linking error in ") + "Link" + "\n", "!!", wxOK);
+        wxMessageDialog dialog(this, outcome.linkBoxText, "!!", wxOK);
         dialog.ShowModal();
     }
 }

@@ -66,10 +66,16 @@ bool ReadStages(const RenderOptions& options, wxString (&texts)[3])
         // A script without one of its stages leaves it out, as the window does.
         if ((options.fromScript || fromDefault) && !wxFileExists(paths[stage]))
             continue;
-        if (!TryReadShaderFile(paths[stage], texts[stage])) {
+        DecodedText decoded;
+        if (!ReadStageFile(paths[stage], decoded) || decoded.encoding.empty()) {
             Fail("cannot read " + paths[stage]);
             return false;
         }
+        texts[stage] = decoded.text;
+        // Read, as the window opens it, and told where, as the window's status bar does.
+        if (decoded.controlLine > 0)
+            std::fprintf(stderr, "lumora-render: %s holds a control character on line %d\n",
+                         static_cast<const char*>(paths[stage].utf8_str()), decoded.controlLine);
     }
     return true;
 }

@@ -169,8 +169,8 @@ void ShaderProgram::ReportLink(GLuint program, bool linked, BuildReport& report,
     report.linked = linked;
     if (!report.linked)
         report.linkLog = InfoLog(program, g_gl.glGetProgramiv, g_gl.glGetProgramInfoLog);
-    m_report(
-        {report.Text(), !report.linked || !report.compileErrors.empty(), !report.linked && kind == BuildKind::Manual});
+    m_report({report.Text(), !report.linked || !report.compileErrors.empty(),
+              !report.linked && kind == BuildKind::Manual, report.LinkBoxText()});
 }
 
 void ShaderProgram::LookUpUniforms()

@@ -29,11 +29,12 @@ enum ShaderStage { kVertexStage = 0, kGeometryStage = 1, kFragmentStage = 2, kSt
 class ShaderProgram {
 public:
     // What one build came to: the error window's text, whether any stage or the link failed,
-    // and whether the user should be told of a failed link in a box.
+    // and whether the user should be told of a failed link in a box, and what that box says.
     struct Outcome {
         wxString text;
         bool failed = false;
         bool askLinkBox = false;
+        wxString linkBoxText;
     };
     using ReportFunction = std::function<void(const Outcome&)>;
 

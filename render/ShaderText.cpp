@@ -35,15 +35,11 @@ wxString LocaleEncoding()
 
 namespace {
 
+// No text file holds a NUL, while binary files and UTF-16 text nearly always do. Other control
+// bytes are no such sign: an editor may well have written one that the user typed unseen.
 bool IsText(const std::string& bytes)
 {
-    for (const char c : bytes) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        const bool control = u < 0x20 && u != '\t' && u != '\n' && u != '\v' && u != '\f' && u != '\r' && u != 0x1b;
-        if (control || u == 0x7f)
-            return false;
-    }
-    return true;
+    return bytes.find('\0') == std::string::npos;
 }
 
 // Strict converters: a byte that does not belong to the encoding fails the whole text
@@ -69,6 +65,26 @@ bool Decode(const std::string& bytes, const wxString& encoding, wxString& text)
 
 }  // namespace
 
+bool IsStrayControl(wxUniChar c)
+{
+    const wxUint32 u = c.GetValue();
+    if (u == '\t' || u == '\n' || u == '\r')
+        return false;
+    return u < 0x20 || (u >= 0x7f && u <= 0x9f);
+}
+
+int FirstStrayControlLine(const wxString& text)
+{
+    int line = 1;
+    for (const wxUniChar c : text) {
+        if (c == '\n')
+            ++line;
+        else if (IsStrayControl(c))
+            return line;
+    }
+    return 0;
+}
+
 DecodedText DecodeStageText(const std::string& bytes, const wxString& localeEncoding)
 {
     DecodedText decoded;
@@ -84,6 +100,7 @@ DecodedText DecodeStageText(const std::string& bytes, const wxString& localeEnco
     // Any line end a file may hold: CR LF, LF, or CR alone.
     raw.Replace("\r\n", "\n");
     raw.Replace("\r", "\n");
+    decoded.controlLine = FirstStrayControlLine(raw);
     decoded.text = JoinShaderLines(wxSplit(raw, '\n', '\0'));
     return decoded;
 }
@@ -170,10 +187,27 @@ wxCharBuffer ShaderSourceBytes(const wxString& text)
     return bytes;
 }
 
-float ParameterValue(const wxString& text)
+namespace {
+
+// The leading number of text; false when it does not start with one.
+bool LeadingNumber(const wxString& text, double& value)
 {
     const wxStringCharType* start = text.wx_str();
     wxStringCharType* end = nullptr;
-    const double value = wxStrtod(start, &end);
-    return end == start ? 0.0f : static_cast<float>(value);
+    value = wxStrtod(start, &end);
+    return end != start;
+}
+
+}  // namespace
+
+float ParameterValue(const wxString& text)
+{
+    double value = 0;
+    return LeadingNumber(text, value) ? static_cast<float>(value) : 0.0f;
+}
+
+bool ParameterIsNoNumber(const wxString& text)
+{
+    double value = 0;
+    return !wxString(text).Trim(true).Trim(false).empty() && !LeadingNumber(text, value);
 }

@@ -22,14 +22,25 @@ wxString LocaleEncoding();
 
 // The text of a stage file's bytes under JoinShaderLines, and the encoding that read it:
 // UTF-8 when the bytes are valid UTF-8, else localeEncoding when it reads them, else
-// Latin-1, which reads any bytes, so no text is ever lost. Bytes that are not text (a NUL
-// or another control character than tab, line and page ends and escape) are refused:
-// encoding is then empty.
+// Latin-1, which reads any bytes, so no text is ever lost. A NUL byte marks a file that is
+// not text (a binary file, or text in UTF-16): it is refused, and encoding is then empty.
+// Other control characters are kept, for they are what the user saved; controlLine names the
+// line of the first one that is not a tab or a line end, so the user can be told where an
+// invisible character stands.
 struct DecodedText {
     wxString text;
     wxString encoding;
+    int controlLine = 0;  // 1-based; 0 when there is none
 };
 DecodedText DecodeStageText(const std::string& bytes, const wxString& localeEncoding);
+
+// Whether c is a control character other than tab and the line ends (LF, CR): C0, DEL or C1.
+// Such characters are invisible in an editor.
+bool IsStrayControl(wxUniChar c);
+
+// The 1-based line of the first stray control character in text (lines end at "\n"); 0 for
+// none.
+int FirstStrayControlLine(const wxString& text);
 
 // The bytes of text in the named encoding (see kUtf8); false, leaving bytes alone, when the
 // encoding cannot express the text or is unknown.
@@ -60,3 +71,7 @@ wxCharBuffer ShaderSourceBytes(const wxString& text);
 // The number a parameter field passes to its uniform: the leading number of the text in
 // the user's locale (as the field shows it), or 0 when the text does not start with one.
 float ParameterValue(const wxString& text);
+
+// Whether a parameter field's text means 0 only because it is no number: it is not blank and
+// does not start with a number (see ParameterValue). The field tells the user so.
+bool ParameterIsNoNumber(const wxString& text);

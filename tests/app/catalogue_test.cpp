@@ -4,10 +4,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/clrpicker.h>
 #include <wx/menu.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/translation.h>
 
 #include "app/CommandIds.h"
@@ -125,6 +127,11 @@ std::vector<wxString> TextsOfTheWindow(FrameMain_cls* frame)
     for (const wxWindow* child : frame->editorPanel->GetChildren())
         if (child->IsKindOf(wxCLASSINFO(wxStaticText)))
             texts.push_back(child->GetLabel());
+    // What the parameter fields and colour swatches say they are.
+    for (const wxWindow* field : frame->editorPanel->parameterFields)
+        texts.push_back(field->GetToolTipText());
+    for (wxColourPickerCtrl* picker : frame->editorPanel->colourPickers)
+        texts.push_back(picker->GetPickerCtrl()->GetToolTipText());
     return texts;
 }
 

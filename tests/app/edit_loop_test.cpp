@@ -79,7 +79,7 @@ protected:
 TEST_F(EditLoop, AClickOrEnterOnAnErrorLineTakesItsEditorThere)
 {
     m_panel->SetShaderTexts(kVertex, "", kErrorOnLine3);
-    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkErrorBox());
+    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkErrorBox("Compile error in Fragment Shader\n"));
     PumpPending();
     const int line = ErrorWindowLineWith("0:3(");
     ASSERT_GE(line, 0) << m_frame->errorWindow->GetValue();

@@ -41,6 +41,7 @@
 #include "app/FrameMain_cls.h"
 #include "app/MyArtProvider.h"
 #include "app/PostCommand.h"
+#include "editor/EditorText.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
 #include "model/BitmapPanel_cls.h"
@@ -405,7 +406,7 @@ TEST_F(MainWindow, AFileThatIsNotTextIsRefused)
 {
     const wxString editorBefore = m_panel->GetShaderText(2), pathBefore = m_frame->stageFilePaths[2];
     for (const std::string& bytes :
-         {std::string("void main() {}\0\0\0", 17), std::string("\x89PNG\r\n\x1a\n\x01\x02")}) {
+         {std::string("void main() {}\0\0\0", 17), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)}) {
         WriteBytes(Path("b.frag"), bytes);
         EXPECT_FALSE(m_frame->LoadStageFile(Path("b.frag")));
         EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "b.frag is not a text file; it was not opened.");
@@ -415,6 +416,19 @@ TEST_F(MainWindow, AFileThatIsNotTextIsRefused)
     ASSERT_TRUE(wxFileName::Mkdir(Path("f.frag")));
     EXPECT_FALSE(m_frame->LoadStageFile(Path("f.frag"))) << "a folder is not an empty file";
     EXPECT_EQ(m_panel->GetShaderText(2), editorBefore);
+}
+
+// A control character (as Ctrl+Alt+S once typed into an editor and Save wrote) is no sign of
+// a binary file: the file opens, and the status bar says on which line the first one hides.
+TEST_F(MainWindow, AFileWithControlCharactersOpensAndNamesTheLine)
+{
+    WriteBytes(Path("c.frag"), "void main()\r\n{\r\n    gl_FragColor = vec4(1.0);\x13\x01\r\n}\r\n");
+    ASSERT_TRUE(m_frame->LoadStageFile(Path("c.frag")));
+    EXPECT_EQ(m_frame->stageFilePaths[2], Path("c.frag"));
+    EXPECT_EQ(m_frame->glView->Shader().Source(2), "void main()\n{\n    gl_FragColor = vec4(1.0);\x13\x01\n}\n");
+    EXPECT_TRUE(m_panel->GetShaderText(2).StartsWith("void main()\n{\n    gl_FragColor = vec4(1.0);"))
+        << m_panel->GetShaderText(2);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(0), "c.frag holds a control character on line 3.");
 }
 
 TEST_F(MainWindow, TheFileDialogRefusesASecondShowWhileOpen)
@@ -482,6 +496,49 @@ TEST_F(MainWindow, IdleShowsTheCaretLineAndKeepsItWithoutAFocusedEditor)
     ASSERT_TRUE(PumpUntil([&] { return m_panel->searchBox->HasFocus(); }));
     wxTheApp->ProcessIdle();
     EXPECT_EQ(m_frame->GetStatusBar()->GetStatusText(1), "line:2");
+}
+
+// The caret line follows the caret wherever a command moves it: a search (started from the
+// search box, which keeps the focus), Goto line, and a jump from an error message.
+TEST_F(MainWindow, TheCaretLineFollowsSearchGotoLineAndErrorJumps)
+{
+    RealDialogsAllowed realDialogs;
+    m_panel->Editor(2)->SetText("a\nb\nc\nneedle\ne\nf\n");
+    wxRichTextCtrl* text = m_panel->Editor(2)->GetTextCtrl();
+    const auto statusLine = [&] { return m_frame->GetStatusBar()->GetStatusText(1); };
+    const auto shows = [&](const char* expected) { return PumpUntil([&] { return statusLine() == expected; }); };
+    text->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return text->HasFocus(); }));
+    text->SetInsertionPoint(0);
+    ASSERT_TRUE(shows("line:1")) << statusLine();
+
+    m_panel->searchBox->SetValue("needle");
+    m_panel->searchBox->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return m_panel->searchBox->HasFocus(); }));
+    Menu(ID_MENU_SEARCH);
+    long from = 0, to = 0;
+    text->GetSelection(&from, &to);
+    ASSERT_EQ(from, StartOfLine(text->GetValue(), 4)) << "the match is selected";
+    EXPECT_TRUE(shows("line:4")) << "after a search: " << statusLine();
+
+    text->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return text->HasFocus(); }));
+    WhenDialogShows<wxNumberEntryDialog> answer([&](wxNumberEntryDialog*) {
+        wxUIActionSimulator keys;
+        keys.Char('a', wxMOD_CONTROL);
+        keys.Text("2");
+        keys.Char(WXK_RETURN);
+    });
+    Menu(ID_MENU_GOTO_LINE);
+    ASSERT_TRUE(answer.Acted());
+    ASSERT_TRUE(PumpUntil([&] { return text->GetInsertionPoint() == 2; }));
+    EXPECT_TRUE(shows("line:2")) << "after Goto line: " << statusLine();
+
+    PostCommand(m_frame->glView, ID_ERROR_TEXT, "Compile error in Fragment Shader\n0:6(1): error: x\n");
+    PumpPending();
+    ASSERT_TRUE(m_frame->JumpToErrorLine(1));
+    ASSERT_EQ(text->GetInsertionPoint(), StartOfLine(text->GetValue(), 6));
+    EXPECT_TRUE(shows("line:6")) << "after an error jump: " << statusLine();
 }
 
 // Every tool bar the user clicks: the three of the ribbon and each editor's own.
@@ -642,7 +699,7 @@ TEST_F(MainWindow, TypeRebuildAndSeeWhatTheShaderComputes)
 
     // A typing mistake: its log in the error window, the link box, and the fixed pipeline.
     m_panel->Editor(2)->SetText("void main() { gl_FragColor = vec4(0.0, 0.5, 1.0, 1.0) }\n");
-    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkErrorBox());
+    wxTEST_DIALOG(Ribbon(ID_TOOL_REBUILD), ExpectLinkErrorBox("Compile error in Fragment Shader\n"));
     PumpPending();
     EXPECT_TRUE(m_frame->errorWindow->GetValue().StartsWith("Compile error in Fragment Shader\n"));
     EXPECT_NE(PixelFrame(view).Centre().b, 255);

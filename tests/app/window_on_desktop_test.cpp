@@ -13,6 +13,7 @@
 #include "app/WindowLayout.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
+#include "model/BitmapPanel_cls.h"
 #include "model/TexturePanel_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
@@ -65,6 +66,11 @@ protected:
         EXPECT_GT(m_frame->editorPanel->Editor(2)->GetSize().x, 300);
         EXPECT_GT(m_frame->glView->GetSize().y, 150);
         EXPECT_GT(m_frame->texturePanel->GetSize().x, 200);
+        // The two thumbnails share the texture panel equally, at every size.
+        const int thumbnail0 = m_frame->texturePanel->Thumbnail(0)->GetSize().x;
+        const int thumbnail1 = m_frame->texturePanel->Thumbnail(1)->GetSize().x;
+        EXPECT_NEAR(thumbnail0, thumbnail1, 1) << "thumbnails " << thumbnail0 << " and " << thumbnail1;
+        EXPECT_GE(thumbnail0 + thumbnail1, m_frame->texturePanel->GetClientSize().x - 1);
         EXPECT_GT(m_frame->errorWindow->GetSize().x, 300);
     }
 

@@ -1,7 +1,10 @@
 // The shader editors and their panel in the real main window.
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 #include <wx/clrpicker.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/toolbar.h>
@@ -12,6 +15,10 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
+
 #include "app/CommandIds.h"
 #include "app/FrameMain_cls.h"
 #include "editor/EditorText.h"
@@ -20,6 +27,7 @@
 #include "editor/ShaderTextCtrl_cls.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
+#include "support/AnswerFileDialog.h"
 #include "support/GuiTestMain.h"
 #include "support/StartState.h"
 
@@ -258,6 +266,66 @@ TEST_F(EditorPanel, ParametersAndColoursRepaintTheView)
     m_panel->parameterFields[1]->ChangeValue("0");
 }
 
+// The title GTK's colour button gives the dialog it opens; empty where it cannot be read.
+wxString ColourDialogTitle(wxColourPickerCtrl* picker)
+{
+    using GetProperties = void (*)(void* object, const char* name, ...);
+    using Free = void (*)(void* memory);
+    const auto getProperties = reinterpret_cast<GetProperties>(dlsym(RTLD_DEFAULT, "g_object_get"));
+    const auto free = reinterpret_cast<Free>(dlsym(RTLD_DEFAULT, "g_free"));
+    char* title = nullptr;
+    if (getProperties && free)
+        getProperties(picker->GetPickerCtrl()->GetHandle(), "title", &title, nullptr);
+    const wxString text = title ? wxString::FromUTF8(title) : wxString();
+    if (title)
+        free(title);
+    return text;
+}
+
+// The one "Parameters" label stands for two fields, and the swatches have none: each field
+// and swatch names itself in a tooltip, and a swatch's colour dialog says which colour it
+// sets. A field whose text is no number means 0, as before, and is marked and says so.
+TEST_F(EditorPanel, ParameterFieldsAndSwatchesSayWhatTheyAre)
+{
+    auto* label = wxDynamicCast(m_panel->FindWindow("staticText"), wxStaticText);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetLabel(), "Parameters");
+    const struct {
+        wxWindow* window;
+        const char* named;
+    } named[] = {
+        {m_panel->parameterFields[0], "parameter0"},
+        {m_panel->parameterFields[1], "parameter1"},
+        // The swatch the pointer rests on, in its picker.
+        {m_panel->colourPickers[0]->GetPickerCtrl(), "Ambient"},
+        {m_panel->colourPickers[1]->GetPickerCtrl(), "Diffuse"},
+        {m_panel->colourPickers[2]->GetPickerCtrl(), "Specular"},
+    };
+    for (const auto& n : named)
+        EXPECT_TRUE(n.window->GetToolTipText().Contains(n.named)) << n.named << ": " << n.window->GetToolTipText();
+    for (int i = 0; i < 3; ++i) {
+        const wxString title = ColourDialogTitle(m_panel->colourPickers[i]);
+        EXPECT_TRUE(title.Contains(named[2 + i].named)) << title;
+    }
+
+    wxTextCtrl* field = m_panel->parameterFields[1];
+    const wxColour usual = field->GetBackgroundColour();
+    struct Case {
+        const char* text;
+        bool marked;
+        float value;
+    };
+    for (const Case& c :
+         {Case{"abc", true, 0.0f}, Case{"2.5", false, 2.5f}, Case{"x", true, 0.0f}, Case{"", false, 0.0f}}) {
+        field->SetValue(c.text);  // as typing does, with the field's text event
+        EXPECT_FLOAT_EQ(ParameterValue(m_panel->GetParameterText(1)), c.value) << c.text;
+        EXPECT_EQ(field->GetBackgroundColour() != usual, c.marked) << c.text;
+        EXPECT_EQ(field->GetToolTipText().Contains("not a number"), c.marked) << field->GetToolTipText();
+        EXPECT_TRUE(field->GetToolTipText().Contains("parameter1")) << field->GetToolTipText();
+    }
+    field->SetValue("0");
+}
+
 // Counts the search commands that reach the main window.
 class SearchCounter {
 public:
@@ -317,6 +385,156 @@ TEST_F(EditorPanel, FileToolsCarryTheStageToTheMainWindow)
     m_panel->Editor(2)->GetEventHandler()->ProcessEvent(newTool);
     EXPECT_EQ(m_panel->GetShaderText(2), "");
     EXPECT_EQ(m_panel->GetShaderText(1) + "\n", ReadShaderFile("GL/GouraudBasic.geom")) << "only its own editor";
+}
+
+// "(modified)" coming beside a stage's name moves none of that editor's tools: a click aimed
+// at Open does not land on Save As. The whole label still shows.
+TEST_F(EditorPanel, TheModifiedMarkMovesNoTool)
+{
+    for (int stage = 0; stage < 3; ++stage) {
+        ShaderTextCtrl_cls* editor = m_panel->Editor(stage);
+        auto* tools = wxDynamicCast(editor->FindWindow(ID_TOOLBAR_HOME), wxRibbonToolBar);
+        auto* label = wxDynamicCast(editor->FindWindow("stageLabel"), wxStaticText);
+        ASSERT_NE(tools, nullptr);
+        ASSERT_NE(label, nullptr);
+        const auto openOnScreen = [&] {
+            const wxRect open = tools->GetToolRect(ID_TOOL_OPEN_SCRIPT);
+            return wxRect(tools->ClientToScreen(open.GetPosition()), open.GetSize());
+        };
+        const wxRect before = openOnScreen();
+        ASSERT_FALSE(before.IsEmpty());
+        for (bool modified : {true, false}) {
+            editor->SetModified(modified);
+            PumpPending();
+            EXPECT_EQ(label->GetLabel().Contains("(modified)"), modified);
+            EXPECT_EQ(openOnScreen(), before) << "stage " << stage << (modified ? ", modified" : ", saved");
+            EXPECT_GE(label->GetSize().x, label->GetBestSize().x) << "the label is not cut";
+        }
+    }
+}
+
+// The menu commands that reach the main window, in order. They are held there, not run, so
+// that Quit does not end the test and no dialog opens.
+class HeldMenuCommands {
+public:
+    explicit HeldMenuCommands(FrameMain_cls* frame) : m_frame(frame)
+    {
+        m_frame->Bind(wxEVT_MENU, &HeldMenuCommands::OnMenu, this);
+    }
+    ~HeldMenuCommands() { m_frame->Unbind(wxEVT_MENU, &HeldMenuCommands::OnMenu, this); }
+    std::vector<int> ids;
+
+private:
+    void OnMenu(wxCommandEvent& event)
+    {
+        if (m_frame->GetMenuBar()->FindItem(event.GetId()))
+            ids.push_back(event.GetId());
+        else
+            event.Skip();  // posted commands (build reports) go on as usual
+    }
+    FrameMain_cls* m_frame;
+};
+
+// Every menu item's accelerator, as (Ctrl, Alt and Shift, key code) and the item's id.
+std::map<std::pair<int, int>, int> MenuAccelerators(wxMenuBar* bar)
+{
+    std::map<std::pair<int, int>, int> accelerators;
+    std::function<void(wxMenu*)> walk = [&](wxMenu* menu) {
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (item->IsSubMenu()) {
+                walk(item->GetSubMenu());
+                continue;
+            }
+            const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+            if (accel)
+                accelerators[{accel->GetFlags() & (wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT), accel->GetKeyCode()}] =
+                    item->GetId();
+        }
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        walk(bar->GetMenu(i));
+    return accelerators;
+}
+
+// Typed with real keys into an editor: each menu accelerator reaches its command (Ctrl+Alt+S
+// once typed U+0013 instead), and no combination of Ctrl, or Ctrl and Alt, with a letter puts a
+// control character other than tab and line ends into the text.
+TEST_F(EditorPanel, MenuAcceleratorsWorkInAnEditorAndNoKeyTypesAControlCharacter)
+{
+    const auto accelerators = MenuAccelerators(m_frame->GetMenuBar());
+    ASSERT_EQ(accelerators.count({wxACCEL_CTRL | wxACCEL_ALT, 'S'}), 1u);
+    EXPECT_EQ(accelerators.at({wxACCEL_CTRL | wxACCEL_ALT, 'S'}), ID_MENU_SAVE_SCRIPT_AS);
+    EXPECT_EQ(accelerators.at({wxACCEL_CTRL, 'S'}), ID_MENU_SAVE_SCRIPT);
+
+    struct Keys {
+        int flags;  // wxACCEL_CTRL, wxACCEL_ALT, wxACCEL_SHIFT
+        int key;    // as the accelerator names it: an upper-case letter
+    };
+    std::vector<Keys> table;
+    for (const auto& [keys, id] : accelerators)
+        table.push_back({keys.first, keys.second});
+    for (int letter = 'A'; letter <= 'Z'; ++letter) {
+        table.push_back({wxACCEL_CTRL, letter});
+        table.push_back({wxACCEL_CTRL | wxACCEL_ALT, letter});
+    }
+
+    m_panel->Editor(2)->SetText("void main()\n{\n}\n");
+    wxRichTextCtrl* text = Text(2);
+    Focus(text);
+    text->SetInsertionPointEnd();
+    std::vector<int> keysUp;
+    const auto countUp = [&](wxKeyEvent& event) {
+        keysUp.push_back(event.GetKeyCode());
+        event.Skip();
+    };
+    text->Bind(wxEVT_KEY_UP, countUp);
+    HeldMenuCommands held(m_frame);
+    wxUIActionSimulator sim;
+    for (const Keys& keys : table) {
+        const wxString name = wxAcceleratorEntry(keys.flags, keys.key).ToRawString();
+        const wxString before = text->GetValue();
+        held.ids.clear();
+        keysUp.clear();
+        int modifiers = wxMOD_NONE;
+        if (keys.flags & wxACCEL_CTRL)
+            modifiers |= wxMOD_CONTROL;
+        if (keys.flags & wxACCEL_ALT)
+            modifiers |= wxMOD_ALT;
+        if (keys.flags & wxACCEL_SHIFT)
+            modifiers |= wxMOD_SHIFT;
+        sim.Char(wxTolower(keys.key), modifiers);
+        // The letter comes up after it has done its work.
+        ASSERT_TRUE(PumpUntil([&] { return std::count(keysUp.begin(), keysUp.end(), keys.key) > 0; })) << name;
+        PumpPending();
+        ASSERT_TRUE(text->HasFocus()) << name;
+        EXPECT_EQ(FirstStrayControlLine(text->GetValue()), 0) << name << " typed a control character";
+        const auto accelerator = accelerators.find({keys.flags, keys.key});
+        if (accelerator != accelerators.end()) {
+            EXPECT_EQ(held.ids, std::vector<int>{accelerator->second}) << name << " ran its command once";
+            EXPECT_EQ(text->GetValue(), before) << name << " typed nothing";
+        } else {
+            EXPECT_TRUE(held.ids.empty()) << name;
+        }
+    }
+    text->Unbind(wxEVT_KEY_UP, countUp);
+}
+
+// The key of the report, run for real: Save Script As asks where to save, and the text stays.
+TEST_F(EditorPanel, CtrlAltSInAnEditorAsksWhereToSaveTheScript)
+{
+    m_panel->Editor(0)->SetText("void main() {}\n");
+    const wxString before = m_panel->GetShaderText(0);
+    Focus(Text(0));
+    wxString message;
+    wxUIActionSimulator sim;
+    wxTEST_DIALOG(
+        {
+            sim.Char('s', wxMOD_CONTROL | wxMOD_ALT);
+            PumpUntil([&] { return !message.empty(); });
+        },
+        AnswerFileDialog("", nullptr, nullptr, &message));
+    EXPECT_EQ(message, "Save Script File");
+    EXPECT_EQ(m_panel->GetShaderText(0), before);
 }
 
 }  // namespace

@@ -51,6 +51,36 @@ TEST(BuildReport, SaysWhatFailedInStageOrderThenTheLink)
     }
 }
 
+// The link box keeps its first line and names the first stage that failed below it: that
+// stage's fault is what the link failed on.
+TEST(BuildReport, TheLinkBoxNamesTheFirstFailingStage)
+{
+    struct Case {
+        std::vector<wxString> compileErrors;
+        const char* linkLog;
+        const char* box;
+    };
+    const Case cases[] = {
+        {{}, "error: no main\n", "Linking error in Link\n"},
+        {{CompileErrorMessage("Fragment Shader", "0:7(2): error: y\n")},
+         "error: unresolved\n",
+         "Linking error in Link\nCompile error in Fragment Shader\n0:7(2): error: y\n"},
+        {{CompileErrorMessage("Vertex Shader", "0:3(1): error: x\n"),
+          CompileErrorMessage("Fragment Shader", "0:7(2): error: y\n")},
+         "",
+         "Linking error in Link\nCompile error in Vertex Shader\n0:3(1): error: x\n"},
+        {{CompileErrorMessage("Geometry Shader", "no line end")},
+         "",
+         "Linking error in Link\nCompile error in Geometry Shader\nno line end"},
+    };
+    for (const Case& c : cases) {
+        BuildReport report;
+        report.compileErrors = c.compileErrors;
+        report.linkLog = c.linkLog;
+        EXPECT_EQ(report.LinkBoxText(), c.box);
+    }
+}
+
 TEST(BuildReport, TheFileMessageFollowsTheBuildAfterABlankLine)
 {
     EXPECT_EQ(ErrorWindowText("Error would be shown here.", ""), "Error would be shown here.");

@@ -185,7 +185,8 @@ TEST_F(GLView, CompileErrorsShowEveryFailingStageThenTheLinkLogAndTheLinkBox)
         m_frame->stageSources[0] = c.vertex;
         m_frame->stageSources[1] = c.geometry;
         m_frame->stageSources[2] = c.fragment;
-        wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox());
+        // The box names the first stage that failed, not only the link that failed after it.
+        wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox(c.failing.front()));
         PumpPending();
         const wxString text = ErrorText();
         EXPECT_TRUE(text.StartsWith(c.failing.front())) << text;
@@ -221,7 +222,7 @@ TEST_F(GLView, AFileMessageStaysBelowTheBuildUntilTheNextOne)
     Build(kPassVertex, "", kParameterFragment);
     EXPECT_EQ(ErrorText(), "Error would be shown here.\n\nCould not open x.obj");
     m_frame->stageSources[2] = kBrokenSource;
-    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox());
+    wxTEST_DIALOG(m_view->RebuildProgram(), ExpectLinkErrorBox("Compile error in Fragment Shader\n"));
     PumpPending();
     EXPECT_TRUE(ErrorText().StartsWith("Compile error in Fragment Shader\n")) << ErrorText();
     EXPECT_TRUE(ErrorText().EndsWith("\n\nCould not open x.obj")) << ErrorText();

@@ -116,6 +116,27 @@ TEST(RenderTool, ScriptTakesTheStagesItHas)
     EXPECT_EQ(image.GetRed(16, 16), 0);
 }
 
+// Stage files are read by the window's rule: a control character (one an editor key once
+// typed unseen) leaves the file text; a NUL marks a file that is not.
+TEST(RenderTool, ReadsStageFilesWithControlCharactersAndRefusesNul)
+{
+    TempFolder folder;
+    const std::string body = "void main() { gl_FragColor = vec4(0.0, 0.4, 0.0, 1.0); }\n";
+    const std::string out = folder.Path("control.png");
+    const std::string control = folder.Write("control.frag", "// saved with a stray key\x13\n" + body);
+    const ProgramRun run = Render({"--frag", control, "--size", "32x32", "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("control.frag holds a control character on line 1"), std::string::npos) << run.err;
+    const wxImage image = ReadPng(out);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetGreen(16, 16), 102);
+
+    const std::string nul = folder.Write("nul.frag", std::string("// \0\n", 5) + body);
+    const ProgramRun refused = Render({"--frag", nul, "-o", folder.Path("nul.png")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("cannot read"), std::string::npos) << refused.err;
+}
+
 TEST(RenderTool, HelpAndRefusedCommandLines)
 {
     const ProgramRun help = Render({"--help"});

@@ -51,14 +51,48 @@ TEST(ShaderFile, DecodesUtf8ThenTheLocaleEncodingThenLatin1AndRefusesWhatIsNotTe
         {"", "UTF-8", "UTF-8", "\n"},
         {std::string("void\0main", 9), "UTF-8", "", ""},
         {std::string("\0", 1), "UTF-8", "", ""},
-        {"\x7f"
-         "ELF\x02\x01",
+        // Binary files as they begin: each holds a NUL within its first bytes.
+        {std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0",
+                     12),
          "UTF-8", "", ""},
-        {"PK\x03\x04 zip", "EUC-JP", "", ""},
+        {std::string("PK\x03\x04\x14\0\0\0", 8), "EUC-JP", "", ""},
+        {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "UTF-8", "", ""},
     };
     for (const Case& c : cases) {
         const DecodedText decoded = DecodeStageText(c.bytes, c.localeEncoding);
         EXPECT_EQ(decoded.encoding, c.encoding) << "bytes: \"" << c.bytes << "\"";
+        if (*c.encoding) {
+            EXPECT_EQ(decoded.text, wxString::FromUTF8(c.textUtf8)) << "bytes: \"" << c.bytes << "\"";
+        }
+    }
+}
+
+// A control character that a key put into a saved file (Ctrl+Alt+S gave U+0013) does not
+// make the file binary: it opens as text, with the line of the first one named, and only a
+// NUL refuses the file. Tab and the line ends are not named.
+TEST(ShaderFile, ControlCharactersOtherThanNulAreTextAndTheFirstOnesLineIsNamed)
+{
+    struct Case {
+        std::string bytes;
+        const char* encoding;  // "" for refused
+        int controlLine;
+        const char* textUtf8;
+    };
+    const Case cases[] = {
+        {"void main()\n{\x13}\n", "UTF-8", 2, "void main()\n{\x13}\n"},
+        {"\x01\x02\x03\n", "UTF-8", 1, "\x01\x02\x03\n"},
+        {"a\r\nb\rc\x7f\n", "UTF-8", 3, "a\nb\nc\x7f\n"},  // lines end at CR LF, LF and CR alike
+        {"\ta\tb\r\n\n", "UTF-8", 0, "\ta\tb\n"},
+        {"x\n\x1b[0m\n", "UTF-8", 2, "x\n\x1b[0m\n"},
+        {"x\ny\n\x0c\n", "UTF-8", 3, "x\ny\n"},  // a trailing page end is trimmed, still named
+        {"// caf\xe9\n\x85\n", "Latin-1", 2, "// caf\xc3\xa9\n\xc2\x85\n"},  // C1, read as Latin-1
+        {std::string("x\x13\0", 3), "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const DecodedText decoded = DecodeStageText(c.bytes, "UTF-8");
+        EXPECT_EQ(decoded.encoding, c.encoding) << "bytes: \"" << c.bytes << "\"";
+        EXPECT_EQ(decoded.controlLine, c.controlLine) << "bytes: \"" << c.bytes << "\"";
         if (*c.encoding) {
             EXPECT_EQ(decoded.text, wxString::FromUTF8(c.textUtf8)) << "bytes: \"" << c.bytes << "\"";
         }
@@ -154,6 +188,22 @@ TEST(ParameterValue, LeadingNumberOrZero)
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ParameterValue(c.text), c.value) << "text \"" << c.text << "\"";
+}
+
+// A text that means 0 only for being no number is told apart from a 0 and from an empty field.
+TEST(ParameterValue, TextThatIsNoNumberIsToldApart)
+{
+    std::setlocale(LC_ALL, "C");
+    struct Case {
+        const char* text;
+        bool noNumber;
+    };
+    const Case cases[] = {
+        {"0", false},   {"-3.5", false}, {"  2", false}, {"1.5abc", false}, {"", false},
+        {"   ", false}, {"abc", true},   {".", true},    {"x1", true},      {" - ", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParameterIsNoNumber(c.text), c.noNumber) << "text \"" << c.text << "\"";
 }
 
 }  // namespace
