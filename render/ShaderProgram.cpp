@@ -111,7 +111,7 @@ void ShaderProgram::Build(BuildKind kind)
 {
     if (!g_gl.glCreateProgram) {
         // Without OpenGL 2.0 there is nothing to build; the view keeps the fixed pipeline.
-        m_report({"Shaders need OpenGL 2.0, which this driver does not offer.", true, false});
+        m_report({"Shaders need OpenGL 2.0, which this driver does not offer.", true, false, {}});
         return;
     }
     // A build the user asked for replaces the program whatever comes of it; a paint during

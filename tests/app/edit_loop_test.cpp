@@ -224,16 +224,18 @@ TEST_F(EditLoop, SavingOverAFileChangedOnDiskAsksFirst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OpenScript(kBlue);
-        const std::string frag(Path("q.frag").fn_str());
-        if (c.edited)
+        if (c.edited) {
             ASSERT_TRUE(TypeInto(m_frame, 2, "// mine"));
+        }
         const wxString mine = m_panel->GetShaderText(2);
-        if (c.deleted)
+        if (c.deleted) {
             ASSERT_TRUE(wxRemoveFile(Path("q.frag")));
-        else
+        } else {
             WriteBytes(Path("q.frag"), theirs);
-        if (c.noticed && c.edited && !c.deleted)
+        }
+        if (c.noticed && c.edited && !c.deleted) {
             ASSERT_TRUE(PumpUntil([&] { return Status().Contains("q.frag changed on disk"); }, 5s)) << Status();
+        }
 
         MessageBoxSeen seen;
         bool outcome = false;
@@ -276,8 +278,9 @@ TEST_F(EditLoop, SavingOverAFileChangedOnDiskAsksFirst)
             EXPECT_EQ(m_panel->GetShaderText(2) + "\n", reloaded ? wxString(theirs) : mine + "\n");
             EXPECT_EQ(m_panel->Editor(2)->IsModified(), c.edited) << "edits stay unsaved, not lost";
         }
-        if (c.how == How::SaveBeforeNew)
+        if (c.how == How::SaveBeforeNew) {
             EXPECT_EQ(outcome, c.written) << "edits are discarded only once they are saved";
+        }
         m_panel->Editor(2)->SetModified(false);
         PumpPending();
     }
