@@ -135,6 +135,11 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
 {
     // Loading clears the old materials, whose textures need the context; before the first
     // paint there are none yet.
+    // The model reads nothing for the path it shows: the picture, camera included, stays.
+    if (m_model.HasModel() && path == m_model.m_fileName) {
+        Refresh();
+        return ModelProblem::None;
+    }
     ModelProblem problem = ModelProblem::CannotOpen;
     if (!m_glReady || MakeCurrent()) {
         // Read beside the window, which paints the model it shows until the new one is read.
@@ -242,9 +247,16 @@ void MainGLCanvas_cls::SetTextureOn(bool on)
 
 void MainGLCanvas_cls::SetObjectKind(int kind)
 {
-    if (m_model.HasModel() && MakeCurrent())
-        m_model.Clear();
     m_objectKind = kind;
+    // Between built-in shapes only the picture changes: they share one start, so the camera
+    // and a spin carry over. A model's camera (its distance, its far plane) does not suit the
+    // shapes: leaving it goes back to their start.
+    if (!m_model.HasModel()) {
+        Refresh();
+        return;
+    }
+    if (MakeCurrent())
+        m_model.Clear();
     m_modelBounds = Bounds{};
     ResetView();
 }
