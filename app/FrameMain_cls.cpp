@@ -1000,7 +1000,7 @@ void FrameMain_cls::ShowFrameRate(const wxString& text)
     SetStatusText(text, 2);
 }
 
-bool FrameMain_cls::WaitForModelRead(uint64_t read, uint64_t size, long elapsedMs)
+bool FrameMain_cls::WaitForModelRead(uint64_t done, uint64_t whole, long elapsedMs)
 {
     constexpr long kQuietMs = 500;  // a read shorter than this shows nothing
     constexpr int kRange = 1000;
@@ -1013,7 +1013,7 @@ bool FrameMain_cls::WaitForModelRead(uint64_t read, uint64_t size, long elapsedM
         SetStatusText(_("Reading the model... (Esc cancels)"), 0);
     }
     if (m_modelGauge)
-        m_modelGauge->SetValue(size > 0 ? int(std::min<uint64_t>(read, size) * kRange / size) : 0);
+        m_modelGauge->SetValue(whole > 0 ? int(std::min<uint64_t>(done, whole) * kRange / whole) : 0);
     // Paints and resizes only: a click or a key now would act on a window whose model is about
     // to change; they wait until the read has ended. Not at once: a paint of the old scene
     // as the chooser closes would only delay the new one of a short read.

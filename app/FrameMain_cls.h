@@ -45,10 +45,10 @@ public:
     // A third status field shows the animation's frame time and rate while it runs; an empty
     // text takes the field away.
     void ShowFrameRate(const wxString& text);
-    // Called now and then while a model read runs beside the window: keeps the window painted;
-    // from half a second into the read (elapsedMs) the status bar shows how much of the file
-    // is read and that Esc cancels. False while the user holds Esc.
-    bool WaitForModelRead(uint64_t read, uint64_t size, long elapsedMs);
+    // Called now and then while a model opens beside the window (read, then made ready to
+    // draw): keeps the window painted; from half a second into the open (elapsedMs) the status
+    // bar shows how much of it is done and that Esc cancels. False while the user holds Esc.
+    bool WaitForModelRead(uint64_t done, uint64_t whole, long elapsedMs);
     // Takes the read's progress off the status bar.
     void EndModelRead();
     // Reads a model into the view and says in the message area what was read, mended or

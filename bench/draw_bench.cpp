@@ -10,13 +10,18 @@
 // apart, taking turns repetition by repetition.
 //
 // Opening the tiled bunny until its first frame is on screen (OpenToFirstFrame, below), the
-// view beside a bare reading and drawing of the same file; also run apart, taking turns.
+// view beside a bare reading and drawing of the same file; also run apart, taking turns. The
+// same through the Open command on a larger bunny (OpenToPicture), beside lumora-meshinfo.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/filefn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -307,6 +312,96 @@ void ReferenceOpenToFirstFrame(benchmark::State& state)
     }
 }
 
+// Opening the bunny tiled 18 times (bench/tile_model, 1.25 M triangles) as the Open command
+// does once its chooser has closed, until the first swap that shows the model has finished:
+// OpenToPicture/lumora calls the main window's OpenModel with the chosen path, then lets the
+// loop paint. OpenToPicture/meshinfo_and_frame is what that time is held against: the whole
+// lumora-meshinfo process reading the same file (started, read, reported, reaped), plus one
+// frame of that model in the view at its size, drawn and swapped from buffers already made.
+// scripts/bench runs the two apart, taking turns repetition by repetition.
+
+const char kTiledBunny[] = "bunny-6x3.obj";
+
+bool TiledBunnyMissing(benchmark::State& state)
+{
+    if (wxFileExists(Input(kTiledBunny)))
+        return false;
+    state.SkipWithError(
+        "no bunny-6x3.obj: scripts/bench makes it from the Stanford bunny in ../shared/models, "
+        "which is absent");
+    return true;
+}
+
+void LumoraOpenToPicture(benchmark::State& state)
+{
+    if (TiledBunnyMissing(state))
+        return;
+    MainGLCanvas_cls* view = g_frame->glView;
+    const wxString path = Input(kTiledBunny);
+    for (auto _ : state) {
+        if (!DropModel(view))
+            return state.SkipWithError("the view has no context");
+        PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+        TrimHeaps();
+        const Clock::time_point start = Clock::now();
+        g_frame->OpenModel(path);
+        if (view->Model().m_fileName != path)
+            return state.SkipWithError("the model was not opened");
+        const unsigned long shown = view->FramesShown();
+        const bool drawn = PumpUntil([&] { return view->FramesShown() > shown; });
+        view->MakeCurrent();
+        glFinish();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+        if (!drawn)
+            return state.SkipWithError("the view drew no frame of the model");
+    }
+}
+
+// The wall time of lumora-meshinfo on the file, its report thrown away; negative when it could
+// not be run.
+double MeshinfoSeconds(const std::string& file)
+{
+    const Clock::time_point start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0)
+            dup2(null, STDOUT_FILENO);
+        execl(LUMORA_MESHINFO_PATH, "lumora-meshinfo", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return Seconds(start, Clock::now());
+}
+
+void MeshinfoAndFrame(benchmark::State& state)
+{
+    if (TiledBunnyMissing(state))
+        return;
+    MainGLCanvas_cls* view = g_frame->glView;
+    const std::string path = Input(kTiledBunny);
+    // The model in the view as the open leaves it, its buffers made by a first frame.
+    if (!DropModel(view) || view->LoadModel(path) != ModelProblem::None || !view->MakeCurrent())
+        return state.SkipWithError("the model did not open in the view");
+    view->DrawFrame();
+    glFinish();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    view->MakeCurrent();
+    for (auto _ : state) {
+        TrimHeaps();
+        const double read = MeshinfoSeconds(path);
+        if (read < 0)
+            return state.SkipWithError("lumora-meshinfo did not run");
+        const Clock::time_point start = Clock::now();
+        view->DrawFrame();
+        view->SwapBuffers();
+        glFinish();
+        state.SetIterationTime(read + Seconds(start, Clock::now()));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BareScreenFrame)->Name("ScreenFrame/bare")->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -325,6 +420,17 @@ BENCHMARK(ReferenceOpenToFirstFrame)
     ->Iterations(3);
 BENCHMARK(LumoraOpenToFirstFrame)
     ->Name("OpenToFirstFrame/lumora")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+BENCHMARK(MeshinfoAndFrame)
+    ->Name("OpenToPicture/meshinfo_and_frame")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+BENCHMARK(LumoraOpenToPicture)
+    ->Name("OpenToPicture/lumora")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

@@ -21,11 +21,48 @@ PovObjectMesh_cls::PovObjectMesh_cls()
 
 namespace {
 
+// The part of making a model ready to draw that needs no GL, for any thread: what a corner
+// sends, whether every attribute is reached through the position index, and for such a
+// model its triangle list.
+struct DrawArrays {
+    DrawLayout layout;
+    bool unified = false;
+    TriangleList triangles;
+};
+
+DrawArrays PrepareArrays(MeshModel& mesh, size_t materialCount)
+{
+    DrawArrays arrays;
+    arrays.layout = PrepareForDraw(mesh, materialCount);
+    const auto sameAsPositions = [&mesh](const std::vector<int32_t>& indices) {
+        return indices.empty() || indices == mesh.positionIndices;
+    };
+    arrays.unified = (!arrays.layout.normals || sameAsPositions(mesh.normalIndices)) &&
+                     (!arrays.layout.normals || !arrays.layout.texCoords || sameAsPositions(mesh.texCoordIndices));
+    if (arrays.unified)
+        arrays.triangles = BuildTriangleList(mesh);
+    return arrays;
+}
+
+const std::vector<int32_t>& TriangleIndicesOf(const MeshModel& mesh, const TriangleList& triangles)
+{
+    return triangles.positionIndicesServe ? mesh.positionIndices : triangles.indices;
+}
+
+// The whole of an open as the wait is told it: the file's bytes, and a quarter as much again
+// for making the model ready to draw (on the bunny tiled 18 times, about a fifth of the
+// open's time before its first frame).
+uint64_t WholeOpen(uint64_t fileSize)
+{
+    return fileSize + fileSize / 4;
+}
+
 // Reads the file on a thread of its own while wait is called here, between waits of at most a
-// frame's time that end as soon as the read does; false, with nothing read, when no thread can
-// be had.
+// frame's time that end as soon as the read does; afterRead then runs on that thread too.
+// fileSize is the file's size as the read last told it. False, with nothing read, when no
+// thread can be had.
 bool ReadAside(const std::string& file, MeshModel& mesh, std::vector<MaterialRecord>& records, ModelReadResult& result,
-               const PovObjectMesh_cls::ReadWait& wait)
+               const PovObjectMesh_cls::ReadWait& wait, const std::function<void()>& afterRead, uint64_t& fileSize)
 {
     std::atomic<uint64_t> read{0}, size{0};
     std::atomic<bool> cancelled{false};
@@ -40,8 +77,9 @@ bool ReadAside(const std::string& file, MeshModel& mesh, std::vector<MaterialRec
                 size.store(s, std::memory_order_relaxed);
                 return !cancelled.load(std::memory_order_relaxed);
             });
-            const std::lock_guard<std::mutex> lock(mutex);
             result = std::move(got);
+            afterRead();
+            const std::lock_guard<std::mutex> lock(mutex);
             done = true;
             ended.notify_one();
         });
@@ -58,6 +96,7 @@ bool ReadAside(const std::string& file, MeshModel& mesh, std::vector<MaterialRec
             cancelled.store(true, std::memory_order_relaxed);
     }
     reader.join();
+    fileSize = size.load(std::memory_order_relaxed);
     return true;
 }
 
@@ -72,14 +111,49 @@ ModelProblem PovObjectMesh_cls::LoadModel(const wxString& path, const ReadWait& 
     std::vector<MaterialRecord> records;
     const std::string file(path.fn_str());
     ModelReadResult& result = m_lastRead;
-    if (!wait || !ReadAside(file, mesh, records, result, wait))
+    // Made ready for drawing where it was read, so that the first frame only draws.
+    DrawArrays arrays;
+    const auto prepare = [&] {
+        if (ProblemOf(result, mesh) == ModelProblem::None)
+            arrays = PrepareArrays(mesh, records.size());
+    };
+    uint64_t fileSize = 0;
+    const auto readWait = [&](uint64_t read, uint64_t size) { return wait(read, WholeOpen(size)); };
+    if (!wait || !ReadAside(file, mesh, records, result, readWait, prepare, fileSize)) {
         result = ReadModelFile(file, mesh, records);
-    const ModelProblem problem = ProblemOf(result, mesh);
-    if (problem == ModelProblem::None) {
-        m_shownRead = result;
-        Adopt(path, mesh, records, result);
+        prepare();
     }
-    return problem;
+    const ModelProblem problem = ProblemOf(result, mesh);
+    if (problem != ModelProblem::None)
+        return problem;
+
+    // The buffer objects are made while the model shown still stands: a cancel keeps it.
+    // Before the view's first frame there are no GL entry points yet; that frame makes them.
+    GLuint buffers[4] = {};
+    const bool uploads = arrays.unified && g_gl.glGenBuffersARB;
+    if (uploads) {
+        uint64_t uploaded = 0;
+        const auto goOn = [&] {
+            uploaded += fileSize / 16;
+            return !wait || wait(fileSize + uploaded, WholeOpen(fileSize));
+        };
+        if (!UploadBuffers(mesh, TriangleIndicesOf(mesh, arrays.triangles), buffers, goOn)) {
+            result.read = false;
+            result.stopped = true;
+            return ModelProblem::Stopped;
+        }
+    }
+    m_shownRead = result;
+    Adopt(path, mesh, records, result);
+    m_layout = arrays.layout;
+    m_unifiedIndices = arrays.unified;
+    m_triangles = std::move(arrays.triangles);
+    std::copy(std::begin(buffers), std::end(buffers), std::begin(m_buffers));
+    // Drawn from the index buffer from now on; the runs are all that is still needed.
+    if (m_buffers[0] != 0)
+        std::vector<int32_t>().swap(m_triangles.indices);
+    m_prepared = uploads || !arrays.unified;
+    return ModelProblem::None;
 }
 
 void PovObjectMesh_cls::Adopt(const wxString& path, MeshModel& mesh, std::vector<MaterialRecord>& records,
@@ -195,34 +269,50 @@ const std::vector<int32_t>& PovObjectMesh_cls::TriangleIndices() const
     return m_triangles.positionIndicesServe ? m_mesh.positionIndices : m_triangles.indices;
 }
 
-void PovObjectMesh_cls::UploadBuffers()
+bool PovObjectMesh_cls::UploadBuffers(const MeshModel& mesh, const std::vector<int32_t>& triangles,
+                                      GLuint (&buffers)[4], const std::function<bool()>& goOn)
 {
-    if (!g_gl.glGenBuffersARB || m_buffers[0] != 0)
-        return;
-    const auto upload = [](GLuint buffer, GLenum target, const auto& array) {
+    if (!g_gl.glGenBuffersARB)
+        return true;
+    bool outOfMemory = false;
+    const auto upload = [&outOfMemory](GLuint buffer, GLenum target, const auto& array) {
+        // Errors from before are not the upload's; a bound, as a lost context reports one for
+        // ever.
+        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+        }
         g_gl.glBindBufferARB(target, buffer);
         g_gl.glBufferDataARB(target, GLsizeiptrARB(array.size() * sizeof(array[0])), array.data(), GL_STATIC_DRAW_ARB);
         g_gl.glBindBufferARB(target, 0);
+        for (int i = 0; i < 16; ++i) {
+            const GLenum error = glGetError();
+            if (error == GL_NO_ERROR)
+                break;
+            outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
+        }
     };
-    // Errors from before are not the upload's; a bound, as a lost context reports one for ever.
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-    g_gl.glGenBuffersARB(4, m_buffers);
-    upload(m_buffers[0], GL_ARRAY_BUFFER_ARB, m_mesh.positions);
-    upload(m_buffers[1], GL_ARRAY_BUFFER_ARB, m_mesh.normals);
-    upload(m_buffers[2], GL_ARRAY_BUFFER_ARB, m_mesh.texCoords);
-    upload(m_buffers[3], GL_ELEMENT_ARRAY_BUFFER_ARB, TriangleIndices());
+    const auto drop = [&buffers] {
+        g_gl.glDeleteBuffersARB(4, buffers);
+        std::fill(std::begin(buffers), std::end(buffers), 0);
+    };
+    bool goesOn = true;
+    const auto next = [&] {
+        goesOn = goesOn && (!goOn || goOn());
+        return goesOn;
+    };
+    g_gl.glGenBuffersARB(4, buffers);
+    upload(buffers[0], GL_ARRAY_BUFFER_ARB, mesh.positions);
+    if (next())
+        upload(buffers[1], GL_ARRAY_BUFFER_ARB, mesh.normals);
+    if (next())
+        upload(buffers[2], GL_ARRAY_BUFFER_ARB, mesh.texCoords);
+    if (next())
+        upload(buffers[3], GL_ELEMENT_ARRAY_BUFFER_ARB, triangles);
+    next();
     // A buffer the driver had no memory for holds nothing to draw: a model that big is drawn
-    // from the arrays here instead.
-    bool outOfMemory = false;
-    for (int i = 0; i < 16; ++i) {
-        const GLenum error = glGetError();
-        if (error == GL_NO_ERROR)
-            break;
-        outOfMemory = outOfMemory || error == GL_OUT_OF_MEMORY;
-    }
-    if (outOfMemory)
-        DeleteBuffers();
+    // from the arrays instead.
+    if (!goesOn || outOfMemory)
+        drop();
+    return goesOn;
 }
 
 void PovObjectMesh_cls::DeleteBuffers()
@@ -284,23 +374,18 @@ void PovObjectMesh_cls::DrawTriangleRuns()
     SetClientArrays(false);
 }
 
-// Checks the geometry once per load and, for a model whose attributes share the position
-// index, makes its triangle list and buffer objects.
+// Checks the geometry again after it changed and, for a model whose attributes share the
+// position index, makes its triangle list and buffer objects.
 void PovObjectMesh_cls::Prepare()
 {
     // Draw skips an empty model; prepared, it would upload empty buffers and keep them.
     assert(!m_mesh.positions.empty());
-    m_layout = PrepareForDraw(m_mesh, m_materials.size());
-    const MeshModel& mesh = m_mesh;
-    const auto sameAsPositions = [&mesh](const std::vector<int32_t>& indices) {
-        return indices.empty() || indices == mesh.positionIndices;
-    };
-    m_unifiedIndices = (!m_layout.normals || sameAsPositions(mesh.normalIndices)) &&
-                       (!m_layout.normals || !m_layout.texCoords || sameAsPositions(mesh.texCoordIndices));
-    m_triangles = TriangleList{};
-    if (m_unifiedIndices) {
-        m_triangles = BuildTriangleList(m_mesh);
-        UploadBuffers();
+    DrawArrays arrays = PrepareArrays(m_mesh, m_materials.size());
+    m_layout = arrays.layout;
+    m_unifiedIndices = arrays.unified;
+    m_triangles = std::move(arrays.triangles);
+    if (m_unifiedIndices && m_buffers[0] == 0) {
+        UploadBuffers(m_mesh, TriangleIndices(), m_buffers, {});
         // Drawn from the index buffer from now on; the runs are all that is still needed.
         if (m_buffers[0] != 0)
             std::vector<int32_t>().swap(m_triangles.indices);

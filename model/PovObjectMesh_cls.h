@@ -21,15 +21,19 @@ class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
 public:
     PovObjectMesh_cls();
 
-    // Called on the calling thread every 15 ms or so while a read runs on a thread of its own,
-    // with how far it has come (bytes of the file, and its size); returning false cancels it.
-    using ReadWait = std::function<bool(uint64_t read, uint64_t size)>;
+    // Called on the calling thread every 15 ms or so while an open runs, with how far it has
+    // come out of a whole: the file's bytes while it is read (on a thread of its own), then a
+    // quarter as much again while it is made ready to draw (its triangles there, its buffer
+    // objects here, between whose uploads wait is called too); returning false cancels it.
+    using ReadWait = std::function<bool(uint64_t done, uint64_t whole)>;
 
     // Reads the model file at path: an OBJ or a mesh2 file, by its extension ("obj"/"OBJ",
     // "pov"/"POV") or else by its text; with wait, on a thread of its own while wait is
-    // called. A file that gives nothing to draw (not a model, unreadable, no faces, a
-    // cancelled read) leaves the model that was shown, and the result says why. The path
-    // already loaded is not read again. Precondition: the view's context is current.
+    // called, and made ready for its first draw before it is shown, so that the first frame
+    // only draws. A file that gives nothing to draw (not a model, unreadable, no faces, a
+    // cancelled open) leaves the model that was shown, and the result says why. The path
+    // already loaded is not read again. Precondition: the view's context is current once the
+    // view has drawn (before, the buffers are left to the first draw).
     ModelProblem LoadModel(const wxString& path, const ReadWait& wait = {});
     // What the last read gave, whether its model is shown or not; and what the read of the
     // model shown gave.
@@ -79,12 +83,16 @@ public:
 
 private:
     void Prepare();
+    // Buffer objects for mesh's arrays and the triangle list into buffers (all 0 when there
+    // are none to be had, or when the driver had no memory for them); between each upload
+    // goOn is asked, and when it says no the buffers made are deleted and false comes back.
+    static bool UploadBuffers(const MeshModel& mesh, const std::vector<int32_t>& triangles, GLuint (&buffers)[4],
+                              const std::function<bool()>& goOn);
     void EmitCorner(size_t c) const;
     void EmitCorners();
     void DrawTriangleRuns();
     const std::vector<int32_t>& TriangleIndices() const;
     void SetClientArrays(bool on) const;
-    void UploadBuffers();
     void DeleteBuffers();
     // Takes over a model read into mesh and records, dropping the one held before.
     void Adopt(const wxString& path, MeshModel& mesh, std::vector<MaterialRecord>& records,

@@ -135,13 +135,19 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
 {
     // Loading clears the old materials, whose textures need the context; before the first
     // paint there are none yet.
+    // The model reads nothing for the path it shows: the picture, camera included, stays.
+    if (m_model.HasModel() && path == m_model.m_fileName) {
+        Refresh();
+        return ModelProblem::None;
+    }
     ModelProblem problem = ModelProblem::CannotOpen;
     if (!m_glReady || MakeCurrent()) {
         // Read beside the window, which paints the model it shows until the new one is read.
         const wxStopWatch since;
-        problem = m_model.LoadModel(path, [this, &since](uint64_t read, uint64_t size) {
-            const bool goOn = m_frame->WaitForModelRead(read, size, since.Time());
-            // Taking in the model drops the old one's textures, in this context.
+        problem = m_model.LoadModel(path, [this, &since](uint64_t done, uint64_t whole) {
+            const bool goOn = m_frame->WaitForModelRead(done, whole, since.Time());
+            // Taking in the model drops the old one's textures and makes the new one's buffers,
+            // in this context.
             if (m_glReady)
                 MakeCurrent();
             return goOn;
@@ -242,9 +248,16 @@ void MainGLCanvas_cls::SetTextureOn(bool on)
 
 void MainGLCanvas_cls::SetObjectKind(int kind)
 {
-    if (m_model.HasModel() && MakeCurrent())
-        m_model.Clear();
     m_objectKind = kind;
+    // Between built-in shapes only the picture changes: they share one start, so the camera
+    // and a spin carry over. A model's camera (its distance, its far plane) does not suit the
+    // shapes: leaving it, or a start framed for a model since dropped, goes back to theirs.
+    if (!m_model.HasModel() && m_modelBounds.Empty()) {
+        Refresh();
+        return;
+    }
+    if (MakeCurrent())
+        m_model.Clear();
     m_modelBounds = Bounds{};
     ResetView();
 }

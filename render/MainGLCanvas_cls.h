@@ -31,12 +31,15 @@ public:
     void ReloadTextures();
     // Reads a model file into the model object (with the context current), frames what is now
     // drawn and repaints. A file that gives nothing to draw leaves the model and the camera
-    // as they were; the result says why.
+    // as they were; the result says why. The model already shown is not read again, and its
+    // camera (and a spin) stay.
     ModelProblem LoadModel(const wxString& path);
 
     void SetUseShader(bool on);
     void SetTextureOn(bool on);
-    // Drops a loaded model and goes back to the built-in start view and planes.
+    // Draws the built-in shape of that kind. Coming from a loaded model, the model is dropped
+    // and the camera goes back to the shapes' start view and planes, ending a spin; from
+    // another shape, the camera and a spin stay.
     void SetObjectKind(int kind);
     void SetCullMode(int mode);
     // Smooth or facet normals for a model whose file gives none for its vertices; repaints.

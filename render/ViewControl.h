@@ -22,11 +22,12 @@ struct ViewControl {
     Vec3d m_pivot{0, 0, 0};         // orbit centre; copied into m_view.target before each step
     int m_width = 0, m_height = 0;  // of the last frame
     MouseState m_mouse;
-    MouseState m_snapshot;  // the last Ctrl+Left step, replayed while spinning
+    MouseState m_snapshot;  // the last Ctrl+Left step (a Shift+Ctrl pan stores none), replayed while spinning
     bool m_spinning = false;
 
     // One step of the current drag, or with replay the stored Ctrl+Left move again; a replay
-    // whose move turns nothing ends the spin. Returns whether the camera changed.
+    // whose move turns nothing ends the spin, and so does a pan. Returns whether the camera
+    // changed.
     bool DragStep(bool replay);
     // The wheel steps of m_mouse: one step away from the user moves the eye 10 % further.
     void WheelStep();

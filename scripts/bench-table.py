@@ -28,6 +28,7 @@ REFERENCES = {
     "ModelFrame/per_corner_far": "ModelFrame/batched_far",
     "ScreenFrame/lumora": "ScreenFrame/bare",
     "OpenToFirstFrame/lumora": "OpenToFirstFrame/reference",
+    "OpenToPicture/lumora": "OpenToPicture/meshinfo_and_frame",
     "Rebuild/lumora": "Rebuild/bare",
     "Rebuild/live_past_delay": "Rebuild/lumora",
     "Rebuild/lumora_shader_cache": "Rebuild/bare_shader_cache",

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
@@ -463,6 +464,82 @@ TEST_F(ModelCommands, AGltfModelOpensAndDraws)
     EXPECT_NE(PixelFrame(m_view).Centre(), kBackground);
     EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("Model read: 4 vertices, 2 polygons"))
         << m_frame->errorWindow->GetValue();
+}
+
+// A Ctrl+Left flick through the view's handler, released before any idle turn: the view spins.
+void Flick(MainGLCanvas_cls* view)
+{
+    const wxSize size = view->GetClientSize();
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetEventObject(view);
+        event.m_x = size.x / 2 + (type == wxEVT_LEFT_DOWN ? 0 : 15);
+        event.m_y = size.y / 2;
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        event.SetControlDown(true);
+        view->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+bool SameCamera(const ViewState& a, const ViewState& b)
+{
+    return Length(a.eye - b.eye) == 0.0 && Length(a.forward - b.forward) == 0.0 && Length(a.up - b.up) == 0.0 &&
+           Length(a.target - b.target) == 0.0;
+}
+
+// What the camera does when the object changes through the commands: opening the model
+// already shown and choosing a shape while a shape is shown keep the camera and a spin; from
+// a model to a shape the shapes' own start comes back and the spin ends.
+TEST_F(ModelCommands, ObjectCommandsKeepTheCameraUnlessTheObjectChangesItsKind)
+{
+    const wxString square = Path("square.obj");
+    wxFFile(square, "w").Write("v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
+    const auto openSquare = [&] { wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(square)); };
+    const auto menu = [&](int id) {
+        return [this, id] {
+            wxCommandEvent event(wxEVT_MENU, id);
+            m_frame->GetEventHandler()->ProcessEvent(event);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // what is shown when the spin starts
+        std::function<void()> command;
+        bool keepsCamera;
+        int kindAfter;
+    };
+    const Case cases[] = {
+        {"the model shown opened again", openSquare, openSquare, true, 0},
+        {"sphere to cube", menu(ID_OBJECT_SPHERE), menu(ID_OBJECT_CUBE), true, 1},
+        {"cube to plane", menu(ID_OBJECT_CUBE), menu(ID_OBJECT_PLANE), true, 2},
+        {"plane to sphere", menu(ID_OBJECT_PLANE), menu(ID_OBJECT_SPHERE), true, 0},
+        {"model to cube", openSquare, menu(ID_OBJECT_CUBE), false, 1},
+    };
+    for (const Case& c : cases) {
+        RestoreStartState(m_frame);
+        c.before();
+        PumpPending();
+        const bool model = m_view->Model().HasModel();
+        Flick(m_view);
+        m_view->SpinStep();  // one idle turn of the spin
+        ASSERT_TRUE(m_view->IsSpinning()) << c.name;
+        const ViewState turned = m_view->Control().m_view;
+        const StartView start = m_view->Start();
+        ASSERT_FALSE(SameCamera(turned, start.view)) << c.name << ": the flick turned the camera";
+
+        c.command();
+        EXPECT_EQ(m_view->ObjectKind(), c.kindAfter) << c.name;
+        EXPECT_EQ(m_view->Model().HasModel(), model && c.keepsCamera) << c.name;
+        EXPECT_EQ(SameCamera(m_view->Control().m_view, turned), c.keepsCamera) << c.name;
+        EXPECT_EQ(m_view->IsSpinning(), c.keepsCamera) << c.name;
+        EXPECT_EQ(m_view->Start().farPlane, c.keepsCamera ? start.farPlane : BuiltInStart().farPlane) << c.name;
+        // Kept, the spin goes on from where the camera was; else the shapes' start stays put.
+        m_view->SpinStep();
+        if (c.keepsCamera)
+            EXPECT_FALSE(SameCamera(m_view->Control().m_view, turned)) << c.name << ": the spin goes on";
+        else
+            EXPECT_TRUE(SameCamera(m_view->Control().m_view, BuiltInStart().view)) << c.name;
+    }
 }
 
 }  // namespace

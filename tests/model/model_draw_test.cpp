@@ -558,6 +558,87 @@ TEST_F(ModelView, ModelTooBigForTheDriversBuffersStillDraws)
     model.Clear();
 }
 
+// Passes every upload to a buffer object on to the driver, counting them.
+PFNGLBUFFERDATAARBPROC g_passedBufferData = nullptr;
+int g_bufferUploads = 0;
+void APIENTRY CountedBufferData(GLenum target, GLsizeiptrARB size, const void* data, GLenum usage)
+{
+    ++g_bufferUploads;
+    g_passedBufferData(target, size, data, usage);
+}
+
+// A flat grid of n x n squares, each two triangles, positions only (so its normals are
+// generated and every attribute goes through the position index: drawn from buffer objects).
+std::string GridObj(int n, double z)
+{
+    std::string text;
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            text += wxString::Format("v %g %g %g\n", 2.0 * x / n - 1, 2.0 * y / n - 1, z).ToStdString();
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int a = y * (n + 1) + x + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
+            text += wxString::Format("f %d %d %d\nf %d %d %d\n", a, b, c, a, c, d).ToStdString();
+        }
+    return text;
+}
+
+// An open makes its model ready to draw (the triangles, the buffer objects) before it
+// returns, and tells its wait of that part too, after the read: the status bar's gauge then
+// runs to its end before the first frame, which only draws. A cancel while the model is made
+// ready leaves the model shown before, as a cancelled read does.
+TEST_F(ModelView, AnOpenMakesItsModelReadyBeforeTheFirstFrameAndTellsItsWait)
+{
+    struct Told {
+        uint64_t done, whole;
+    };
+    PovObjectMesh_cls& model = m_view->Model();
+    const std::string texts[2] = {GridObj(60, 0.0), GridObj(40, 0.5)};
+    const wxString paths[2] = {m_folder.Path("first.obj"), m_folder.Path("second.obj")};
+    for (int i = 0; i < 2; ++i)
+        wxFFile(paths[i], "w").Write(texts[i].data(), texts[i].size());
+    ASSERT_TRUE(m_view->MakeCurrent());
+    g_passedBufferData = g_gl.glBufferDataARB;
+    g_gl.glBufferDataARB = CountedBufferData;
+
+    std::vector<Told> told;
+    g_bufferUploads = 0;
+    const ModelProblem opened = model.LoadModel(paths[0], [&](uint64_t done, uint64_t whole) {
+        told.push_back({done, whole});
+        return true;
+    });
+    const int uploadsAtOpen = g_bufferUploads;
+    const PixelFrame first(m_view);
+    const int uploadsAtFirstFrame = g_bufferUploads - uploadsAtOpen;
+
+    // Cancelled once the file is read, while the model is made ready.
+    const ModelProblem cancelled =
+        model.LoadModel(paths[1], [&](uint64_t done, uint64_t) { return done <= texts[1].size(); });
+    const PixelFrame after(m_view);
+    g_gl.glBufferDataARB = g_passedBufferData;
+
+    ASSERT_EQ(opened, ModelProblem::None);
+    EXPECT_EQ(uploadsAtOpen, 4) << "positions, normals, texture coordinates, triangles";
+    EXPECT_EQ(uploadsAtFirstFrame, 0) << "the first frame only draws";
+    EXPECT_GT(CoverageOf(first).drawn, 1000) << "the grid is drawn";
+    ASSERT_FALSE(told.empty());
+    EXPECT_GT(told.back().whole, texts[0].size()) << "making the model ready is part of the whole";
+    EXPECT_EQ(told.back().done, told.back().whole) << "the wait was told of the end";
+    size_t preparing = 0;
+    for (size_t k = 0; k < told.size(); ++k) {
+        if (k > 0) {
+            EXPECT_GE(told[k].done, told[k - 1].done) << k;
+        }
+        preparing += told[k].done > texts[0].size();
+    }
+    EXPECT_GE(preparing, 2u) << "the wait went on being told after the read";
+
+    EXPECT_EQ(cancelled, ModelProblem::Stopped);
+    EXPECT_EQ(model.m_fileName, paths[0]) << "the model shown stays";
+    EXPECT_EQ(Compare(first, after).differing, 0);
+    model.Clear();
+}
+
 // ---- Every polygon as triangles ----
 
 // Polygons of k corners, bent out of their plane, each corner its own colour, scattered over

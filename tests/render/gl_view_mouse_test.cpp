@@ -1,16 +1,20 @@
 // Mouse events through the view's real handler, and the spin driven by the main window's
 // idle turns.
 
+#include <sys/resource.h>
+
 #include <chrono>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 #include "app/FrameMain_cls.h"
 #include "render/MainGLCanvas_cls.h"
+#include "support/DisplayPointer.h"
 #include "support/GuiTestMain.h"
 #include "support/StartState.h"
 
@@ -164,6 +168,73 @@ TEST_F(ViewMouse, OnlyAFlickKeepsTheViewDrawingAfterTheGestureEnds)
         EXPECT_EQ(frames > 0, c.keepsDrawing) << c.name << ": " << frames << " frames after the gesture";
         EXPECT_EQ(m_view->IsSpinning(), c.keepsDrawing) << c.name;
     }
+}
+
+// CPU time of the whole process so far (every thread: the driver's too), in milliseconds.
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Real drags through the display and the toolkit's event queue, fast: the button goes up
+// straight after the last motion, before the loop has had an idle turn. Only the Ctrl flick
+// may leave the view spinning; after a pan the process must fall quiet. The view drawing on
+// in vain shows as hundreds of milliseconds of CPU in the 2 s after the release.
+TEST_F(ViewMouse, AFastDragReleasedWhileMovingSpinsOnlyAsACtrlFlick)
+{
+    struct Case {
+        const char* name;
+        bool shift;
+        bool spins;
+    };
+    const Case cases[] = {
+        {"shift+ctrl pan", true, false},
+        {"ctrl flick", false, true},
+    };
+    for (const Case& c : cases) {
+        m_view->SetView(ViewState{});
+        PumpPending();
+        const wxPoint centre = m_view->ClientToScreen(wxPoint(m_cx, m_cy));
+        {
+            wxUIActionSimulator sim;
+            sim.MouseMove(centre);
+            sim.KeyDown(WXK_CONTROL);
+            if (c.shift)
+                sim.KeyDown(WXK_SHIFT);
+            sim.MouseDown();
+            for (int step = 1; step < 6; ++step)
+                sim.MouseMove(centre + wxPoint(12 * step, 5 * step));
+            // The last motion and the release reach the display together, before the toolkit
+            // reads either: the simulator's own motion would be taken in (and an idle turn
+            // could pass) before the release is even sent. The display has taken the motion
+            // by the time the release is sent, and the release by the time the simulator goes.
+            ASSERT_TRUE(MovePointerOnDisplay(centre + wxPoint(72, 30)));
+            sim.MouseUp();
+            if (c.shift)
+                sim.KeyUp(WXK_SHIFT);
+            sim.KeyUp(WXK_CONTROL);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !m_view->HasCapture() && !wxGetMouseState().LeftIsDown(); })) << c.name;
+        EXPECT_EQ(Length(m_view->Control().m_pivot) > 1e-6, c.shift) << c.name << ": the pan reached the view";
+
+        // The simulator's motions yield to the toolkit, which drops its idle callback meanwhile
+        // and takes it up again only at the next event posted: as the program's own events do.
+        wxWakeUpIdle();
+        const double cpuBefore = ProcessCpuMs();
+        FramesDuring(m_view, std::chrono::milliseconds(2000));
+        const double cpu = ProcessCpuMs() - cpuBefore;
+        EXPECT_EQ(m_view->IsSpinning(), c.spins) << c.name;
+        // The flick shows that the measure sees a view drawing on.
+        if (c.spins) {
+            EXPECT_GT(cpu, 50.0) << c.name << ": ms of CPU in the 2 s after the release";
+        } else {
+            EXPECT_LT(cpu, 50.0) << c.name << ": ms of CPU in the 2 s after the release";
+        }
+    }
+    m_view->ResetView();
 }
 
 TEST_F(ViewMouse, HeldCtrlDragFollowsThePointerWithoutRunningAway)

@@ -101,7 +101,7 @@ TEST(DragStep, WhatEachGestureDoes)
         {"left", true, false, false, false, true, false, false, false},
         {"shift+left", true, false, true, false, true, false, false, false},
         {"ctrl+left", true, false, false, true, false, false, false, true},
-        {"shift+ctrl+left", true, false, true, true, false, false, true, true},
+        {"shift+ctrl+left", true, false, true, true, false, false, true, false},
         {"middle", false, true, false, false, false, true, false, false},
     };
     for (const Case& c : cases) {
@@ -164,44 +164,90 @@ TEST(DragStep, SpinReplaysTheStoredMoveUntilAPlainLeftDrag)
 // repainting the same picture for ever.
 TEST(DragStep, ReplayThatTurnsNothingEndsTheSpin)
 {
+    ViewControl control = Control();
+    MouseState& m = control.m_mouse;
+    m.left = m.control = true;
+    m.prevX = 200;
+    m.prevY = 150;
+    m.x = 220;
+    m.y = 150;
+    control.DragStep(false);
+    ASSERT_TRUE(control.m_spinning);
+
+    EXPECT_TRUE(control.DragStep(true)) << "the first idle turn applies the motion";
+    EXPECT_TRUE(control.m_spinning);
+    const ViewState before = control.m_view;
+    const Vec3d pivot = control.m_pivot;
+    control.DragStep(true);  // still held, not moved
+    EXPECT_FALSE(control.m_spinning);
+    EXPECT_EQ(Length(control.m_view.eye - before.eye), 0.0);
+    EXPECT_EQ(Length(control.m_view.forward - before.forward), 0.0);
+    EXPECT_EQ(Length(control.m_pivot - pivot), 0.0);
+
+    m = MouseState{.x = 220, .y = 150, .prevX = 220, .prevY = 150};  // released
+    EXPECT_FALSE(control.DragStep(true));
+    EXPECT_FALSE(control.m_spinning) << "released, it stays still";
+
+    // A new Ctrl+Left motion starts a spin again, and flicked it keeps going.
+    m = MouseState{.control = true, .left = true, .x = 230, .y = 150, .prevX = 220, .prevY = 150};
+    control.DragStep(false);
+    m = MouseState{.x = 230, .y = 150, .prevX = 230, .prevY = 150};
+    for (int turn = 0; turn < 3; ++turn)
+        EXPECT_TRUE(control.DragStep(true)) << "flick turn " << turn;
+    EXPECT_TRUE(control.m_spinning);
+}
+
+// A Shift+Ctrl pan, fast or slow, on a still view or over a spin a flick started: the pan
+// moves the view by the pointer's motion only, the spin (if any) ends, and nothing of the pan
+// is stored for the idle turns to replay, however soon the button is released after it.
+TEST(DragStep, APanNeverSpins)
+{
     struct Case {
         const char* name;
-        bool shift;
+        bool spinningBefore;
+        int moveX;  // pixels of the pan's one motion; 200 is a whole view's width at once
     };
-    for (const Case& c : {Case{"slow ctrl drag", false}, Case{"shift+ctrl pan", true}}) {
+    const Case cases[] = {
+        {"fast pan", false, 200},
+        {"slow pan", false, 4},
+        {"fast pan over a spin", true, 200},
+        {"slow pan over a spin", true, 4},
+    };
+    for (const Case& c : cases) {
         ViewControl control = Control();
         MouseState& m = control.m_mouse;
-        m.left = m.control = true;
-        m.shift = c.shift;
-        m.prevX = 200;
-        m.prevY = 150;
-        m.x = 220;
-        m.y = 150;
-        control.DragStep(false);
-        ASSERT_TRUE(control.m_spinning) << c.name;
-
-        EXPECT_TRUE(control.DragStep(true)) << c.name << ": the first idle turn applies the motion";
-        EXPECT_TRUE(control.m_spinning) << c.name;
+        if (c.spinningBefore) {  // a flick: Ctrl+Left moved and released before an idle turn
+            m = MouseState{.control = true, .left = true, .x = 210, .y = 150, .prevX = 200, .prevY = 150};
+            control.DragStep(false);
+            ASSERT_TRUE(control.m_spinning) << c.name;
+        }
+        const MouseState snapshot = control.m_snapshot;
+        m = MouseState{
+            .shift = true, .control = true, .left = true, .x = 100 + c.moveX, .y = 140, .prevX = 100, .prevY = 150};
         const ViewState before = control.m_view;
-        const Vec3d pivot = control.m_pivot;
-        control.DragStep(true);  // still held, not moved
+        EXPECT_TRUE(control.DragStep(false)) << c.name;
+        EXPECT_GT(Length(control.m_pivot), 1e-6) << c.name << ": the pan moved the pivot";
+        EXPECT_EQ(Length(control.m_view.forward - before.forward), 0.0) << c.name << ": a pan does not turn";
         EXPECT_FALSE(control.m_spinning) << c.name;
-        EXPECT_EQ(Length(control.m_view.eye - before.eye), 0.0) << c.name;
-        EXPECT_EQ(Length(control.m_view.forward - before.forward), 0.0) << c.name;
-        EXPECT_EQ(Length(control.m_pivot - pivot), 0.0) << c.name;
-
-        m = MouseState{.x = 220, .y = 150, .prevX = 220, .prevY = 150};  // released
-        EXPECT_FALSE(control.DragStep(true)) << c.name;
-        EXPECT_FALSE(control.m_spinning) << c.name << ": released, it stays still";
-
-        // A new Ctrl+Left motion starts a spin again, and flicked it keeps going.
-        m = MouseState{.control = true, .left = true, .x = 230, .y = 150, .prevX = 220, .prevY = 150};
-        control.DragStep(false);
-        m = MouseState{.x = 230, .y = 150, .prevX = 230, .prevY = 150};
-        for (int turn = 0; turn < 3; ++turn)
-            EXPECT_TRUE(control.DragStep(true)) << c.name << ", flick turn " << turn;
-        EXPECT_TRUE(control.m_spinning) << c.name;
+        EXPECT_EQ(control.m_snapshot.x, snapshot.x) << c.name << ": the pan stored nothing";
+        EXPECT_EQ(control.m_snapshot.prevX, snapshot.prevX) << c.name << ": the pan stored nothing";
+        EXPECT_EQ(control.m_snapshot.shift, snapshot.shift) << c.name << ": the pan stored nothing";
     }
+}
+
+// Shift+Ctrl+Left pressed over a spin but not moved yet: the next idle turn must neither pan
+// by the spin's stored move nor keep the spin going.
+TEST(DragStep, ReplayWithAPanHeldDoesNotPan)
+{
+    ViewControl control = Control();
+    MouseState& m = control.m_mouse;
+    m = MouseState{.control = true, .left = true, .x = 210, .y = 150, .prevX = 200, .prevY = 150};
+    control.DragStep(false);
+    ASSERT_TRUE(control.m_spinning);
+    m = MouseState{.shift = true, .control = true, .left = true, .x = 210, .y = 150, .prevX = 210, .prevY = 150};
+    control.DragStep(true);
+    EXPECT_EQ(Length(control.m_pivot), 0.0) << "no pan without a motion";
+    EXPECT_FALSE(control.m_spinning) << "the held pan ends the spin";
 }
 
 TEST(Trackball, ReportsWhetherTheMoveTurnedAnything)

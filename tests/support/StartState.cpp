@@ -47,8 +47,10 @@ void RestoreView(FrameMain_cls* frame)
         view->ReleaseMouse();
     view->SetUseShader(g_start.useShader);
     view->SetTextureOn(g_start.textureOn);
-    // The object item also drops a loaded model and puts the camera back at the object's start.
+    // The object item also drops a loaded model; between shapes it keeps the camera, so the
+    // start view is put back on its own.
     Menu(frame, g_start.objectKind == kScreenObject ? ID_OBJECT_SCREEN : ID_OBJECT_SPHERE + g_start.objectKind);
+    view->ResetView();
     Menu(frame, ID_CULLING_DISABLE + g_start.cullMode);
     if (view->Playing() != g_start.playing)
         Menu(frame, ID_MENU_PLAY_PAUSE);
