@@ -4,7 +4,6 @@
 // settings file is written only when something was changed or chosen.
 
 #include <gtest/gtest.h>
-#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -14,11 +13,11 @@
 
 #include "app/ChooserFolders.h"
 #include "app/CommandIds.h"
-#include "app/FileDialogEX.h"
 #include "app/FrameMain_cls.h"
 #include "app/Settings.h"
 #include "app/UserFolders.h"
 #include "editor/ShaderTextCtrl_cls.h"
+#include "support/AnswerFileDialog.h"
 #include "support/GuiChild.h"
 #include "support/StageFilesTest.h"
 
@@ -40,12 +39,7 @@ protected:
     int OnInvoked(wxFileDialog* dialog) const override
     {
         *m_seen = {dialog->GetDirectory(), dialog->GetFilename(), dialog->GetWildcard(), dialog->GetFilterIndex()};
-        if (m_path.empty())
-            return wxID_CANCEL;
-        dialog->SetPath(m_path);
-        for (int i = 0; i < 400 && ChosenPath(*dialog) != m_path; ++i)
-            wxEventLoopBase::GetActive()->DispatchTimeout(5);
-        return wxID_OK;
+        return AnswerWithPath(dialog, m_path);
     }
 
 private:

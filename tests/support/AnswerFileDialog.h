@@ -10,6 +10,18 @@
 
 #include "app/FileDialogEX.h"
 
+// Answers a chooser shown under wxTEST_DIALOG with path, or cancels it for an empty one.
+inline int AnswerWithPath(wxFileDialog* dialog, const wxString& path)
+{
+    if (path.empty())
+        return wxID_CANCEL;
+    // GTK's file chooser takes a new path asynchronously: let it settle before answering.
+    dialog->SetPath(path);
+    for (int i = 0; i < 400 && ChosenPath(*dialog) != path; ++i)
+        wxEventLoopBase::GetActive()->DispatchTimeout(5);
+    return wxID_OK;
+}
+
 class AnswerFileDialog : public wxExpectModalBase<wxFileDialog, AnswerFileDialog> {
 public:
     // start, when given, receives the folder and the file name the dialog was opened with.
@@ -30,13 +42,7 @@ protected:
             *m_message = dialog->GetMessage();
         if (m_start)
             *m_start = {dialog->GetDirectory(), dialog->GetFilename()};
-        if (m_path.empty())
-            return wxID_CANCEL;
-        // GTK's file chooser takes a new path asynchronously: let it settle before answering.
-        dialog->SetPath(m_path);
-        for (int i = 0; i < 400 && ChosenPath(*dialog) != m_path; ++i)
-            wxEventLoopBase::GetActive()->DispatchTimeout(5);
-        return wxID_OK;
+        return AnswerWithPath(dialog, m_path);
     }
 
 private:
