@@ -54,7 +54,7 @@ TEST(ShaderFile, DecodesUtf8ThenTheLocaleEncodingThenLatin1AndRefusesWhatIsNotTe
         // Binary files as they begin: each holds a NUL within its first bytes.
         {std::string("\x7f"
                      "ELF\x02\x01\x01\0\0\0",
-                     12),
+                     10),
          "UTF-8", "", ""},
         {std::string("PK\x03\x04\x14\0\0\0", 8), "EUC-JP", "", ""},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "UTF-8", "", ""},
