@@ -279,10 +279,13 @@ TEST_F(AtomicReplace, SavesKilledAtRandomPointsLeaveAWholeFile)
     const auto span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(Read(m_path), contents[1]) << "the 200th save wrote the second content";
 
+    // Kills over the first half of that span, round after round until 25 have landed while
+    // the child still saved: on a loaded machine the sleep before a kill can overrun, and a
+    // kill after the child has finished proves nothing.
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<long> delay(0, span.count());
+    std::uniform_int_distribution<long> delay(0, span.count() / 2);
     int killedMidRun = 0;
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 200 && killedMidRun < 25; ++round) {
         const pid_t child = saveInChild();
         ASSERT_GT(child, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
@@ -293,7 +296,7 @@ TEST_F(AtomicReplace, SavesKilledAtRandomPointsLeaveAWholeFile)
         EXPECT_TRUE(now == contents[0] || now == contents[1] || now == initial)
             << "round " << round << ": " << now.size() << " bytes, starting \"" << now.substr(0, 8) << "\"";
     }
-    EXPECT_GT(killedMidRun, 10) << "most kills must land while the child is still saving";
+    EXPECT_EQ(killedMidRun, 25) << "kills must land while the child is still saving";
 }
 
 // A folder that the user may not write to: the save fails, the old file stays byte-exact and
