@@ -27,10 +27,10 @@ public:
     // objects here, between whose uploads wait is called too); returning false cancels it.
     using ReadWait = std::function<bool(uint64_t done, uint64_t whole)>;
 
-    // Reads the model file at path: an OBJ or a mesh2 file, by its extension ("obj"/"OBJ",
-    // "pov"/"POV") or else by its text; with wait, on a thread of its own while wait is
-    // called, and made ready for its first draw before it is shown, so that the first frame
-    // only draws. A file that gives nothing to draw (not a model, unreadable, no faces, a
+    // Reads the model file at path: an OBJ, mesh2, PLY, STL or glTF file, by its extension
+    // (ModelKindOfPath), else a mesh2 file by its text; with wait, on a thread of its own
+    // while wait is called, and made ready for its first draw before it is shown, so that the
+    // first frame only draws. A file that gives nothing to draw (not a model, unreadable, no faces, a
     // cancelled open) leaves the model that was shown, and the result says why. The path
     // already loaded is not read again. Precondition: the view's context is current once the
     // view has drawn (before, the buffers are left to the first draw).

@@ -141,7 +141,8 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
         glCullFace(frame.cullMode == 1 ? GL_BACK : GL_FRONT);
     }
 
-    // Everything the frame changes is undone by the pops at the end.
+    // The pops at the end undo what the frame changes in these groups and the model-view
+    // matrix; what else it leaves changed, the header lists.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushMatrix();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -50,8 +50,14 @@ public:
     void Release();
     bool Ready() const { return m_ready; }
 
-    // One frame into the bound framebuffer's back or only buffer, without swapping; the GL
-    // state it changes is put back. Precondition: Init ran in the current context.
+    // One frame into the bound framebuffer's back or only buffer, without swapping. Only part
+    // of the GL state it changes is put back: the attribute groups (enables, lighting,
+    // materials, texture units and their bindings, viewport, matrix mode) and the model-view
+    // matrix are pushed before the frame and popped after it. Left as the frame set them:
+    // face culling (set before the push), the projection matrix and the program's uniforms;
+    // no program in use after a frame drawn with one; after a model, no client array enabled
+    // and no buffer object bound. Precondition: Init ran in the current context, whose matrix
+    // mode is the model-view (the push and the pop are on that stack).
     void Draw(const FrameDescription& frame, const FrameResources& resources) const;
 
 private:
