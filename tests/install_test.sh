@@ -3,10 +3,11 @@
 # a user and the desktop need, starts the installed programs from another folder (help and
 # version without a display; the window on a desktop of its own, with a stage file and a
 # model named on its command line), and makes the Debian package and checks its file list.
-# usage: install_test.sh BUILD_DIR SOURCE_DIR
+# usage: install_test.sh BUILD_DIR SOURCE_DIR MODELS_DIR MODELS_MISSING_MESSAGE
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
+models=$3 models_missing=$4
 work=$(mktemp -d /tmp/lumora-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -36,8 +37,11 @@ cd "$elsewhere"
 env -u DISPLAY "$prefix/bin/lumora" --help | grep -q '^Usage: lumora' || fail "--help"
 [ "$(env -u DISPLAY "$prefix/bin/lumora" --version)" = "lumora 1.02" ] || fail "--version"
 if env -u DISPLAY "$prefix/bin/lumora" --no-such-option 2>/dev/null; then fail "an unknown option was taken"; fi
-"$prefix/bin/lumora-meshinfo" "$source/../shared/models/tinyobjloader/models/cube.obj" | grep -q 'polygons' ||
-  fail "lumora-meshinfo"
+if [ -d "$models" ]; then
+  "$prefix/bin/lumora-meshinfo" "$models/tinyobjloader/models/cube.obj" | grep -q 'polygons' || fail "lumora-meshinfo"
+else
+  echo "$models_missing"
+fi
 # The installed renderer finds the installed default shaders, without a display. (In a
 # sanitized build, leak checking is off for it: Mesa's EGL driver keeps a few allocations to
 # the end, reported without symbols.)

@@ -30,6 +30,7 @@
 #include "support/GltfWriter.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
+#include "support/SharedModels.h"
 #include "support/StartState.h"
 #include "support/TempFolder.h"
 
@@ -61,6 +62,7 @@ protected:
 
 TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const wxString spot = kModels + "common-3d-test-models/spot/spot_texture.png";
     wxString message, wildcard;
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE1), AnswerFileDialog(spot, &wildcard, nullptr, &message));
@@ -93,6 +95,7 @@ TEST_F(ModelCommands, OpenImagesIntoSlotsAndClearThem)
 // keeping its path, texture and thumbnail.
 TEST_F(ModelCommands, HugeImageClaimsLeaveTextureAndThumbnailAsTheyWere)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const wxString spot = kModels + "common-3d-test-models/spot/spot_texture.png";
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_TEXTURE0), AnswerFileDialog(spot));
     ASSERT_EQ(m_view->Texture(0).FileName(), spot);
@@ -122,6 +125,7 @@ TEST_F(ModelCommands, HugeImageClaimsLeaveTextureAndThumbnailAsTheyWere)
 
 TEST_F(ModelCommands, ARealTexturedObjShowsItsTextures)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const wxString spider = kModels + "assimp-testmodels/OBJ/spider.obj";
     wxString message;
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(spider, nullptr, nullptr, &message));
@@ -171,6 +175,7 @@ size_t ResidentBytes()
 // through the view: GL buffers, material textures and slot textures must all be given back.
 TEST_F(ModelCommands, OpeningAndDroppingModelsAndTexturesKeepsMemoryFlat)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const wxString spider = kModels + "assimp-testmodels/OBJ/spider.obj";
     const wxString images[2] = {kModels + "assimp-testmodels/OBJ/wal67ar_small.jpg",
                                 kModels + "assimp-testmodels/OBJ/wal69ar_small.jpg"};
@@ -214,6 +219,7 @@ TEST_F(ModelCommands, OpeningAndDroppingModelsAndTexturesKeepsMemoryFlat)
 
 TEST_F(ModelCommands, AMesh2ModelOpensFromATypedPovName)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const wxString copy = Path("vase1.pov");
     ASSERT_TRUE(wxCopyFile(kModels + "povray-examples/vase1.inc", copy));
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(copy));
@@ -228,6 +234,7 @@ TEST_F(ModelCommands, AMesh2ModelOpensFromATypedPovName)
 
 TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     wxString wildcard, message;
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL),
                   AnswerFileDialog(kModels + "povray-examples/vase1.inc", &wildcard, nullptr, &message));
@@ -249,6 +256,7 @@ TEST_F(ModelCommands, AMesh2FileNamedIncOpensAndTheDialogListsEveryModelKind)
 // Every refused model is told in the error window and leaves the model that was shown.
 TEST_F(ModelCommands, ARefusedModelLeavesTheShownOneAndSaysWhy)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const wxString shown = Path("square.obj");
     wxFFile(shown, "w").Write("v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n");
     wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(shown));

@@ -14,6 +14,7 @@
 #include "render/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/PixelFrame.h"
+#include "support/SharedModels.h"
 #include "support/StageFilesTest.h"
 
 namespace {
@@ -26,6 +27,7 @@ using Outside = StageFilesTest;
 
 TEST_F(Outside, FilesFromTheCommandLineOpenByTheirKind)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     // One stage named: its script, the three files of its base name (a blank geometry stage
     // is left out of the program), opened and built.
     WriteBytes(Path("wave.vert"), kVertex);

@@ -16,6 +16,7 @@
 #include "support/GltfWriter.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -98,6 +99,7 @@ Surface AssimpSurface(const std::string& path)
 
 TEST(FormatsAgainstAssimp, SameTrianglesPositionsAndBounds)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const PlyVariant binaryPly{
         "binary", PlyFormat::BinaryLittleEndian, "float", false, {}, {}, "uchar", "int", "vertex_indices", false,
         false};

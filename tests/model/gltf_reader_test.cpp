@@ -19,6 +19,7 @@
 #include "model/ModelFile.h"
 #include "model/ModelReport.h"
 #include "support/GltfWriter.h"
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -86,6 +87,7 @@ TEST(GltfKind, ByExactExtension)
 // of the smallest type or forced to 32 bits), reads back as the same positions and triangles.
 TEST(GltfReader, ObjModelsWrittenAsGltfReadBackTheSame)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const TempFolder folder("gltf-round");
     const struct {
         const char* model;

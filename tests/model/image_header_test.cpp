@@ -17,6 +17,7 @@
 
 #include "support/BoundedChild.h"
 #include "support/ForgedImages.h"
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -116,6 +117,7 @@ TEST_F(ImageFiles, HeadersGiveTheClaimedSize)
 // real image must still load at its size.
 TEST_F(ImageFiles, HugeClaimsAreRefusedBeforeDecoding)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     struct Case {
         const char* name;
         std::string path;
@@ -162,6 +164,7 @@ TEST_F(ImageFiles, HugeClaimsAreRefusedBeforeDecoding)
 // An image carried inside a model file (glTF) is decoded from memory under the same limits.
 TEST_F(ImageFiles, ImagesInMemoryAreRefusedOrDecodedAsFilesAre)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     using namespace forged;
     struct Case {
         const char* name;

@@ -16,6 +16,7 @@
 #include "model/ModelFile.h"
 #include "model/TextureImage.h"
 #include "support/BoundedChild.h"
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -37,6 +38,7 @@ size_t ResidentBytes()
 
 TEST(MemoryFlat, AThousandReadsAndClearsKeepResidentMemoryFlat)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     wxInitializer toolkit;
     wxInitAllImageHandlers();
     wxLogNull quiet;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SharedModels.h"
+
 namespace {
 
 struct Parsed {
@@ -241,6 +243,7 @@ std::string ReadText(const std::string& path)
 
 TEST(Mesh2Reader, RealExports)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const std::string dir = LUMORA_MODELS_DIR "/povray-examples/";
     const Parsed vase = Parse(ReadText(dir + "vase1.inc"));
     ASSERT_TRUE(vase.info.readable);

@@ -30,6 +30,7 @@
 #include "support/GltfWriter.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
+#include "support/SharedModels.h"
 #include "support/StartState.h"
 #include "support/TempFolder.h"
 
@@ -317,6 +318,7 @@ void LoadBentQuadModel(PovObjectMesh_cls& model)
 // The batched path must draw exactly what the per-corner path draws.
 TEST_F(ModelView, BatchedDrawMatchesThePerCornerDrawPixelForPixel)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     struct Case {
         const char* name;
         wxString file;  // a real model, or empty for the hand-built one
@@ -538,6 +540,7 @@ void APIENTRY BufferDataBeyondMemory(GLenum target, GLsizeiptrARB, const void*, 
 // path draws: buffer objects the driver could not fill are not drawn from.
 TEST_F(ModelView, ModelTooBigForTheDriversBuffersStillDraws)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     if (kUnderSanitizer)
         GTEST_SKIP() << "the sanitizers stop the process on an allocation this big instead of failing it";
     PovObjectMesh_cls& model = m_view->Model();
@@ -878,6 +881,7 @@ GLuint OldModelList(const MeshModel& mesh)
 // their GL_QUADS and GL_POLYGON drew, pixel for pixel.
 TEST_F(ModelView, TrianglesDrawTheCubeAndQuadModelsAsQuadsDid)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     m_view->MakeCurrent();
     const GLuint cubeOfQuads = CubeOfQuadsList();
     m_view->SetObjectKind(1);
@@ -946,6 +950,7 @@ TEST_F(ModelView, TrianglesDrawTheCubeAndQuadModelsAsQuadsDid)
 // draws whole: it covers the pixels it covers without a shader.
 TEST_F(ModelView, DefaultProgramDrawsEveryShapeAndModelWhole)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     BuildDefaultProgram();
     ASSERT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
     PovObjectMesh_cls& model = m_view->Model();

@@ -15,6 +15,7 @@
 #include "model/ModelReport.h"
 #include "model/ObjReader.h"
 #include "render/ShaderLog.h"
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -38,6 +39,7 @@ size_t ReferencePolygons(const std::string& path)
 // Faces without texture or normal indices in files that have them elsewhere are valid faces.
 TEST(ModelOpen, FacesWithValidPositionsAreKept)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     for (const char* file : {"assimp-testmodels/OBJ/regr01.obj", "tinyobjloader/models/issue-161-inconsistent-f.obj",
                              "common-3d-test-models/spot/spot_quadrangulated.obj", "rapidobj/teapot/teapot.obj"}) {
         const std::string path = kModels + file;
@@ -73,6 +75,7 @@ void ExpectSameBits(const std::vector<float>& a, const std::vector<float>& b, co
 
 TEST(ModelOpen, NormalsAndChecksOnSeveralThreadsEqualOneThreadBitForBit)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     for (const char* file :
          {"common-3d-test-models/stanford-bunny.obj", "common-3d-test-models/spot/spot_quadrangulated.obj",
           "rapidobj/teapot/teapot.obj", "assimp-testmodels/OBJ/regr01.obj",

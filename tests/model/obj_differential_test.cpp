@@ -8,6 +8,7 @@
 
 #include "model/ModelFile.h"
 #include "model/ObjReader.h"
+#include "support/SharedModels.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ class AgainstTinyObj : public testing::TestWithParam<const char*> {};
 
 TEST_P(AgainstTinyObj, SameGeometry)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const std::string path = kModels + GetParam();
     tinyobj::ObjReaderConfig config;
     config.triangulate = false;

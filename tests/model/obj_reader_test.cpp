@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -230,6 +231,7 @@ TEST(ObjReader, PiecesReadSideBySideGiveWhatOnePassGives)
 // the file.
 TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const TempFolder folder("obj");
     const std::string fixture = folder.Write(
         "fixture.obj",

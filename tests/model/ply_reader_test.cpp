@@ -15,6 +15,7 @@
 #include "model/ModelReport.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -153,6 +154,7 @@ const PlyVariant kVariants[] = {
 
 TEST(PlyReader, EveryFormatAndTypeReadsWhatTheObjGives)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     for (const char* file : {"common-3d-test-models/suzanne.obj", "common-3d-test-models/stanford-bunny.obj",
                              "tinyobjloader/models/cube.obj"}) {
         const MeshModel obj = ReadObjPolygons(kModels + file);
@@ -188,6 +190,7 @@ TEST(PlyReader, EveryFormatAndTypeReadsWhatTheObjGives)
 // end, and keeps no more than the whole file has.
 TEST(PlyReader, EveryTruncatedPrefixReadsSafely)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const MeshModel cube = ReadObjPolygons(kModels + "tinyobjloader/models/cube.obj");
     for (const PlyVariant& v : kVariants) {
         const std::string whole = PlyText(cube, v);

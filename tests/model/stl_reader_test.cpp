@@ -16,6 +16,7 @@
 #include "model/ModelFile.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
+#include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -71,6 +72,7 @@ TEST(StlReader, BinaryIsToldByTheSizeRuleAlone)
 // as many vertices as the OBJ has distinct positions among those its faces use.
 TEST(StlReader, BothFormatsReadTheObjModelsSurfaceWelded)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     for (const char* file : {"common-3d-test-models/suzanne.obj", "common-3d-test-models/stanford-bunny.obj",
                              "tinyobjloader/models/cube.obj"}) {
         const MeshModel obj = ReadObjPolygons(kModels + file);
@@ -159,6 +161,7 @@ TEST(VertexWelder, WeldsExactlyEqualCoordinatesOnly)
 // more than the whole file has or an index outside its vertices.
 TEST(StlReader, EveryTruncatedPrefixReadsSafely)
 {
+    SKIP_WITHOUT_SHARED_MODELS();
     const std::vector<Facet> facets = FacetsOf(ReadObjPolygons(kModels + "tinyobjloader/models/cube.obj"));
     for (const std::string& whole : {BinaryStl(facets), AsciiStl(facets)}) {
         for (size_t size = 0; size <= whole.size(); ++size) {
