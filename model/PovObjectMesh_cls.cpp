@@ -266,7 +266,7 @@ void PovObjectMesh_cls::EmitCorners()
 
 const std::vector<int32_t>& PovObjectMesh_cls::TriangleIndices() const
 {
-    return m_triangles.positionIndicesServe ? m_mesh.positionIndices : m_triangles.indices;
+    return TriangleIndicesOf(m_mesh, m_triangles);
 }
 
 bool PovObjectMesh_cls::UploadBuffers(const MeshModel& mesh, const std::vector<int32_t>& triangles,
