@@ -1,6 +1,6 @@
 // Opening images and models through the main window's commands, end to end.
 
-#include <unistd.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -159,16 +159,13 @@ TEST_F(ModelCommands, ARealTexturedObjShowsItsTextures)
     EXPECT_TRUE(model.m_materials[0].texturePath.empty());
 }
 
-// Resident memory of this process, from /proc/self/statm.
-size_t ResidentBytes()
+// Bytes the process holds from malloc, in every arena and in mapped blocks. Resident pages
+// would also count what a loaded machine's allocator keeps for reuse (more arenas when the
+// model threads contend), which swings by more than a leak of this size.
+size_t AllocatedBytes()
 {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Opening a textured model and slot images and dropping them again, many times in a row,
@@ -202,14 +199,14 @@ TEST_F(ModelCommands, OpeningAndDroppingModelsAndTexturesKeepsMemoryFlat)
     };
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(round(i));
-    const size_t before = ResidentBytes();
+    const size_t before = AllocatedBytes();
     int failed = 0;
     for (int i = 0; i < 1000; ++i)
         failed += !round(i);
-    const size_t after = ResidentBytes();
+    const size_t after = AllocatedBytes();
     m_view->SetTextureOn(false);
     EXPECT_EQ(failed, 0);
-    std::printf("resident %.1f MiB before, %.1f MiB after 1000 rounds\n", before / 1048576.0, after / 1048576.0);
+    std::printf("allocated %.1f MiB before, %.1f MiB after 1000 rounds\n", before / 1048576.0, after / 1048576.0);
     // One round holds about 1 MB (the model's arrays and buffers, five textures); the quarantine
     // of AddressSanitizer keeps freed memory on purpose, and its leak check covers that build.
 #if !defined(__SANITIZE_ADDRESS__)
