@@ -12,11 +12,10 @@
 #include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/fswatcher.h>
-#include <wx/gauge.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -39,8 +38,11 @@
 #include "app/FileDialogEX.h"
 #include "app/MyArtProvider.h"
 #include "app/Recovery.h"
+#include "app/RecoveryKeeper.h"
 #include "app/ScriptFiles.h"
 #include "app/Settings.h"
+#include "app/StageFileWatcher.h"
+#include "app/StatusDisplay.h"
 #include "app/UserFolders.h"
 #include "app/WindowLayout.h"
 #include "editor/LeftPanel_cls.h"
@@ -62,12 +64,9 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(wxID_EXIT, FrameMain_cls::OnExit)
     EVT_CLOSE(FrameMain_cls::OnClose)
     EVT_COMMAND(wxID_ANY, EVT_STAGE_EDITED, FrameMain_cls::OnStageEdited)
-    EVT_TIMER(ID_RECOVERY_TIMER, FrameMain_cls::OnRecoveryTimer)
     EVT_TIMER(ID_LIVE_REBUILD_TIMER, FrameMain_cls::OnLiveRebuildTimer)
-    EVT_TIMER(ID_FILE_CHANGE_TIMER, FrameMain_cls::OnFileChangeTimer)
-    EVT_MENU(ID_MENU_LIVE_REBUILD, FrameMain_cls::OnLiveRebuildMenu)
-    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_LIVE_REBUILD, FrameMain_cls::OnLiveRebuildTool)
-    EVT_FSWATCHER(wxID_ANY, FrameMain_cls::OnFileSystemChange)
+    EVT_TIMER(ID_BUSY_CURSOR_TIMER, FrameMain_cls::OnBusyCursorTimer)
+    EVT_MENU(ID_MENU_LIVE_REBUILD, FrameMain_cls::OnLiveRebuild)
     EVT_MENU(ID_MENU_SEARCH, FrameMain_cls::OnSearch)
     EVT_MENU(ID_MENU_GOTO_LINE, FrameMain_cls::OnGotoLine)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
@@ -76,8 +75,6 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_MENU_SAVE_IMAGE, FrameMain_cls::OnSaveImage)
     EVT_MENU(ID_MENU_PLAY_PAUSE, FrameMain_cls::OnPlayPause)
     EVT_MENU(ID_MENU_RESTART_TIME, FrameMain_cls::OnRestartTime)
-    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_PLAY_PAUSE, FrameMain_cls::OnPlayPauseTool)
-    EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_RESTART_TIME, FrameMain_cls::OnRestartTimeTool)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, FrameMain_cls::OnNewScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_SCRIPT, FrameMain_cls::OnOpenScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT, FrameMain_cls::OnSaveScript)
@@ -107,12 +104,10 @@ namespace {
 constexpr int kMinimumPane = 80;
 // The model chooser's entry "All supported models", after the five single formats.
 constexpr int kAllModelsFilter = 5;
-// How long after the typing stops unsaved texts are written for recovery.
-constexpr int kRecoveryDelayMs = 2000;
 // How long after the typing stops a live rebuild starts.
 constexpr int kLiveRebuildDelayMs = 400;
-// A program writing a file sends several change events; they are taken together.
-constexpr int kFileChangeDelayMs = 150;
+// How long a save shows the busy cursor at least.
+constexpr int kBusyCursorMs = 500;
 
 // Counts the modal dialogs open in the program: timers and file events never start a build
 // under one (its own modal loop would run the build, and a build may open a box of its own).
@@ -178,11 +173,16 @@ void PopupChoices(wxRibbonToolBarEvent& event, const int (&ids)[N], const wxStri
 
 FrameMain_cls::FrameMain_cls(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1920, 1030), wxDEFAULT_FRAME_STYLE, "frame"),
-      m_recoveryRoot(RecoveryRoot()),
-      m_recoveryTimer(this, ID_RECOVERY_TIMER),
       m_liveRebuildTimer(this, ID_LIVE_REBUILD_TIMER),
-      m_fileChangeTimer(this, ID_FILE_CHANGE_TIMER)
+      m_busyCursorTimer(this, ID_BUSY_CURSOR_TIMER)
 {
+    m_recovery = std::make_unique<RecoveryKeeper>(
+        RecoveryRoot(), std::vector<wxString>(std::begin(stageExtensions), std::end(stageExtensions)),
+        [this] { WriteRecovery(); });
+    m_watcher = std::make_unique<StageFileWatcher>(
+        [this] { return std::vector<wxString>(std::begin(stageFilePaths), std::end(stageFilePaths)); },
+        [this] { return !OpenModals::Any() && !m_building; },
+        [this](const std::vector<size_t>& changed) { ReloadChangedStageFiles(changed); });
     BuildRibbon();
     auto* vertical = new wxBoxSizer(wxVERTICAL);
     auto* horizontal = new wxBoxSizer(wxHORIZONTAL);
@@ -202,17 +202,19 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
     horizontal->Add(outerSplitter, 1, wxEXPAND, 0);
     vertical->Add(ribbonBar, 0, wxEXPAND);
     vertical->Add(horizontal, 1, wxEXPAND);
-    CreateStatusBar(2);
-    static const int kStatusWidths[] = {-1, 240};
-    SetStatusWidths(2, kStatusWidths);
+    m_status = std::make_unique<StatusDisplay>(this);
     SetSizer(vertical);
     BuildMenuBar();
     m_fileDialog = new FileDialogEX(this);
     CopyProgramSourcesToEditors();
-    for (int stage = 0; stage < 3; ++stage) {
-        m_diskTexts[stage] = m_seenTexts[stage] = glView->Shader().Source(stage);
-        m_diskPaths[stage] = stageFilePaths[stage];
-    }
+    for (int stage = 0; stage < 3; ++stage)
+        m_documents.Synced(stage, stageFilePaths[stage], glView->Shader().Source(stage), wxEmptyString);
+    glView->SetListener(
+        {[this](uint64_t done, uint64_t whole, long elapsedMs) { return WaitForModelRead(done, whole, elapsedMs); },
+         [this] { m_status->EndModelProgress(); }, [this](const wxString& text) { m_status->ShowFrameRate(text); }});
+    Bind(wxEVT_RIBBONTOOLBAR_CLICKED, &FrameMain_cls::OnLiveRebuild, this, ID_TOOL_LIVE_REBUILD);
+    Bind(wxEVT_RIBBONTOOLBAR_CLICKED, &FrameMain_cls::OnPlayPause, this, ID_TOOL_PLAY_PAUSE);
+    Bind(wxEVT_RIBBONTOOLBAR_CLICKED, &FrameMain_cls::OnRestartTime, this, ID_TOOL_RESTART_TIME);
     UpdateTitle();
     errorWindow->Bind(wxEVT_LEFT_UP, &FrameMain_cls::OnErrorWindowClick, this);
     errorWindow->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnErrorWindowKey, this);
@@ -227,6 +229,8 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
 
 FrameMain_cls::~FrameMain_cls()
 {
+    if (m_busyCursorTimer.IsRunning())
+        wxEndBusyCursor();
     delete m_fileDialog;
 }
 
@@ -392,8 +396,8 @@ void FrameMain_cls::CopyProgramSourcesToEditors()
 
 void FrameMain_cls::ShowCaretLine(int line)
 {
-    if (line != 0)
-        SetStatusText(_("line:") + wxString::Format("%d", line), 1);
+    if (m_status)  // the editors may tell it while the window is being made
+        m_status->ShowCaretLine(line);
 }
 
 const MaterialSource& FrameMain_cls::Materials() const
@@ -444,16 +448,15 @@ bool FrameMain_cls::LoadStageFile(const wxString& path)
     if (stage < 0 || !ReadStageFile(path, decoded))
         return false;
     if (decoded.encoding.empty()) {
-        SetStatusText(wxString::Format(_("%s is not a text file; it was not opened."), wxFileName(path).GetFullName()),
-                      0);
+        m_status->ShowMessage(
+            wxString::Format(_("%s is not a text file; it was not opened."), wxFileName(path).GetFullName()));
         return false;
     }
     ShowStageFile(stage, path, decoded);
     // Kept, since the user saved it, but invisible in the editor: say where it is.
     if (decoded.controlLine > 0)
-        SetStatusText(wxString::Format(_("%s holds a control character on line %d."), wxFileName(path).GetFullName(),
-                                       decoded.controlLine),
-                      0);
+        m_status->ShowMessage(wxString::Format(_("%s holds a control character on line %d."),
+                                               wxFileName(path).GetFullName(), decoded.controlLine));
     return true;
 }
 
@@ -461,17 +464,27 @@ void FrameMain_cls::ShowStageFile(int stage, const wxString& path, const Decoded
 {
     glView->Shader().SetSource(stage, decoded.text);
     stageFilePaths[stage] = path;
-    stageEncodings[stage] = decoded.encoding;
-    UpdateTitle();
+    m_documents.Synced(stage, path, decoded.text, decoded.encoding);
     // Only the opened stage: the other editors may hold edits not yet built, which the
     // program's copies of their texts would silently take back.
     editorPanel->Editor(stage)->SetText(decoded.text);
-    m_diskTexts[stage] = decoded.text;
-    m_diskPaths[stage] = path;
-    m_seenTexts[stage] = decoded.text;
     WriteRecovery();
+    ShowStageFiles();
+}
+
+void FrameMain_cls::ShowStageFiles()
+{
+    UpdateTitle();
     WatchStageFiles();
-    SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
+    ShowEncodings();
+}
+
+void FrameMain_cls::ShowEncodings()
+{
+    wxString encodings[3];
+    for (int stage = 0; stage < 3; ++stage)
+        encodings[stage] = m_documents.File(stage).encoding;
+    m_status->ShowMessage(EncodingStatus(stageFilePaths, encodings));
 }
 
 bool FrameMain_cls::SaveStageFile(const wxString& path)
@@ -486,11 +499,9 @@ FrameMain_cls::FileOutcome FrameMain_cls::ReadStageForScript(const wxString& pat
 
 FrameMain_cls::FileOutcome FrameMain_cls::ConfirmOverwritingChange(int stage, const wxString& path)
 {
-    // Only the file whose text Lumora holds can have changed under it; another existing file
-    // was asked about by the chooser, and one that is gone is simply written again.
     DecodedText onDisk;
-    if (m_diskPaths[stage].empty() || !(wxFileName(path) == wxFileName(m_diskPaths[stage])) || !wxFileExists(path) ||
-        !ReadStageFile(path, onDisk) || (!onDisk.encoding.empty() && onDisk.text == m_diskTexts[stage]))
+    const bool readable = wxFileExists(path) && ReadStageFile(path, onDisk);
+    if (!m_documents.MustAskBeforeReplacing(stage, path, readable ? &onDisk : nullptr))
         return FileOutcome::Done;
     const bool edited = editorPanel->Editor(stage)->IsModified();
     const wxString name = wxFileName(path).GetFullName();
@@ -510,7 +521,7 @@ FrameMain_cls::FileOutcome FrameMain_cls::ConfirmOverwritingChange(int stage, co
     if (answer == wxID_NO && !edited && !onDisk.encoding.empty())
         ShowStageFile(stage, path, onDisk);
     else
-        SetStatusText(wxString::Format(_("%s was not saved; the change on disk was kept."), name), 0);
+        m_status->ShowMessage(wxString::Format(_("%s was not saved; the change on disk was kept."), name));
     return FileOutcome::Declined;
 }
 
@@ -522,8 +533,8 @@ FrameMain_cls::FileOutcome FrameMain_cls::WriteStageFile(const wxString& path)
     if (const FileOutcome asked = ConfirmOverwritingChange(stage, path); asked != FileOutcome::Done)
         return asked;
     const wxString text = editorPanel->GetShaderText(stage);
-    const StageBytes out =
-        StageFileBytes(text, stageEncodings[stage].empty() ? LocaleEncoding() : stageEncodings[stage]);
+    const wxString& encoding = m_documents.File(stage).encoding;
+    const StageBytes out = StageFileBytes(text, encoding.empty() ? LocaleEncoding() : encoding);
     stageFilePaths[stage] = path;
     const FileWrite write = ReplaceFileAtomically(path, out.bytes);
     if (!write) {
@@ -533,16 +544,11 @@ FrameMain_cls::FileOutcome FrameMain_cls::WriteStageFile(const wxString& path)
         return FileOutcome::Failed;
     }
     stageSources[stage] = text;
-    stageEncodings[stage] = out.encoding;
-    m_diskTexts[stage] = DecodeStageText(out.bytes, LocaleEncoding()).text;
-    m_diskPaths[stage] = path;
-    m_seenTexts[stage] = m_diskTexts[stage];
-    WatchStageFiles();
+    m_documents.Synced(stage, path, DecodeStageText(out.bytes, LocaleEncoding()).text, out.encoding);
     // Edits typed while the file was written are in it only if the text is still the same.
     editorPanel->Editor(stage)->SetModified(editorPanel->GetShaderText(stage) != text);
     WriteRecovery();
-    UpdateTitle();
-    SetStatusText(EncodingStatus(stageFilePaths, stageEncodings), 0);
+    ShowStageFiles();
     return FileOutcome::Done;
 }
 
@@ -577,65 +583,68 @@ bool FrameMain_cls::AskToSaveEdits(int stages, const wxString& question)
     }
 }
 
-// As Save does: one chooser for the whole script when no stage has a file yet, otherwise
-// each stage to its file and a chooser for each stage that has none.
+namespace {
+
+SavePlan PlanStageSave(int stages, const wxString (&paths)[3])
+{
+    std::vector<bool> chosen;
+    for (int stage = 0; stage < 3; ++stage)
+        chosen.push_back((stages & (1 << stage)) != 0);
+    return PlanSave(chosen, std::vector<wxString>(std::begin(paths), std::end(paths)),
+                    [](const wxString& path) { return CanWriteFile(std::string(path.fn_str())); });
+}
+
+}  // namespace
+
+// As Save does, but with the choosers opened here, in order, since the discarding waits on
+// their answers.
 bool FrameMain_cls::SaveStages(int stages)
 {
     wxArrayString failed;
-    if (stageFilePaths[0].empty() && stageFilePaths[1].empty() && stageFilePaths[2].empty()) {
-        if (!ForChosenScript(wxEmptyString, _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                             &FrameMain_cls::WriteStageFile, failed))
-            return false;
-    } else {
-        for (int stage = 0; stage < 3; ++stage) {
-            if (!(stages & (1 << stage)))
-                continue;
-            if (stageFilePaths[stage].empty() || !CanWriteFile(std::string(stageFilePaths[stage].fn_str()))) {
-                if (!ForChosenScript(stageExtensions[stage], _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
-                                     &FrameMain_cls::WriteStageFile, failed))
-                    return false;
-                continue;
-            }
-            const FileOutcome outcome = WriteStageFile(stageFilePaths[stage]);
-            if (outcome == FileOutcome::Declined)
-                return false;  // what the user kept is not to be discarded
-            if (outcome == FileOutcome::Failed)
-                failed.push_back(stageFilePaths[stage]);
+    const SavePlan plan = PlanStageSave(stages, stageFilePaths);
+    if (plan.wholeScript && !ForChosenScript(wxEmptyString, _("Save Script File"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
+                                             &FrameMain_cls::WriteStageFile, failed))
+        return false;
+    for (const SaveStep& step : plan.steps) {
+        const wxString& path = stageFilePaths[step.document];
+        if (step.choose) {
+            if (!ForChosenScript(stageExtensions[step.document], _("Save Script File"),
+                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, &FrameMain_cls::WriteStageFile, failed))
+                return false;
+            continue;
         }
+        const FileOutcome outcome = WriteStageFile(path);
+        if (outcome == FileOutcome::Declined)
+            return false;  // what the user kept is not to be discarded
+        if (outcome == FileOutcome::Failed)
+            failed.push_back(path);
     }
     ShowFileMessage(FileFailures(failed, false));
     return failed.empty();
 }
 
+std::vector<UnsavedDocument> FrameMain_cls::UnsavedDocuments() const
+{
+    std::vector<UnsavedDocument> documents(3);
+    for (int stage = 0; stage < 3; ++stage) {
+        documents[stage].modified = editorPanel->Editor(stage)->IsModified();
+        if (documents[stage].modified)
+            documents[stage].stage = {editorPanel->GetShaderText(stage), stageFilePaths[stage],
+                                      m_documents.File(stage).encoding};
+    }
+    return documents;
+}
+
 void FrameMain_cls::WriteRecovery()
 {
-    m_recoveryTimer.Stop();
-    for (int stage = 0; stage < 3; ++stage) {
-        if (!editorPanel->Editor(stage)->IsModified()) {
-            if (!m_recoveryWritten[stage].empty() && m_recovery)
-                m_recovery->Remove(stageExtensions[stage]);
-            m_recoveryWritten[stage].clear();
-            continue;
-        }
-        const std::string bytes =
-            RecoveryFileBytes({editorPanel->GetShaderText(stage), stageFilePaths[stage], stageEncodings[stage]});
-        if (bytes == m_recoveryWritten[stage] || m_recoveryFailed)
-            continue;
-        if (!m_recovery)
-            m_recovery = RecoveryFolder::Create(m_recoveryRoot);
-        if (!m_recovery || !m_recovery->WriteBytes(stageExtensions[stage], bytes)) {
-            // Said once: repeating it at every pause in the typing would help nobody.
-            m_recoveryFailed = true;
-            SetStatusText(wxString::Format(_("Unsaved text cannot be kept for recovery in %s."), m_recoveryRoot), 0);
-            return;
-        }
-        m_recoveryWritten[stage] = bytes;
-    }
+    if (!m_recovery->Keep(UnsavedDocuments()))
+        m_status->ShowMessage(
+            wxString::Format(_("Unsaved text cannot be kept for recovery in %s."), m_recovery->Root()));
 }
 
 wxString FrameMain_cls::RecoveryPath() const
 {
-    return m_recovery ? m_recovery->Path() : wxString();
+    return m_recovery->Path();
 }
 
 void FrameMain_cls::OfferRecovery(const wxString& root)
@@ -674,14 +683,14 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
             editorPanel->Editor(stage)->SetText(text.text);
             editorPanel->Editor(stage)->SetModified(true);
             stageFilePaths[stage] = text.path;
-            stageEncodings[stage] = text.encoding;
+            m_documents.SetEncoding(stage, text.encoding);
         }
         UpdateTitle();
         WatchStageFiles();
         // Kept in this run's own folder before the old one goes. Not built: the text may be
         // what hung the driver last time.
         WriteRecovery();
-        SetStatusText(_("Unsaved text restored; Rebuild builds it."), 0);
+        m_status->ShowMessage(_("Unsaved text restored; Rebuild builds it."));
     }
     // Closed without an answer, the text stays for the next start.
     if (answer == wxID_YES || answer == wxID_NO)
@@ -723,7 +732,7 @@ void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent& event)
     for (int stage = 0; stage < 3; ++stage) {
         stageFilePaths[stage].clear();
         stageSources[stage].clear();
-        stageEncodings[stage].clear();  // a new script is saved by the locale's rule
+        m_documents.SetEncoding(stage, wxEmptyString);  // a new script is saved by the locale's rule
         editorPanel->Editor(stage)->SetText(wxEmptyString);
     }
     UpdateTitle();
@@ -855,25 +864,33 @@ void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
 
 void FrameMain_cls::OnSaveScript(wxRibbonToolBarEvent& event)
 {
-    if (stageFilePaths[0].empty() && stageFilePaths[1].empty() && stageFilePaths[2].empty()) {
+    const wxString only = event.GetString();
+    int stages = 0;
+    for (int stage = 0; stage < 3; ++stage) {
+        if (only.empty() || only == stageExtensions[stage])
+            stages |= 1 << stage;
+    }
+    const SavePlan plan = PlanStageSave(stages, stageFilePaths);
+    if (plan.wholeScript) {
         PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, wxEmptyString);
         return;
     }
-    wxBeginBusyCursor();
-    const wxString only = event.GetString();
+    if (!m_busyCursorTimer.IsRunning())
+        wxBeginBusyCursor();
     wxArrayString failed;
-    for (int stage = 0; stage < 3; ++stage) {
-        if (!only.empty() && only != stageExtensions[stage])
-            continue;
-        // A stage without a file, or whose file cannot be written (an installed default),
-        // is saved through the chooser.
-        if (stageFilePaths[stage].empty() || !CanWriteFile(std::string(stageFilePaths[stage].fn_str())))
-            PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, stageExtensions[stage]);
-        else if (WriteStageFile(stageFilePaths[stage]) == FileOutcome::Failed)
-            failed.push_back(stageFilePaths[stage]);
+    for (const SaveStep& step : plan.steps) {
+        const wxString& path = stageFilePaths[step.document];
+        if (step.choose)
+            PostMenuCommand(ID_MENU_SAVE_SCRIPT_AS, stageExtensions[step.document]);
+        else if (WriteStageFile(path) == FileOutcome::Failed)
+            failed.push_back(path);
     }
     ShowFileMessage(FileFailures(failed, false));
-    wxMilliSleep(500);  // long enough for the busy cursor to be seen
+    m_busyCursorTimer.StartOnce(kBusyCursorMs);  // long enough for the busy cursor to be seen
+}
+
+void FrameMain_cls::OnBusyCursorTimer(wxTimerEvent&)
+{
     wxEndBusyCursor();
 }
 
@@ -943,13 +960,7 @@ void FrameMain_cls::SetLiveRebuild(bool on)
 
 // Only the user's choice is kept: the state start-up read from the settings is not written
 // back.
-void FrameMain_cls::OnLiveRebuildMenu(wxCommandEvent& event)
-{
-    SetLiveRebuild(event.IsChecked());
-    Settings().Change("LiveRebuild", event.IsChecked());
-}
-
-void FrameMain_cls::OnLiveRebuildTool(wxRibbonToolBarEvent& event)
+void FrameMain_cls::OnLiveRebuild(wxCommandEvent& event)
 {
     SetLiveRebuild(event.IsChecked());
     Settings().Change("LiveRebuild", event.IsChecked());
@@ -970,50 +981,14 @@ void FrameMain_cls::OnPlayPause(wxCommandEvent&)
     SetPlaying(!glView->Playing());
 }
 
-void FrameMain_cls::OnPlayPauseTool(wxRibbonToolBarEvent&)
-{
-    SetPlaying(!glView->Playing());
-}
-
 void FrameMain_cls::OnRestartTime(wxCommandEvent&)
 {
     glView->RestartTime();
 }
 
-void FrameMain_cls::OnRestartTimeTool(wxRibbonToolBarEvent&)
-{
-    glView->RestartTime();
-}
-
-void FrameMain_cls::ShowFrameRate(const wxString& text)
-{
-    // The first two fields keep the widths start-up gave them.
-    static const int kWidths[3] = {-1, 240, 200};
-    wxStatusBar* status = GetStatusBar();
-    if (text.empty()) {
-        if (status->GetFieldsCount() == 3)
-            status->SetFieldsCount(2, kWidths);
-        return;
-    }
-    if (status->GetFieldsCount() != 3)
-        status->SetFieldsCount(3, kWidths);
-    SetStatusText(text, 2);
-}
-
 bool FrameMain_cls::WaitForModelRead(uint64_t done, uint64_t whole, long elapsedMs)
 {
-    constexpr long kQuietMs = 500;  // a read shorter than this shows nothing
-    constexpr int kRange = 1000;
-    if (elapsedMs >= kQuietMs && !m_modelGauge) {
-        wxStatusBar* status = GetStatusBar();
-        wxRect field;
-        status->GetFieldRect(1, field);
-        m_modelGauge = new wxGauge(status, wxID_ANY, kRange, field.GetPosition(), field.GetSize(),
-                                   wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "modelProgress");
-        SetStatusText(_("Reading the model... (Esc cancels)"), 0);
-    }
-    if (m_modelGauge)
-        m_modelGauge->SetValue(whole > 0 ? int(std::min<uint64_t>(done, whole) * kRange / whole) : 0);
+    m_status->ShowModelProgress(done, whole, elapsedMs);
     // Paints and resizes only: a click or a key now would act on a window whose model is about
     // to change; they wait until the read has ended. Not at once: a paint of the old scene
     // as the chooser closes would only delay the new one of a short read.
@@ -1022,15 +997,6 @@ bool FrameMain_cls::WaitForModelRead(uint64_t done, uint64_t whole, long elapsed
     if (loop && elapsedMs >= kPaintAfterMs)
         loop->YieldFor(wxEVT_CATEGORY_UI);
     return !wxGetKeyState(WXK_ESCAPE);
-}
-
-void FrameMain_cls::EndModelRead()
-{
-    if (!m_modelGauge)
-        return;
-    m_modelGauge->Destroy();
-    m_modelGauge = nullptr;
-    SetStatusText(wxEmptyString, 0);
 }
 
 void FrameMain_cls::OnLiveRebuildTimer(wxTimerEvent&)
@@ -1072,85 +1038,40 @@ void FrameMain_cls::OnErrorWindowKey(wxKeyEvent& event)
 
 void FrameMain_cls::WatchStageFiles()
 {
-    if (!wxEventLoopBase::GetActive())
-        return;  // started again once the event loop runs
-    wxArrayString folders;
-    for (const wxString& path : stageFilePaths) {
-        if (path.empty())
-            continue;
-        wxFileName file(path);
-        file.MakeAbsolute();
-        if (folders.Index(file.GetPath()) == wxNOT_FOUND && wxDirExists(file.GetPath()))
-            folders.push_back(file.GetPath());
-    }
-    if (folders == m_watchedFolders)
-        return;
-    if (!m_watcher) {
-        m_watcher = std::make_unique<wxFileSystemWatcher>();
-        m_watcher->SetOwner(this);
-    }
-    m_watcher->RemoveAll();
-    // The folders, not the files: a program that saves by renaming a new file over the old
-    // one replaces the very file a watch would be attached to.
-    for (const wxString& folder : folders)
-        m_watcher->Add(wxFileName::DirName(folder), wxFSW_EVENT_CREATE | wxFSW_EVENT_MODIFY | wxFSW_EVENT_RENAME);
-    m_watchedFolders = folders;
-}
-
-void FrameMain_cls::OnFileSystemChange(wxFileSystemWatcherEvent& event)
-{
-    if (event.IsError())
-        return;
-    for (int stage = 0; stage < 3; ++stage) {
-        if (stageFilePaths[stage].empty())
-            continue;
-        wxFileName file(stageFilePaths[stage]);
-        file.MakeAbsolute();
-        if (file == event.GetPath() || (event.GetChangeType() == wxFSW_EVENT_RENAME && file == event.GetNewPath()))
-            m_changedStages |= 1 << stage;
-    }
-    if (m_changedStages)
-        m_fileChangeTimer.StartOnce(kFileChangeDelayMs);
-}
-
-void FrameMain_cls::OnFileChangeTimer(wxTimerEvent&)
-{
-    if (OpenModals::Any() || m_building)
-        m_fileChangeTimer.StartOnce(kFileChangeDelayMs);
-    else
-        ReloadChangedStageFiles();
+    m_watcher->Update();
 }
 
 // A stage file changed by another program comes into its editor, unless the editor holds
 // edits of the user's: those are never overwritten, and the status bar says what happened.
 // A file that is gone or unreadable leaves the editor as it is.
-void FrameMain_cls::ReloadChangedStageFiles()
+void FrameMain_cls::ReloadChangedStageFiles(const std::vector<size_t>& changed)
 {
-    const int changed = std::exchange(m_changedStages, 0);
     wxString notice;
     bool reloaded = false;
-    for (int stage = 0; stage < 3; ++stage) {
+    for (const size_t stage : changed) {
         const wxString path = stageFilePaths[stage];
         DecodedText decoded;
-        if (!(changed & (1 << stage)) || !wxFileExists(path) || !ReadStageFile(path, decoded) ||
-            decoded.encoding.empty() || decoded.text == m_seenTexts[stage])
+        if (!wxFileExists(path) || !ReadStageFile(path, decoded))
             continue;
         ShaderTextCtrl_cls* editor = editorPanel->Editor(stage);
-        if (editor->IsModified()) {
-            // Said once; what Lumora last read or wrote stays the text a save compares with.
-            m_seenTexts[stage] = decoded.text;
+        switch (m_documents.Changed(stage, decoded, editor->IsModified())) {
+        case FileNews::None: break;
+        case FileNews::KeepEdits:
             notice +=
                 (notice.empty() ? "" : "  ") + wxString::Format(_("%s changed on disk; your unsaved edits were kept."),
                                                                 wxFileName(path).GetFullName());
-            continue;
+            break;
+        case FileNews::Reload: {
+            const int line = editor->GetCurrentLine();
+            ShowStageFile(stage, path, decoded);
+            editor->GotoLine(line);
+            reloaded = true;
+            break;
         }
-        const int line = editor->GetCurrentLine();
-        ShowStageFile(stage, path, decoded);
-        editor->GotoLine(line);
-        reloaded = true;
+        }
     }
     if (!notice.empty())
-        SetStatusText(notice, 0);
+        m_status->ShowMessage(notice);
     if (reloaded && m_liveRebuild)
         BuildLive();
 }
@@ -1204,7 +1125,7 @@ void FrameMain_cls::OnSaveImage(wxCommandEvent&)
         file.SetFullName(file.GetFullName() + ".png");
     const wxImage frame = glView->CaptureFrame();
     if (frame.IsOk() && frame.SaveFile(file.GetFullPath(), jpeg ? wxBITMAP_TYPE_JPEG : wxBITMAP_TYPE_PNG)) {
-        SetStatusText(wxString::Format(_("The picture was saved to %s."), file.GetFullPath()));
+        m_status->ShowMessage(wxString::Format(_("The picture was saved to %s."), file.GetFullPath()));
         return;
     }
     ShowFileMessage(wxString::Format(_("%s could not be saved."), file.GetFullPath()));
@@ -1354,12 +1275,11 @@ void FrameMain_cls::OnClose(wxCloseEvent& event)
         return;
     }
     if (event.CanVeto() || ModifiedStages() == 0) {
-        if (m_recovery)
-            m_recovery->RemoveAll();
+        m_recovery->RemoveAll();
     } else {
         WriteRecovery();
+        m_recovery->Release();
     }
-    m_recovery.reset();
     Destroy();
 }
 
@@ -1388,21 +1308,16 @@ void CloseTopWindowOnQuitSignals()
 
 void FrameMain_cls::OnStageEdited(wxCommandEvent&)
 {
-    m_recoveryTimer.StartOnce(kRecoveryDelayMs);
+    m_recovery->Schedule();
     if (m_liveRebuild)
         m_liveRebuildTimer.StartOnce(kLiveRebuildDelayMs);
-}
-
-void FrameMain_cls::OnRecoveryTimer(wxTimerEvent&)
-{
-    WriteRecovery();
 }
 
 void FrameMain_cls::OnSearch(wxCommandEvent&)
 {
     const wxString pattern = editorPanel->searchBox->GetValue();
     const bool found = editorPanel->FindNext(false);
-    SetStatusText(found || pattern.empty() ? wxString() : wxString::Format(_("\"%s\" was not found"), pattern), 0);
+    m_status->ShowMessage(found || pattern.empty() ? wxString() : wxString::Format(_("\"%s\" was not found"), pattern));
 }
 
 void FrameMain_cls::OnGotoLine(wxCommandEvent&)

@@ -1,7 +1,10 @@
 #pragma once
 // The main window: ribbon bar and menus above the shader editor panel; below it the GL view,
 // the texture thumbnails and the error window; a two-field status bar. It owns the stage
-// file names and texts that the commands work on.
+// file names and texts that the commands work on, runs the commands, and wires together the
+// collaborators that keep the documents' files (StageDocuments), their unsaved texts
+// (RecoveryKeeper), news of their changes on disk (StageFileWatcher) and the status bar
+// (StatusDisplay).
 
 #include <memory>
 #include <string>
@@ -11,18 +14,19 @@
 #include <wx/timer.h>
 
 #include "app/ChooserFolders.h"
+#include "app/StageDocuments.h"
 #include "app/WidgetCommon_cls.h"
 
 struct DecodedText;
 class FileDialogEX;
-class wxGauge;
-class wxFileSystemWatcherBase;
-class wxFileSystemWatcherEvent;
-class RecoveryFolder;
 class LeftPanel_cls;
 class MainGLCanvas_cls;
 class MaterialSource;
+class RecoveryKeeper;
+class StageFileWatcher;
+class StatusDisplay;
 class TexturePanel_cls;
+struct UnsavedDocument;
 class wxRibbonBar;
 class wxRibbonToolBar;
 class wxRibbonToolBarEvent;
@@ -42,15 +46,6 @@ public:
     void CopyProgramSourcesToEditors();
     // Status field 1 reads "line:12"; 0 leaves it as it was.
     void ShowCaretLine(int line);
-    // A third status field shows the animation's frame time and rate while it runs; an empty
-    // text takes the field away.
-    void ShowFrameRate(const wxString& text);
-    // Called now and then while a model opens beside the window (read, then made ready to
-    // draw): keeps the window painted; from half a second into the open (elapsedMs) the status
-    // bar shows how much of it is done and that Esc cancels. False while the user holds Esc.
-    bool WaitForModelRead(uint64_t done, uint64_t whole, long elapsedMs);
-    // Takes the read's progress off the status bar.
-    void EndModelRead();
     // Reads a model into the view and says in the message area what was read, mended or
     // refused.
     void OpenModel(const wxString& path);
@@ -128,10 +123,9 @@ public:
     wxString stageExtensions[3] = {"vert", "geom", "frag"};
     wxString stageFilePaths[3] = {"GL/GouraudBasic.vert", "GL/GouraudBasic.geom", "GL/GouraudBasic.frag"};
     wxString stageSources[3];
-    // The encoding each stage's file was read in, and is written back in; empty for the
-    // locale's rule (see DecodeStageText).
-    wxString stageEncodings[3];
     wxString texturePaths[2];
+    // Each stage's file beyond its name: encoding, last known text; a document per stage.
+    StageDocuments& Documents() { return m_documents; }
 
 private:
     // What became of one file of a command: done, failed (and said why), or left alone
@@ -163,9 +157,19 @@ private:
     // and encoding into the title and the status bar.
     void ShowStageFile(int stage, const wxString& path, const DecodedText& decoded);
     void BuildLive();
+    // Called now and then while a model opens beside the window (read, then made ready to
+    // draw): keeps the window painted and shows the progress. False while the user holds Esc.
+    bool WaitForModelRead(uint64_t done, uint64_t whole, long elapsedMs);
+    // What the documents' recovery files are to hold now.
+    std::vector<UnsavedDocument> UnsavedDocuments() const;
+    // The status bar names each stage file's encoding.
+    void ShowEncodings();
+    // The title, the watched folders and the status bar's encodings after a stage file was
+    // read or written.
+    void ShowStageFiles();
     // Keeps the folder of a file chosen in a chooser of this kind for its next use.
     void RememberFolder(ChooserKind kind, const wxString& chosenPath);
-    void ReloadChangedStageFiles();
+    void ReloadChangedStageFiles(const std::vector<size_t>& changed);
 
     // Script files.
     void OnMenuNewScript(wxCommandEvent& event);
@@ -200,20 +204,16 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnStageEdited(wxCommandEvent& event);
-    void OnRecoveryTimer(wxTimerEvent& event);
     void OnLiveRebuildTimer(wxTimerEvent& event);
-    void OnLiveRebuildMenu(wxCommandEvent& event);
-    void OnLiveRebuildTool(wxRibbonToolBarEvent& event);
+    // Each of these serves its menu item and its ribbon tool alike.
+    void OnLiveRebuild(wxCommandEvent& event);
     void OnPlayPause(wxCommandEvent& event);
     void OnRestartTime(wxCommandEvent& event);
-    void OnPlayPauseTool(wxRibbonToolBarEvent& event);
-    void OnRestartTimeTool(wxRibbonToolBarEvent& event);
+    void OnBusyCursorTimer(wxTimerEvent& event);
     // Play or pause, with the menu item and the tool showing it.
     void SetPlaying(bool playing);
     void OnErrorWindowClick(wxMouseEvent& event);
     void OnErrorWindowKey(wxKeyEvent& event);
-    void OnFileSystemChange(wxFileSystemWatcherEvent& event);
-    void OnFileChangeTimer(wxTimerEvent& event);
     void OnSearch(wxCommandEvent& event);
     void OnGotoLine(wxCommandEvent& event);
     void OnErrorText(wxCommandEvent& event);
@@ -226,29 +226,17 @@ private:
     // would otherwise keep its squeezed pane for good.
     bool m_sashesFollowSize = true;
     wxRibbonToolBar* m_objectTools = nullptr;
-    // Unsaved texts go to disk a moment after the typing stops, and before every build.
-    wxString m_recoveryRoot;
-    std::unique_ptr<RecoveryFolder> m_recovery;
-    bool m_recoveryFailed = false;
-    std::string m_recoveryWritten[3];  // what each stage's recovery file holds; empty for none
-    wxTimer m_recoveryTimer;
-    wxGauge* m_modelGauge = nullptr;  // while a long model read runs
+    StageDocuments m_documents{3};
+    std::unique_ptr<RecoveryKeeper> m_recovery;
+    std::unique_ptr<StageFileWatcher> m_watcher;
+    std::unique_ptr<StatusDisplay> m_status;
     bool m_liveRebuild = false;
     wxTimer m_liveRebuildTimer;
     bool m_building = false;
     wxRibbonToolBar* m_homeTools = nullptr;
     wxRibbonToolBar* m_timeTools = nullptr;
-    // Each stage file's text as Lumora last read or wrote it, and that file: a save asks
-    // before it replaces a file that no longer holds this text.
-    wxString m_diskTexts[3];
-    wxString m_diskPaths[3];
-    // The text the file watcher last found in each stage file: a change event that finds it
-    // again (Lumora's own save, a touch, a change already reported) does nothing.
-    wxString m_seenTexts[3];
-    std::unique_ptr<wxFileSystemWatcherBase> m_watcher;
-    wxArrayString m_watchedFolders;
-    int m_changedStages = 0;
-    wxTimer m_fileChangeTimer;
+    // The busy cursor of a save stays long enough to be seen, without holding up the window.
+    wxTimer m_busyCursorTimer;
     ChooserPlaces m_places;
 
     wxDECLARE_EVENT_TABLE();

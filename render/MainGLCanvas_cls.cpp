@@ -145,14 +145,15 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
         // Read beside the window, which paints the model it shows until the new one is read.
         const wxStopWatch since;
         problem = m_model.LoadModel(path, [this, &since](uint64_t done, uint64_t whole) {
-            const bool goOn = m_frame->WaitForModelRead(done, whole, since.Time());
+            const bool goOn = !m_listener.modelReadProgress || m_listener.modelReadProgress(done, whole, since.Time());
             // Taking in the model drops the old one's textures and makes the new one's buffers,
             // in this context.
             if (m_glReady)
                 MakeCurrent();
             return goOn;
         });
-        m_frame->EndModelRead();
+        if (m_listener.modelReadEnded)
+            m_listener.modelReadEnded();
     }
     if (problem == ModelProblem::None) {
         // The camera of the object before says nothing about the size or place of this one.
@@ -200,7 +201,8 @@ void MainGLCanvas_cls::UpdateAnimation()
         m_animationTimer.Start(FramePeriodMs(this));
     } else {
         m_animationTimer.Stop();
-        m_frame->ShowFrameRate(wxEmptyString);
+        if (m_listener.frameRate)
+            m_listener.frameRate(wxEmptyString);
     }
 }
 
@@ -219,8 +221,9 @@ void MainGLCanvas_cls::NoteFrameRate()
     const double now = Now(), elapsed = now - m_rateSince;
     if (elapsed < 0.5)
         return;
-    m_frame->ShowFrameRate(
-        wxString::Format(_("%.1f ms, %.0f fps"), 1000.0 * elapsed / m_rateFrames, m_rateFrames / elapsed));
+    if (m_listener.frameRate)
+        m_listener.frameRate(
+            wxString::Format(_("%.1f ms, %.0f fps"), 1000.0 * elapsed / m_rateFrames, m_rateFrames / elapsed));
     m_rateFrames = 0;
     m_rateSince = now;
 }

@@ -3,6 +3,9 @@
 // per paint. Commands change its fields and refresh it; only while the program's picture moves
 // (FrameUniforms.h) and time plays does a timer at the display's rate ask for frames.
 
+#include <cstdint>
+#include <functional>
+
 #include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -18,10 +21,22 @@
 
 class FrameMain_cls;
 
+// What the view tells the window that shows it, beside reading the main window's texts,
+// texture paths, colours and parameters. Each may be left empty.
+struct ViewListener {
+    // Now and then while a model is read beside the window (done of whole, elapsedMs into the
+    // read); false cancels the read.
+    std::function<bool(uint64_t done, uint64_t whole, long elapsedMs)> modelReadProgress;
+    std::function<void()> modelReadEnded;
+    // The animation's frame time and rate, twice a second while it runs; empty once it stops.
+    std::function<void(const wxString& text)> frameRate;
+};
+
 class MainGLCanvas_cls : public wxGLCanvas, public WidgetCommon_cls {
 public:
     MainGLCanvas_cls(wxWindow* parent, FrameMain_cls* frame, const int* attributes);
     ~MainGLCanvas_cls() override;
+    void SetListener(ViewListener listener) { m_listener = std::move(listener); }
 
     // Takes the main window's stageSources as the program's texts and builds them. Before the
     // first paint the build is left to that paint, which has a context to build in.
@@ -102,6 +117,7 @@ private:
     FrameInputs CurrentFrameInputs() const;
 
     FrameMain_cls* m_frame;
+    ViewListener m_listener;
     wxGLContext* m_context = nullptr;
     bool m_glReady = false;
     unsigned long m_framesShown = 0;

@@ -219,6 +219,23 @@ TEST_F(MainWindow, SaveWritesNamedStagesAndAsksOnlyForTheMissingOne)
     EXPECT_EQ(m_frame->FileDialog()->Dialog()->GetWildcard(), "*");
 }
 
+// The busy cursor stays long enough to be seen, but the window goes on handling events while
+// it shows: a save returns at once.
+TEST_F(MainWindow, SaveShowsTheBusyCursorWithoutHoldingUpTheWindow)
+{
+    m_panel->SetShaderTexts("v", "g", "f");
+    for (int stage = 0; stage < 3; ++stage)
+        m_frame->stageFilePaths[stage] = Path(wxString("b.") + m_frame->stageExtensions[stage]);
+    Ribbon(ID_TOOL_SAVE_SCRIPT);
+    EXPECT_EQ(ReadBytes(Path("b.frag")), "f\r\n");
+    EXPECT_TRUE(wxIsBusy()) << "the save has returned with the busy cursor still shown";
+    bool handledWhileBusy = false;
+    m_frame->CallAfter([&] { handledWhileBusy = wxIsBusy(); });
+    Ribbon(ID_TOOL_SAVE_SCRIPT);  // a second save keeps one busy cursor, not two
+    EXPECT_TRUE(PumpUntil([] { return !wxIsBusy(); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(handledWhileBusy);
+}
+
 TEST_F(MainWindow, NewThenSaveAsksForAllThreeAndWritesThemSideBySide)
 {
     Menu(ID_MENU_NEW_SCRIPT);

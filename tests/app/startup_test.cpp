@@ -46,6 +46,8 @@ TEST(StartState, RestoreUndoesWhatTestsChange)
     const wxString vertex = panel->GetShaderText(0);
     const wxString parameter = panel->parameterFields[1]->GetValue();
     const wxColour colour = panel->colourPickers[2]->GetColour();
+    // Taken before the typing: with live rebuild on, a slow machine may build what was typed.
+    const wxString program = view->Shader().Source(0);
     const TempFolder folder("start-state");
 
     view->SetObjectKind(2);
@@ -57,7 +59,6 @@ TEST(StartState, RestoreUndoesWhatTestsChange)
     panel->Editor(0)->MarkLines({1});
     frame->ShowFileMessage("Could not open x.obj");
     ASSERT_TRUE(TypeInto(frame, 1, "// typed"));
-    const wxString program = view->Shader().Source(0);
     frame->stageSources[0] = "void main() { gl_Position = ftransform(); }\n";
     frame->stageSources[1] = "";
     frame->stageSources[2] = "void main() { gl_FragColor = vec4(1.0); }\n";

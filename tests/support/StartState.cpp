@@ -75,7 +75,7 @@ void RestoreStages(FrameMain_cls* frame)
 {
     for (int stage = 0; stage < 3; ++stage) {
         frame->stageFilePaths[stage] = g_start.stagePaths[stage];
-        frame->stageEncodings[stage].clear();
+        frame->Documents().SetEncoding(stage, wxEmptyString);
         frame->stageSources[stage] = g_start.programTexts[stage];
     }
     frame->glView->RebuildProgram();
