@@ -64,6 +64,7 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(wxID_EXIT, FrameMain_cls::OnExit)
     EVT_CLOSE(FrameMain_cls::OnClose)
     EVT_COMMAND(wxID_ANY, EVT_STAGE_EDITED, FrameMain_cls::OnStageEdited)
+    EVT_COMMAND(wxID_ANY, EVT_MATERIALS_CHANGED, FrameMain_cls::OnMaterialsChanged)
     EVT_TIMER(ID_LIVE_REBUILD_TIMER, FrameMain_cls::OnLiveRebuildTimer)
     EVT_TIMER(ID_BUSY_CURSOR_TIMER, FrameMain_cls::OnBusyCursorTimer)
     EVT_MENU(ID_MENU_LIVE_REBUILD, FrameMain_cls::OnLiveRebuild)
@@ -1311,6 +1312,12 @@ void FrameMain_cls::OnStageEdited(wxCommandEvent&)
     m_recovery->Schedule();
     if (m_liveRebuild)
         m_liveRebuildTimer.StartOnce(kLiveRebuildDelayMs);
+}
+
+void FrameMain_cls::OnMaterialsChanged(wxCommandEvent&)
+{
+    if (glView)  // the panel's fields are set up before the view is made
+        glView->Refresh();
 }
 
 void FrameMain_cls::OnSearch(wxCommandEvent&)

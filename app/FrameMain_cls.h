@@ -204,6 +204,7 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnStageEdited(wxCommandEvent& event);
+    void OnMaterialsChanged(wxCommandEvent& event);
     void OnLiveRebuildTimer(wxTimerEvent& event);
     // Each of these serves its menu item and its ribbon tool alike.
     void OnLiveRebuild(wxCommandEvent& event);

@@ -20,7 +20,6 @@
 #include "editor/EditorText.h"
 #include "editor/MarkedTextCtrl.h"
 #include "editor/ShaderTextCtrl_cls.h"
-#include "render/MainGLCanvas_cls.h"
 #include "render/MaterialSource.h"
 #include "render/ShaderText.h"
 
@@ -90,6 +89,8 @@ wxSplitterWindow* NewSplitter(wxWindow* parent)
 }
 
 }  // namespace
+
+wxDEFINE_EVENT(EVT_MATERIALS_CHANGED, wxCommandEvent);
 
 wxBEGIN_EVENT_TABLE(LeftPanel_cls, wxPanel)
     EVT_BUTTON(ID_SEARCH_BUTTON, LeftPanel_cls::OnSearchButton)
@@ -290,8 +291,9 @@ void LeftPanel_cls::OnSearchKeyDown(wxKeyEvent& event)
 
 void LeftPanel_cls::OnMaterialChanged(wxEvent& event)
 {
-    if (m_frame->glView)
-        m_frame->glView->Refresh();
+    wxCommandEvent changed(EVT_MATERIALS_CHANGED, GetId());
+    changed.SetEventObject(this);
+    ProcessWindowEvent(changed);
     event.Skip();
 }
 

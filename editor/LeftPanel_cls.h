@@ -10,6 +10,10 @@
 
 class FrameMain_cls;
 class ShaderTextCtrl_cls;
+
+// Sent up to the main window when a colour or a parameter changes: the view reads them at
+// every frame, and needs a frame drawn.
+wxDECLARE_EVENT(EVT_MATERIALS_CHANGED, wxCommandEvent);
 class wxColourPickerCtrl;
 class wxRichTextCtrl;
 class wxSplitterWindow;
