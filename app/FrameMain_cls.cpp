@@ -817,6 +817,11 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
 
 void FrameMain_cls::OpenScriptOf(const wxString& stagePath)
 {
+    ShowFileMessage(ReadScriptOf(stagePath));
+}
+
+wxString FrameMain_cls::ReadScriptOf(const wxString& stagePath)
+{
     wxFileName chosen(stagePath);
     wxArrayString failed;
     for (const wxString& extension : stageExtensions) {
@@ -824,31 +829,31 @@ void FrameMain_cls::OpenScriptOf(const wxString& stagePath)
         if (!LoadStageFile(chosen.GetFullPath()))
             failed.push_back(chosen.GetFullPath());
     }
-    ShowFileMessage(FileFailures(failed, true));
     PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
+    return FileFailures(failed, true);
 }
 
 void FrameMain_cls::OpenFromCommandLine(const wxString& path)
 {
-    switch (CommandLineFileKindOf(std::string(path.fn_str()))) {
-    case CommandLineFileKind::Stage: OpenScriptOf(path); break;
-    case CommandLineFileKind::Model: OpenModel(path); break;
-    case CommandLineFileKind::Image: OpenTexture(0, path); break;
-    case CommandLineFileKind::Unknown:
-        ShowFileMessage(wxString::Format(
-            _("%s was not opened: Lumora opens shader stages (.vert, .geom, .frag), models and images."), path));
-        break;
-    }
+    OpenFromCommandLine(std::vector<wxString>{path});
 }
 
 void FrameMain_cls::OpenFromCommandLine(const std::vector<wxString>& paths)
 {
     wxString messages;
     for (const wxString& path : paths) {
-        m_fileMessage.clear();  // an open that has nothing to say leaves it empty
-        OpenFromCommandLine(path);
-        if (!m_fileMessage.empty())
-            messages += (messages.empty() ? "" : "\n") + m_fileMessage;
+        wxString said;
+        switch (CommandLineFileKindOf(std::string(path.fn_str()))) {
+        case CommandLineFileKind::Stage: said = ReadScriptOf(path); break;
+        case CommandLineFileKind::Model: said = ReadModel(path); break;
+        case CommandLineFileKind::Image: said = ReadTexture(0, path); break;
+        case CommandLineFileKind::Unknown:
+            said = wxString::Format(
+                _("%s was not opened: Lumora opens shader stages (.vert, .geom, .frag), models and images."), path);
+            break;
+        }
+        if (!said.empty())
+            messages += (messages.empty() ? "" : "\n") + said;
     }
     ShowFileMessage(messages);
 }
@@ -1168,17 +1173,20 @@ void FrameMain_cls::OnOpenTexture(wxRibbonToolBarEvent& event)
 
 void FrameMain_cls::OpenTexture(int slot, const wxString& path)
 {
+    ShowFileMessage(ReadTexture(slot, path));
+}
+
+wxString FrameMain_cls::ReadTexture(int slot, const wxString& path)
+{
     // An image that cannot be read leaves the slot as it was: path, texture and thumbnail.
     wxImage image;
-    if (!LoadTextureFile(image, path)) {
-        ShowFileMessage(wxString::Format(
-            _("The image %s was not opened: it cannot be read as an image, or it is too large for a texture."), path));
-        return;
-    }
-    ShowFileMessage(wxString());
+    if (!LoadTextureFile(image, path))
+        return wxString::Format(
+            _("The image %s was not opened: it cannot be read as an image, or it is too large for a texture."), path);
     texturePaths[slot] = path;
     glView->ReloadTextures();
     texturePanel->SetThumbnail(slot, image);
+    return wxEmptyString;
 }
 
 void FrameMain_cls::OnOpenModel(wxRibbonToolBarEvent&)
@@ -1224,14 +1232,19 @@ void FrameMain_cls::RememberFolder(ChooserKind kind, const wxString& chosenPath)
 
 void FrameMain_cls::OpenModel(const wxString& path)
 {
+    if (const wxString said = ReadModel(path); !said.empty())
+        ShowFileMessage(said);
+}
+
+wxString FrameMain_cls::ReadModel(const wxString& path)
+{
     const ModelProblem problem = glView->LoadModel(path);
     ShowNormalsChoice();
     const PovObjectMesh_cls& model = glView->Model();
-    if (problem == ModelProblem::None && model.m_fileName == path)
-        ShowFileMessage(ModelReadText(model.ShownRead(), model.m_mesh));
-    else if (problem != ModelProblem::None)
-        ShowFileMessage(
-            wxString::Format(_("The model %s was not opened: %s."), path, ModelProblemText(problem, model.LastRead())));
+    if (problem != ModelProblem::None)
+        return wxString::Format(_("The model %s was not opened: %s."), path,
+                                ModelProblemText(problem, model.LastRead()));
+    return model.m_fileName == path ? ModelReadText(model.ShownRead(), model.m_mesh) : wxString();
 }
 
 void FrameMain_cls::OnAbout(wxCommandEvent&)

@@ -170,6 +170,12 @@ private:
     // Keeps the folder of a file chosen in a chooser of this kind for its next use.
     void RememberFolder(ChooserKind kind, const wxString& chosenPath);
     void ReloadChangedStageFiles(const std::vector<size_t>& changed);
+    // Open a file as the public commands of the same names do, giving what the message area
+    // is to say instead of saying it (empty: nothing), so a command line of several files
+    // can say it all.
+    wxString ReadScriptOf(const wxString& stagePath);
+    wxString ReadModel(const wxString& path);
+    wxString ReadTexture(int slot, const wxString& path);
 
     // Script files.
     void OnMenuNewScript(wxCommandEvent& event);
