@@ -8,31 +8,11 @@
 
 #include <GL/gl.h>
 
-#include <wx/colour.h>
-
-#include "render/FrameUniforms.h"
-#include "render/ViewState.h"
+#include "render/FrameDescription.h"
 
 class PovObjectMesh_cls;
 class ShaderProgram;
 class TextureImage;
-
-// Object kinds: sphere 0, cube 1, plane 2, and a quad covering the whole view.
-enum BuiltInObject { kSphereObject = 0, kCubeObject = 1, kPlaneObject = 2, kScreenObject = 3 };
-
-// Everything a frame reads, as plain values.
-struct FrameDescription {
-    int width = 0, height = 0;  // the viewport, in pixels
-    ViewState view;
-    double nearPlane = 0.03, farPlane = 150.0;
-    int objectKind = kSphereObject;
-    int cullMode = 0;  // 0 none, 1 back faces, 2 front faces
-    bool useShader = false;
-    bool textureOn = false;
-    wxColour ambient, diffuse, specular;
-    float parameter0 = 0, parameter1 = 0;
-    FrameInputs frameInputs;
-};
 
 // What the frame draws with; the model is drawn instead of objectKind when it holds one.
 struct FrameResources {
