@@ -172,8 +172,8 @@ protected:
     }
 
     // What a caller might have set for its own drawing, nothing like the context's defaults
-    // nor like what a frame sets.
-    void SetCallerState()
+    // nor like what a frame sets; left in the given matrix mode.
+    void SetCallerState(GLenum matrixMode)
     {
         glDisable(GL_LIGHTING);
         glDisable(GL_LIGHT0);
@@ -196,6 +196,7 @@ protected:
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-2, 3, -1, 4, 0.5, 20);
+        glMatrixMode(matrixMode);
         glViewport(7, 11, 123, 45);
         g_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, m_callerBuffers[0]);
         g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, m_callerBuffers[1]);
@@ -290,12 +291,16 @@ TEST_F(FrameState, FrameLeavesOnlyCullingAndUniformsChanged)
         frame.cullMode = c.cullMode;
         frame.useShader = c.program != Program::None;
         frame.textureOn = c.textureOn;
+        frame.ambient = wxColour(60, 20, 10);
+        frame.diffuse = wxColour(20, 60, 120);
+        frame.specular = wxColour(90, 90, 90);
         frame.parameter0 = parameter;
         frame.parameter1 = 1 - parameter;
         ShaderProgram& program = c.program == Program::Unlinked ? m_brokenProgram : m_program;
         const TextureImage& slot0 = c.slotImages ? m_slotImage : m_emptySlot;
 
-        SetCallerState();
+        // Every other frame from each matrix mode: the frame must keep to its own stacks.
+        SetCallerState((&c - cases) % 2 == 1 ? GL_MODELVIEW : GL_PROJECTION);
         while (glGetError() != GL_NO_ERROR) {
         }
         const std::vector<StateEntry> before = ReadState();
