@@ -32,7 +32,8 @@ public:
 
     // One frame into the bound framebuffer's back or only buffer, without swapping.
     //
-    // Left changed on purpose, and nothing else:
+    // Besides the pixels it draws and the GL objects a model or a material makes on its first
+    // draw (buffers, textures), a frame leaves changed on purpose these, and nothing else:
     //  - face culling: GL_CULL_FACE on or off and glCullFace, as frame.cullMode says;
     //  - the program object's uniforms, when the frame draws with the program (and the
     //    program's m_parameter0 and m_parameter1, which it writes them from).
