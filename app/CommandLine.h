@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Shown in the title and by --version.
-inline constexpr const char* kLumoraVersion = "1.02";
+// Shown in the title and by --version: the version in the top-level CMakeLists.txt's
+// project(), which the package and the manual pages take too.
+inline constexpr const char* kLumoraVersion = LUMORA_VERSION;
 
 struct CommandLine {
     bool help = false;

@@ -39,15 +39,14 @@ void DrawPlane()
 // The camera does not apply: the quad stands in clip space, the whole view from corner to
 // corner, texture coordinates 0 to 1 from its bottom left. Nothing lies behind it, so depth
 // is neither tested nor written, which the software rasterizer would do for every pixel.
-// (The frame's attribute push puts the depth test back.)
+// It is the frame's last draw, and the frame's restore puts back the depth test and both
+// matrices, so it needs no matrix push of its own (GL promises only two projection entries).
 void DrawScreen()
 {
     glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
     glLoadIdentity();
     glBegin(GL_TRIANGLE_STRIP);
     glNormal3d(0, 0, 1);
@@ -60,10 +59,6 @@ void DrawScreen()
     glTexCoord2d(1, 1);
     glVertex3d(1, 1, 0);
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
 }
 
 void DrawBuiltInObject(int kind)
@@ -134,6 +129,10 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
     assert(m_ready && "Init first, in the context that draws");
     assert(ContextIsCurrent());
     assert(res.program && res.textures[0] && res.textures[1] && res.model);
+
+    // ---- Set up ----
+    // Culling is set before anything is saved, so it is the one setting the frame leaves as
+    // it made it (the header lists what a frame leaves changed).
     if (frame.cullMode == 0) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -141,12 +140,31 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
         glCullFace(frame.cullMode == 1 ? GL_BACK : GL_FRONT);
     }
 
-    // The pops at the end undo what the frame changes in these groups and the model-view
-    // matrix; what else it leaves changed, the header lists.
+    // Saved for the restore stage: the attribute groups (enables, lighting, materials, texture
+    // units with their bindings and the active unit, viewport, matrix mode), the client arrays
+    // with the buffer bindings, both matrices, and the current program, which no group holds.
+    GLint programBefore = 0;
+    if (g_gl.glUseProgram)
+        glGetIntegerv(GL_CURRENT_PROGRAM, &programBefore);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    // A model draws with the client arrays it enables and no others, and one drawn from its
+    // arrays, not from buffer objects, takes its pointers as addresses only while no buffer
+    // is bound.
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (g_gl.glBindBufferARB) {
+        g_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+        g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    }
 
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const int width = frame.width, height = frame.height;
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -161,7 +179,8 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
     CheckGLErrors("camera");
 
     SetUpLightAndMaterial(frame);
-    // An unlinked program cannot be made current; the fixed pipeline draws instead.
+    // An unlinked program cannot be made current; the fixed pipeline draws instead, with no
+    // program current whatever the caller had in use.
     ShaderProgram& program = *res.program;
     const bool useProgram = frame.useShader && program.Linked();
     SetUpTextureUnits(frame, res, useProgram);
@@ -174,14 +193,26 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
         program.ApplyUniforms();
         program.ApplyFrameUniforms(frame.frameInputs);
         CheckGLErrors("program and uniforms");
+    } else if (g_gl.glUseProgram) {
+        g_gl.glUseProgram(0);
     }
+
+    // ---- Draw ----
     DrawObject(frame, res);
     CheckGLErrors("object");
-    if (useProgram)
-        g_gl.glUseProgram(0);
 
+    // ---- Restore ----
+    // Everything saved in the set-up, in the reverse order; the attribute pop comes last, as
+    // it puts back the matrix mode that the matrix pops change.
+    if (g_gl.glUseProgram)
+        g_gl.glUseProgram(static_cast<GLuint>(programBefore));
+    glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
     glPopAttrib();
+    CheckGLErrors("restore");
 }
 
 void FrameRenderer::SetUpLightAndMaterial(const FrameDescription& frame) const

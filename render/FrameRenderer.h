@@ -8,31 +8,11 @@
 
 #include <GL/gl.h>
 
-#include <wx/colour.h>
-
-#include "render/FrameUniforms.h"
-#include "render/ViewState.h"
+#include "render/FrameDescription.h"
 
 class PovObjectMesh_cls;
 class ShaderProgram;
 class TextureImage;
-
-// Object kinds: sphere 0, cube 1, plane 2, and a quad covering the whole view.
-enum BuiltInObject { kSphereObject = 0, kCubeObject = 1, kPlaneObject = 2, kScreenObject = 3 };
-
-// Everything a frame reads, as plain values.
-struct FrameDescription {
-    int width = 0, height = 0;  // the viewport, in pixels
-    ViewState view;
-    double nearPlane = 0.03, farPlane = 150.0;
-    int objectKind = kSphereObject;
-    int cullMode = 0;  // 0 none, 1 back faces, 2 front faces
-    bool useShader = false;
-    bool textureOn = false;
-    wxColour ambient, diffuse, specular;
-    float parameter0 = 0, parameter1 = 0;
-    FrameInputs frameInputs;
-};
 
 // What the frame draws with; the model is drawn instead of objectKind when it holds one.
 struct FrameResources {
@@ -50,14 +30,24 @@ public:
     void Release();
     bool Ready() const { return m_ready; }
 
-    // One frame into the bound framebuffer's back or only buffer, without swapping. Only part
-    // of the GL state it changes is put back: the attribute groups (enables, lighting,
-    // materials, texture units and their bindings, viewport, matrix mode) and the model-view
-    // matrix are pushed before the frame and popped after it. Left as the frame set them:
-    // face culling (set before the push), the projection matrix and the program's uniforms;
-    // no program in use after a frame drawn with one; after a model, no client array enabled
-    // and no buffer object bound. Precondition: Init ran in the current context, whose matrix
-    // mode is the model-view (the push and the pop are on that stack).
+    // One frame into the bound framebuffer's back or only buffer, without swapping.
+    //
+    // Besides the pixels it draws and the GL objects a model or a material makes on its first
+    // draw (buffers, textures), a frame leaves changed on purpose these, and nothing else:
+    //  - face culling: GL_CULL_FACE on or off and glCullFace, as frame.cullMode says;
+    //  - the program object's uniforms, when the frame draws with the program (and the
+    //    program's m_parameter0 and m_parameter1, which it writes them from).
+    // Put back as they were before the frame: everything in the attribute groups (every
+    // enable, among them lighting, depth test, blending and each unit's 2-D texturing; the
+    // light and material values; the texture bound to each unit and the active unit; the
+    // matrix mode; the viewport), the current program, the projection and model-view
+    // matrices, the client arrays and the array and element buffer bindings. What a caller
+    // set up around a frame for its own drawing, it finds as it left it.
+    // Whatever program, buffers and client arrays the caller has bound or enabled, the frame
+    // draws with its own, or with none.
+    //
+    // Precondition: Init ran in the current context. The frame needs room for one more entry
+    // on the attribute, client attribute, projection and model-view stacks.
     void Draw(const FrameDescription& frame, const FrameResources& resources) const;
 
 private:

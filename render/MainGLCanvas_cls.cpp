@@ -17,7 +17,6 @@
 #include "render/BuiltInShapes.h"
 #include "render/FirstFrameReport.h"
 #include "render/GLEntryPoints.h"
-#include "render/MaterialSource.h"
 #include "render/ShaderText.h"
 
 namespace {
@@ -431,22 +430,8 @@ void MainGLCanvas_cls::DrawFrame()
     m_control.m_height = size.y;
     m_clock.Tick(Now());
 
-    FrameDescription frame;
-    frame.width = size.x;
-    frame.height = size.y;
-    frame.view = m_control.m_view;
-    frame.nearPlane = m_start.nearPlane;
-    frame.farPlane = m_start.farPlane;
-    frame.objectKind = m_objectKind;
-    frame.cullMode = m_cullMode;
-    frame.useShader = m_useShader;
-    frame.textureOn = m_textureOn;
-    const MaterialSource& materials = m_frame->Materials();
-    frame.ambient = materials.GetParameterColour(0);
-    frame.diffuse = materials.GetParameterColour(1);
-    frame.specular = materials.GetParameterColour(2);
-    frame.parameter0 = ParameterValue(materials.GetParameterText(0));
-    frame.parameter1 = ParameterValue(materials.GetParameterText(1));
-    frame.frameInputs = CurrentFrameInputs();
+    const FrameDescription frame =
+        DescribeFrame(size.x, size.y, m_control.m_view, m_start, {m_objectKind, m_cullMode, m_useShader, m_textureOn},
+                      MaterialOf(m_frame->Materials()), CurrentFrameInputs());
     m_renderer.Draw(frame, {&m_shader, {&m_textures[0], &m_textures[1]}, &m_model});
 }

@@ -95,25 +95,17 @@ bool LoadEntryPoints(GLProcLookup lookup)
 // the object (or of the model, framed for this size), the editor's start material.
 FrameDescription StartFrame(const RenderOptions& options, const PovObjectMesh_cls& model)
 {
-    FrameDescription frame;
-    frame.width = options.width;
-    frame.height = options.height;
     const Bounds bounds = model.HasModel() ? BoundsOf(model.m_mesh.positions) : Bounds{};
-    const StartView start = bounds.Empty() ? BuiltInStart() : FrameBounds(bounds, double(frame.width) / frame.height);
-    frame.view = start.view;
-    frame.nearPlane = start.nearPlane;
-    frame.farPlane = start.farPlane;
-    frame.objectKind = options.objectKind;
-    frame.useShader = true;
-    frame.textureOn = !options.texturePaths[0].empty() || !options.texturePaths[1].empty();
-    frame.ambient = kStartMaterialColours[0];
-    frame.diffuse = kStartMaterialColours[1];
-    frame.specular = kStartMaterialColours[2];
-    frame.parameter0 = options.parameters[0];
-    frame.parameter1 = options.parameters[1];
-    frame.frameInputs.width = frame.width;
-    frame.frameInputs.height = frame.height;
-    return frame;
+    const StartView start =
+        bounds.Empty() ? BuiltInStart() : FrameBounds(bounds, double(options.width) / options.height);
+    const bool textured = !options.texturePaths[0].empty() || !options.texturePaths[1].empty();
+    const FrameMaterial material = {{kStartMaterialColours[0], kStartMaterialColours[1], kStartMaterialColours[2]},
+                                    {options.parameters[0], options.parameters[1]}};
+    FrameInputs inputs;
+    inputs.width = options.width;
+    inputs.height = options.height;
+    return DescribeFrame(options.width, options.height, start.view, start, {options.objectKind, 0, true, textured},
+                         material, inputs);
 }
 
 bool WritePng(const std::string& rgb, int width, int height, const wxString& path)

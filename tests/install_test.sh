@@ -3,11 +3,13 @@
 # a user and the desktop need, starts the installed programs from another folder (help and
 # version without a display; the window on a desktop of its own, with a stage file and a
 # model named on its command line), and makes the Debian package and checks its file list.
-# usage: install_test.sh BUILD_DIR SOURCE_DIR MODELS_DIR MODELS_MISSING_MESSAGE
+# Every place that shows the version (--version, the manual pages, the package) shows the
+# project's.
+# usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION MODELS_DIR MODELS_MISSING_MESSAGE
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
-models=$3 models_missing=$4
+version=$3 models=$4 models_missing=$5
 work=$(mktemp -d /tmp/lumora-install-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
@@ -35,7 +37,10 @@ elsewhere=$work/elsewhere
 mkdir -p "$elsewhere"
 cd "$elsewhere"
 env -u DISPLAY "$prefix/bin/lumora" --help | grep -q '^Usage: lumora' || fail "--help"
-[ "$(env -u DISPLAY "$prefix/bin/lumora" --version)" = "lumora 1.02" ] || fail "--version"
+[ "$(env -u DISPLAY "$prefix/bin/lumora" --version)" = "lumora $version" ] || fail "--version"
+for page in lumora lumora-meshinfo lumora-render; do
+  head -1 "$prefix/share/man/man1/$page.1" | grep -qF "\"Lumora $version\"" || fail "the version in $page.1"
+done
 if env -u DISPLAY "$prefix/bin/lumora" --no-such-option 2>/dev/null; then fail "an unknown option was taken"; fi
 if [ -d "$models" ]; then
   "$prefix/bin/lumora-meshinfo" "$models/tinyobjloader/models/cube.obj" | grep -q 'polygons' || fail "lumora-meshinfo"
@@ -76,6 +81,7 @@ if grep -E "Gtk-CRITICAL|Gtk-WARNING|not found" "$work/stderr"; then fail "warni
 # The Debian package of the same layout.
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null) || fail "cpack -G DEB"
 package=$(ls "$work"/lumora_*.deb)
+[ "$(dpkg-deb -f "$package" Version)" = "$version" ] || fail "the package's version"
 listing=$(dpkg-deb -c "$package" | awk '{print $NF}')
 for file in "${installed[@]}"; do
   echo "$listing" | grep -qx "./usr/$file" || fail "the package lacks /usr/$file"

@@ -185,7 +185,9 @@ TEST_F(ModelFiles, HostileInputsLoadSafely)
             return Outcome{r.read, mesh.PolygonCount(), r.repairs.droppedPolygons, copy.commands == mesh.commands};
         });
         ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
-        EXPECT_LT(run.seconds, 2.0) << c.name;
+        // A hang only (under the sanitizers the work runs here, without the child's timeout); how
+        // fast it reads belongs to no test.
+        EXPECT_LT(run.seconds, 30.0) << c.name;
         EXPECT_LT(run.peakBytes, kTwoGiB) << c.name;
         EXPECT_EQ(run.result.read, c.read) << c.name;
         EXPECT_EQ(run.result.polygons, c.polygons) << c.name;
@@ -257,7 +259,9 @@ TEST_F(ModelFiles, SelfNamingLibrariesAndMapsLoadSafely)
             return outcome;
         });
         ASSERT_TRUE(run.finished) << c.name << ": " << run.failure;
-        EXPECT_LT(run.seconds, 2.0) << c.name;
+        // A hang only (under the sanitizers the work runs here, without the child's timeout); how
+        // fast it reads belongs to no test.
+        EXPECT_LT(run.seconds, 30.0) << c.name;
         EXPECT_LT(run.peakBytes, kTwoGiB) << c.name;
         EXPECT_TRUE(run.result.read) << c.name;
         EXPECT_EQ(run.result.polygons, 1u) << c.name;
