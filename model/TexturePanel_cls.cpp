@@ -7,8 +7,9 @@
 #include "model/BitmapPanel_cls.h"
 #include "model/Thumbnail.h"
 
-TexturePanel_cls::TexturePanel_cls(wxWindow* parent, FrameMain_cls*)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL, "panel")
+TexturePanel_cls::TexturePanel_cls(wxWindow* parent, FrameMain_cls* frame)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL, "panel"),
+      m_frame(frame)
 {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     for (BitmapPanel_cls*& thumbnail : m_thumbnails) {

@@ -10,7 +10,6 @@ class FrameMain_cls;
 
 class TexturePanel_cls : public wxPanel {
 public:
-    // The main window is not kept: the panel only shows what it is given.
     TexturePanel_cls(wxWindow* parent, FrameMain_cls* frame);
 
     // Shows image in slot 0 or 1, sampled once at the panel's size of this moment. An
@@ -20,5 +19,8 @@ public:
     BitmapPanel_cls* Thumbnail(int slot) const { return m_thumbnails[slot]; }
 
 private:
+    // The owning main window, kept as the panel's design has it, though the panel only shows
+    // what it is given and reads nothing from it.
+    [[maybe_unused]] FrameMain_cls* m_frame;
     BitmapPanel_cls* m_thumbnails[2] = {};
 };
