@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 
 #include <algorithm>
 #include <atomic>
