@@ -16,7 +16,7 @@
 #include "app/FrameMain_cls.h"
 #include "app/Startup.h"
 #include "model/MeshModel.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MainGLCanvas_cls.h"
 
 namespace {

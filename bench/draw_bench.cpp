@@ -32,7 +32,7 @@
 #include "bench/BenchWindow.h"
 #include "model/Material.h"
 #include "model/ModelFile.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MainGLCanvas_cls.h"
 
 namespace {

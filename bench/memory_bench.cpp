@@ -34,7 +34,7 @@
 #include "bench/BenchWindow.h"
 #include "model/ModelFile.h"
 #include "render/FrameRenderer.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MainGLCanvas_cls.h"
 
 namespace {

@@ -42,7 +42,7 @@
 #include "bench/BenchWindow.h"
 #include "editor/LeftPanel_cls.h"
 #include "editor/ShaderTextCtrl_cls.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 #include "render/ShapeGeometry.h"

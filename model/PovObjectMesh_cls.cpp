@@ -2,16 +2,12 @@
 
 #include <cassert>
 
-#include "render/GLEntryPoints.h"
+#include "model/ModelOpening.h"
+#include "render/GLEntryPointTable.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <iterator>
-#include <mutex>
-#include <system_error>
-#include <thread>
+#include <string>
 #include <utility>
 
 PovObjectMesh_cls::PovObjectMesh_cls()
@@ -19,139 +15,44 @@ PovObjectMesh_cls::PovObjectMesh_cls()
     m_mesh.materials = this;
 }
 
-namespace {
-
-// The part of making a model ready to draw that needs no GL, for any thread: what a corner
-// sends, whether every attribute is reached through the position index, and for such a
-// model its triangle list.
-struct DrawArrays {
-    DrawLayout layout;
-    bool unified = false;
-    TriangleList triangles;
-};
-
-DrawArrays PrepareArrays(MeshModel& mesh, size_t materialCount)
-{
-    DrawArrays arrays;
-    arrays.layout = PrepareForDraw(mesh, materialCount);
-    const auto sameAsPositions = [&mesh](const std::vector<int32_t>& indices) {
-        return indices.empty() || indices == mesh.positionIndices;
-    };
-    arrays.unified = (!arrays.layout.normals || sameAsPositions(mesh.normalIndices)) &&
-                     (!arrays.layout.normals || !arrays.layout.texCoords || sameAsPositions(mesh.texCoordIndices));
-    if (arrays.unified)
-        arrays.triangles = BuildTriangleList(mesh);
-    return arrays;
-}
-
-const std::vector<int32_t>& TriangleIndicesOf(const MeshModel& mesh, const TriangleList& triangles)
-{
-    return triangles.positionIndicesServe ? mesh.positionIndices : triangles.indices;
-}
-
-// The whole of an open as the wait is told it: the file's bytes, and a quarter as much again
-// for making the model ready to draw (on the bunny tiled 18 times, about a fifth of the
-// open's time before its first frame).
-uint64_t WholeOpen(uint64_t fileSize)
-{
-    return fileSize + fileSize / 4;
-}
-
-// Reads the file on a thread of its own while wait is called here, between waits of at most a
-// frame's time that end as soon as the read does; afterRead then runs on that thread too.
-// fileSize is the file's size as the read last told it. False, with nothing read, when no
-// thread can be had.
-bool ReadAside(const std::string& file, MeshModel& mesh, std::vector<MaterialRecord>& records, ModelReadResult& result,
-               const PovObjectMesh_cls::ReadWait& wait, const std::function<void()>& afterRead, uint64_t& fileSize)
-{
-    std::atomic<uint64_t> read{0}, size{0};
-    std::atomic<bool> cancelled{false};
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::thread reader;
-    try {
-        reader = std::thread([&] {
-            ModelReadResult got = ReadModelFile(file, mesh, records, [&](uint64_t r, uint64_t s) {
-                read.store(r, std::memory_order_relaxed);
-                size.store(s, std::memory_order_relaxed);
-                return !cancelled.load(std::memory_order_relaxed);
-            });
-            result = std::move(got);
-            afterRead();
-            const std::lock_guard<std::mutex> lock(mutex);
-            done = true;
-            ended.notify_one();
-        });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    for (;;) {
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (ended.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; }))
-                break;
-        }
-        if (!wait(read.load(std::memory_order_relaxed), size.load(std::memory_order_relaxed)))
-            cancelled.store(true, std::memory_order_relaxed);
-    }
-    reader.join();
-    fileSize = size.load(std::memory_order_relaxed);
-    return true;
-}
-
-}  // namespace
-
 ModelProblem PovObjectMesh_cls::LoadModel(const wxString& path, const ReadWait& wait)
 {
     if (path == m_fileName)
         return ModelProblem::None;
     // Read beside the model shown, which stays if this one cannot be drawn.
-    MeshModel mesh;
-    std::vector<MaterialRecord> records;
-    const std::string file(path.fn_str());
+    ModelOpening opening;
+    opening.Read(std::string(path.fn_str()), wait);
     ModelReadResult& result = m_lastRead;
-    // Made ready for drawing where it was read, so that the first frame only draws.
-    DrawArrays arrays;
-    const auto prepare = [&] {
-        if (ProblemOf(result, mesh) == ModelProblem::None)
-            arrays = PrepareArrays(mesh, records.size());
-    };
-    uint64_t fileSize = 0;
-    const auto readWait = [&](uint64_t read, uint64_t size) { return wait(read, WholeOpen(size)); };
-    if (!wait || !ReadAside(file, mesh, records, result, readWait, prepare, fileSize)) {
-        result = ReadModelFile(file, mesh, records);
-        prepare();
-    }
-    const ModelProblem problem = ProblemOf(result, mesh);
+    result = std::move(opening.result);
+    const ModelProblem problem = ProblemOf(result, opening.mesh);
     if (problem != ModelProblem::None)
         return problem;
 
     // The buffer objects are made while the model shown still stands: a cancel keeps it.
     // Before the view's first frame there are no GL entry points yet; that frame makes them.
+    DrawArrays& arrays = opening.arrays;
+    const uint64_t fileSize = opening.fileSize;
     GLuint buffers[4] = {};
     const bool uploads = arrays.unified && g_gl.glGenBuffersARB;
     if (uploads) {
         uint64_t uploaded = 0;
         const auto goOn = [&] {
             uploaded += fileSize / 16;
-            return !wait || wait(fileSize + uploaded, WholeOpen(fileSize));
+            return !wait || wait(fileSize + uploaded, ModelOpening::Whole(fileSize));
         };
-        if (!UploadBuffers(mesh, TriangleIndicesOf(mesh, arrays.triangles), buffers, goOn)) {
+        if (!UploadBuffers(opening.mesh, TriangleIndicesOf(opening.mesh, arrays.triangles), buffers, goOn)) {
             result.read = false;
             result.stopped = true;
             return ModelProblem::Stopped;
         }
     }
     m_shownRead = result;
-    Adopt(path, mesh, records, result);
+    Adopt(path, opening.mesh, opening.records, result);
     m_layout = arrays.layout;
     m_unifiedIndices = arrays.unified;
     m_triangles = std::move(arrays.triangles);
     std::copy(std::begin(buffers), std::end(buffers), std::begin(m_buffers));
-    // Drawn from the index buffer from now on; the runs are all that is still needed.
-    if (m_buffers[0] != 0)
-        std::vector<int32_t>().swap(m_triangles.indices);
+    DropBufferedIndices();
     m_prepared = uploads || !arrays.unified;
     return ModelProblem::None;
 }
@@ -386,11 +287,16 @@ void PovObjectMesh_cls::Prepare()
     m_triangles = std::move(arrays.triangles);
     if (m_unifiedIndices && m_buffers[0] == 0) {
         UploadBuffers(m_mesh, TriangleIndices(), m_buffers, {});
-        // Drawn from the index buffer from now on; the runs are all that is still needed.
-        if (m_buffers[0] != 0)
-            std::vector<int32_t>().swap(m_triangles.indices);
+        DropBufferedIndices();
     }
     m_prepared = true;
+}
+
+// Drawn from the index buffer from now on; the runs are all that is still needed.
+void PovObjectMesh_cls::DropBufferedIndices()
+{
+    if (m_buffers[0] != 0)
+        std::vector<int32_t>().swap(m_triangles.indices);
 }
 
 void PovObjectMesh_cls::Draw()

@@ -13,6 +13,7 @@
 #include "model/Material.h"
 #include "model/MeshModel.h"
 #include "model/ModelFile.h"
+#include "model/ModelOpening.h"
 #include "model/TriangleList.h"
 
 #include <GL/gl.h>
@@ -25,7 +26,7 @@ public:
     // come out of a whole: the file's bytes while it is read (on a thread of its own), then a
     // quarter as much again while it is made ready to draw (its triangles there, its buffer
     // objects here, between whose uploads wait is called too); returning false cancels it.
-    using ReadWait = std::function<bool(uint64_t done, uint64_t whole)>;
+    using ReadWait = ModelOpening::Wait;
 
     // Reads the model file at path: an OBJ, mesh2, PLY, STL or glTF file, by its extension
     // (ModelKindOfPath), else a mesh2 file by its text; with wait, on a thread of its own
@@ -83,6 +84,8 @@ public:
 
 private:
     void Prepare();
+    // Once the index buffer holds the triangle list, only its runs are kept.
+    void DropBufferedIndices();
     // Buffer objects for mesh's arrays and the triangle list into buffers (all 0 when there
     // are none to be had, or when the driver had no memory for them); between each upload
     // goOn is asked, and when it says no the buffers made are deleted and false comes back.

@@ -10,7 +10,7 @@
 #include "model/TextureImage.h"
 #include "render/BuiltInShapes.h"
 #include "render/Framing.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/ShaderProgram.h"
 
 namespace {

@@ -24,7 +24,7 @@ struct FrameResources {
 class FrameRenderer {
 public:
     // The context's start state and the stand-in textures. Precondition: the context that
-    // will draw is current and the entry points are loaded (GLEntryPoints.h).
+    // will draw is current and the entry points are loaded (GLEntryPointTable.h).
     void Init();
     // Deletes the stand-in textures. Precondition: the same context is current.
     void Release();

@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "render/GLEntryPointTable.h"
+
 namespace {
 
 void (*WindowSystemLookup(const char* name))()

@@ -16,6 +16,7 @@
 #include "app/PostCommand.h"
 #include "render/BuiltInShapes.h"
 #include "render/FirstFrameReport.h"
+#include "render/GLEntryPointTable.h"
 #include "render/GLEntryPoints.h"
 #include "render/ShaderText.h"
 

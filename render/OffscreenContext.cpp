@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "render/GLEntryPointTable.h"
+
 namespace {
 
 bool HasExtension(const char* list, const char* name)

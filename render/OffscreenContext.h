@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 
 class OffscreenContext {
 public:

@@ -21,7 +21,7 @@
 #include "render/FrameRenderer.h"
 #include "render/FrameUniforms.h"
 #include "render/Framing.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MaterialSource.h"
 #include "render/OffscreenContext.h"
 #include "render/RenderOptions.h"

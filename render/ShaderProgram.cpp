@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "render/BuildReport.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/GalleryShader.h"
 #include "render/ShaderText.h"
 

@@ -22,7 +22,7 @@
 #include "model/PovObjectMesh_cls.h"
 #include "model/TriangleList.h"
 #include "render/BuiltInShapes.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 #include "support/BoundedChild.h"

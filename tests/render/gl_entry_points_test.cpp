@@ -1,4 +1,4 @@
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 
 #include <cstring>
 #include <set>

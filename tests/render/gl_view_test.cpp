@@ -14,7 +14,7 @@
 
 #include "app/FrameMain_cls.h"
 #include "editor/LeftPanel_cls.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderText.h"
 #include "support/GuiTestMain.h"
