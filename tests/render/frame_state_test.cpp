@@ -16,7 +16,7 @@
 #include "model/PovObjectMesh_cls.h"
 #include "model/TextureImage.h"
 #include "render/FrameRenderer.h"
-#include "render/GLEntryPoints.h"
+#include "render/GLEntryPointTable.h"
 #include "render/MainGLCanvas_cls.h"
 #include "render/ShaderProgram.h"
 #include "support/GuiTestMain.h"
