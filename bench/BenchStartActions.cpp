@@ -1,4 +1,4 @@
-// Compiled into bench/lumora_driven only: Lumora's own start-up (app/MyApp.cpp) with one more
+// Compiled into bench/lumora_driven only: Lumora's own start-up (app/ui/MyApp.cpp) with one more
 // toolkit module, which puts the window in the state a whole-process figure measures by sending
 // the main window the commands a user's clicks send. scripts/bench-process.py sets
 //
@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/CommandIds.h"
-#include "app/FrameMain_cls.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 
-#include "app/FrameMain_cls.h"
-#include "app/Startup.h"
-#include "model/MeshModel.h"
-#include "render/GLEntryPointTable.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/ui/FrameMain_cls.h"
+#include "app/ui/Startup.h"
+#include "model/core/MeshModel.h"
+#include "render/core/GLEntryPointTable.h"
+#include "render/ui/MainGLCanvas_cls.h"
 
 namespace {
 

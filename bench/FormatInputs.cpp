@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/ObjReader.h"
+#include "model/core/ObjReader.h"
 
 MeshModel ReadObjInput(const std::string& path)
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/MeshModel.h"
+#include "model/core/MeshModel.h"
 
 // The OBJ file's positions and polygons (its material switches dropped); empty when it cannot
 // be read.

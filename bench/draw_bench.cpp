@@ -27,13 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/FrameMain_cls.h"
+#include "app/ui/FrameMain_cls.h"
 #include "bench/BareScreen.h"
 #include "bench/BenchWindow.h"
-#include "model/Material.h"
-#include "model/ModelFile.h"
-#include "render/GLEntryPointTable.h"
-#include "render/MainGLCanvas_cls.h"
+#include "model/core/ModelFile.h"
+#include "model/gl/Material.h"
+#include "render/core/GLEntryPointTable.h"
+#include "render/ui/MainGLCanvas_cls.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/FrameMain_cls.h"
+#include "app/ui/FrameMain_cls.h"
 #include "bench/BenchWindow.h"
-#include "editor/EditorText.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
+#include "editor/core/EditorText.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
 
 namespace {
 

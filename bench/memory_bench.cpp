@@ -30,12 +30,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/FrameMain_cls.h"
+#include "app/ui/FrameMain_cls.h"
 #include "bench/BenchWindow.h"
-#include "model/ModelFile.h"
-#include "render/FrameRenderer.h"
-#include "render/GLEntryPointTable.h"
-#include "render/MainGLCanvas_cls.h"
+#include "model/core/ModelFile.h"
+#include "render/core/GLEntryPointTable.h"
+#include "render/gl/FrameRenderer.h"
+#include "render/ui/MainGLCanvas_cls.h"
 
 namespace {
 

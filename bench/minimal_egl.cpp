@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "render/ShapeGeometry.h"
+#include "render/core/ShapeGeometry.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "bench/BareScreen.h"
-#include "render/FirstFrameReport.h"
+#include "render/core/FirstFrameReport.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "model/Mesh2Reader.h"
-#include "model/ModelFile.h"
-#include "model/ObjReader.h"
-#include "model/PlyReader.h"
-#include "model/StlReader.h"
+#include "model/core/Mesh2Reader.h"
+#include "model/core/ModelFile.h"
+#include "model/core/ObjReader.h"
+#include "model/core/PlyReader.h"
+#include "model/core/StlReader.h"
 
 #include "FormatInputs.h"
 

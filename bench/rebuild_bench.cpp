@@ -37,15 +37,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CommandIds.h"
-#include "app/FrameMain_cls.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
 #include "bench/BenchWindow.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "render/GLEntryPointTable.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/ShaderText.h"
-#include "render/ShapeGeometry.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/core/GLEntryPointTable.h"
+#include "render/core/ShaderText.h"
+#include "render/core/ShapeGeometry.h"
+#include "render/ui/MainGLCanvas_cls.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/AreaResample.h"
+#include "app/images/AreaResample.h"
 
 #include <gtest/gtest.h>
 #include <wx/colour.h>

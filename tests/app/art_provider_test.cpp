@@ -1,4 +1,4 @@
-#include "app/MyArtProvider.h"
+#include "app/ui/MyArtProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
-#include "app/CommandIds.h"
-#include "app/FrameMain_cls.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
 #include "support/GuiTestMain.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "app/ChooserFolders.h"
-#include "app/Settings.h"
+#include "app/core/ChooserFolders.h"
+#include "app/core/Settings.h"
 #include "support/TempFolder.h"
 
 namespace {

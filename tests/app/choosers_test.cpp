@@ -11,12 +11,12 @@
 #include <wx/testing.h>
 #include <wx/tokenzr.h>
 
-#include "app/ChooserFolders.h"
-#include "app/CommandIds.h"
-#include "app/FrameMain_cls.h"
-#include "app/Settings.h"
-#include "app/UserFolders.h"
-#include "editor/ShaderTextCtrl_cls.h"
+#include "app/core/ChooserFolders.h"
+#include "app/core/Settings.h"
+#include "app/core/UserFolders.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/GuiChild.h"
 #include "support/StageFilesTest.h"

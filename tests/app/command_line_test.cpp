@@ -1,7 +1,7 @@
 // The window program's command line, what each named file opens as, where the program finds
 // its data, and whether a save can be written.
 
-#include "app/CommandLine.h"
+#include "app/core/CommandLine.h"
 
 #include <set>
 #include <string>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ScriptFiles.h"
+#include "app/core/ScriptFiles.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The documents' file watcher on its own, with the test process's event loop: what another
 // program does to the files, and when the report comes.
 
-#include "app/StageFileWatcher.h"
+#include "app/core/StageFileWatcher.h"
 
 #include <chrono>
 #include <vector>

@@ -18,13 +18,13 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include "app/CommandIds.h"
-#include "app/FileDialogEX.h"
-#include "app/FrameMain_cls.h"
-#include "model/BitmapPanel_cls.h"
-#include "model/PovObjectMesh_cls.h"
-#include "model/TexturePanel_cls.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FileDialogEX.h"
+#include "app/ui/FrameMain_cls.h"
+#include "model/gl/PovObjectMesh_cls.h"
+#include "model/ui/BitmapPanel_cls.h"
+#include "model/ui/TexturePanel_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/ForgedImages.h"
 #include "support/GltfWriter.h"

@@ -8,10 +8,10 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
-#include "app/CommandIds.h"
-#include "app/FrameMain_cls.h"
-#include "model/PovObjectMesh_cls.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
+#include "model/gl/PovObjectMesh_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/PixelFrame.h"
 #include "support/SharedModels.h"

@@ -1,7 +1,7 @@
 // Keeping the documents' unsaved texts, without a window: what is written when, what goes,
 // and how a folder that cannot be written is told.
 
-#include "app/RecoveryKeeper.h"
+#include "app/core/RecoveryKeeper.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "app/Recovery.h"
+#include "app/core/Recovery.h"
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "app/ScriptFiles.h"
+#include "app/core/ScriptFiles.h"
 
 #include <cerrno>
 #include <chrono>

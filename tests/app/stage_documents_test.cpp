@@ -1,14 +1,14 @@
 // The documents' file rules, without a window: when a save must ask, what a change on disk
 // means for an editor, and how a save of several documents goes.
 
-#include "app/StageDocuments.h"
+#include "app/core/StageDocuments.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
-#include "render/ShaderText.h"
+#include "render/core/ShaderText.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Which folders are watched for the documents' files, and which documents an event names.
 
-#include "app/StageFileWatcher.h"
+#include "app/core/StageFileWatcher.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>

@@ -10,10 +10,10 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
-#include "app/FrameMain_cls.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
 #include "support/StartState.h"
 #include "support/TempFolder.h"

@@ -1,7 +1,7 @@
 // The status bar's fields on a frame of the test's own: messages, caret line, frame rate and
 // a long model open's progress.
 
-#include "app/StatusDisplay.h"
+#include "app/ui/StatusDisplay.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -21,14 +21,14 @@
 #include <wx/testing.h>
 #include <wx/uiaction.h>
 
-#include "app/CommandIds.h"
-#include "app/FileDialogEX.h"
-#include "app/FrameMain_cls.h"
-#include "app/Recovery.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/ShaderText.h"
+#include "app/core/Recovery.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FileDialogEX.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/core/ShaderText.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/AnswerMessageBox.h"
 #include "support/GuiChild.h"

@@ -9,13 +9,13 @@
 #include <wx/display.h>
 #include <wx/splitter.h>
 
-#include "app/FrameMain_cls.h"
-#include "app/WindowLayout.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "model/BitmapPanel_cls.h"
-#include "model/TexturePanel_cls.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/core/WindowLayout.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "model/ui/BitmapPanel_cls.h"
+#include "model/ui/TexturePanel_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
 
 namespace {

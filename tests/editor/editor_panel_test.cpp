@@ -19,14 +19,14 @@
 #include <map>
 #include <memory>
 
-#include "app/CommandIds.h"
-#include "app/FrameMain_cls.h"
-#include "editor/EditorText.h"
-#include "editor/FontTable.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/ShaderText.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/core/EditorText.h"
+#include "editor/ui/FontTable.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/core/ShaderText.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/GuiTestMain.h"
 #include "support/StartState.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/EditorText.h"
+#include "editor/core/EditorText.h"
 
 namespace {
 

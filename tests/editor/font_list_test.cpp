@@ -1,4 +1,4 @@
-#include "editor/FontListLine.h"
+#include "editor/core/FontListLine.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/FrameMain_cls.h"
-#include "editor/EditorText.h"
-#include "editor/FontTable.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/MarkedTextCtrl.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "render/ShaderText.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/core/EditorText.h"
+#include "editor/ui/FontTable.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/MarkedTextCtrl.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/core/ShaderText.h"
 #include "support/GuiTestMain.h"
 #include "support/StartState.h"
 

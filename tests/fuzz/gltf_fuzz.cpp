@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "model/GltfAccess.h"
-#include "model/GltfReader.h"
+#include "model/core/GltfAccess.h"
+#include "model/core/GltfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

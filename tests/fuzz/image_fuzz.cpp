@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "model/ImageHeader.h"
-#include "model/ImagePixels.h"
-#include "model/Thumbnail.h"
+#include "model/core/ImageHeader.h"
+#include "model/core/ImagePixels.h"
+#include "model/core/Thumbnail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

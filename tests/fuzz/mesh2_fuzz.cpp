@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/Mesh2Reader.h"
+#include "model/core/Mesh2Reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

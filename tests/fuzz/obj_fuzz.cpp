@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/ObjReader.h"
+#include "model/core/ObjReader.h"
 
 namespace {
 

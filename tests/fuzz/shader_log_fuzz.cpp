@@ -10,7 +10,7 @@
 
 #include <wx/strconv.h>
 
-#include "render/ShaderLog.h"
+#include "render/core/ShaderLog.h"
 
 namespace {
 

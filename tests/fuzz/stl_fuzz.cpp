@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "model/StlReader.h"
+#include "model/core/StlReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -12,7 +12,7 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
-#include "model/ModelFile.h"
+#include "model/core/ModelFile.h"
 #include "support/GltfWriter.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"

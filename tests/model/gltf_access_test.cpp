@@ -1,7 +1,7 @@
 // The checks around a glTF file's layout: binary container chunks, accessors within views
 // within buffers, types per use, and which URIs are within reach.
 
-#include "model/GltfAccess.h"
+#include "model/core/GltfAccess.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 // transforms, primitive modes, attributes, materials and textures, what is left out and said,
 // and files that lie or point where no model should reach.
 
-#include "model/GltfReader.h"
+#include "model/core/GltfReader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "model/GltfAccess.h"
-#include "model/ModelFile.h"
-#include "model/ModelReport.h"
+#include "model/core/GltfAccess.h"
+#include "model/core/ModelFile.h"
+#include "model/core/ModelReport.h"
 #include "support/GltfWriter.h"
 #include "support/SharedModels.h"
 #include "support/TempFolder.h"

@@ -1,8 +1,8 @@
 // Image headers read without decoding, and texture files refused by them before a decoder
 // allocates for a size that a file merely claims.
 
-#include "model/ImageHeader.h"
-#include "model/TextureImage.h"
+#include "model/core/ImageHeader.h"
+#include "model/gl/TextureImage.h"
 
 #include <sys/stat.h>
 

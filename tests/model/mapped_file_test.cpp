@@ -1,7 +1,7 @@
 // Files mapped for reading: what opens, what reads back, and a file shortened by another
 // program while it is mapped.
 
-#include "model/MappedFile.h"
+#include "model/core/MappedFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

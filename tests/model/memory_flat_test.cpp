@@ -13,8 +13,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include "model/ModelFile.h"
-#include "model/TextureImage.h"
+#include "model/core/ModelFile.h"
+#include "model/gl/TextureImage.h"
 #include "support/BoundedChild.h"
 #include "support/SharedModels.h"
 #include "support/TempFolder.h"

@@ -1,6 +1,6 @@
 // The parts of a mesh2 declaration one kind at a time, read by the grammar alone.
 
-#include "model/Mesh2Grammar.h"
+#include "model/core/Mesh2Grammar.h"
 
 #include <string>
 #include <vector>

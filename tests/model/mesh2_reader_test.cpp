@@ -1,6 +1,6 @@
 // The mesh2 reader on fixtures in memory and on real exported files.
 
-#include "model/Mesh2Reader.h"
+#include "model/core/Mesh2Reader.h"
 
 #include <chrono>
 #include <cstdio>

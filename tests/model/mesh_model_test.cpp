@@ -1,4 +1,4 @@
-#include "model/MeshModel.h"
+#include "model/core/MeshModel.h"
 
 #include <climits>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Whole files through the same path the view's LoadModel and lumora-meshinfo take, including
 // hostile ones: each must load safely with its expected outcome.
 
-#include "model/ModelFile.h"
-#include "model/ObjReader.h"
+#include "model/core/ModelFile.h"
+#include "model/core/ObjReader.h"
 
 #include <unistd.h>
 

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 #include <tiny_obj_loader.h>
 
-#include "model/MeshModel.h"
-#include "model/ModelFile.h"
-#include "model/ModelReport.h"
-#include "model/ObjReader.h"
-#include "render/ShaderLog.h"
+#include "model/core/MeshModel.h"
+#include "model/core/ModelFile.h"
+#include "model/core/ModelReport.h"
+#include "model/core/ObjReader.h"
+#include "render/core/ShaderLog.h"
 #include "support/SharedModels.h"
 #include "support/TempFolder.h"
 

@@ -5,7 +5,7 @@
 // A small file is read before the first wait, so the reads here are held back on their thread
 // until the wait has heard them.
 
-#include "model/ModelOpening.h"
+#include "model/core/ModelOpening.h"
 
 #include <atomic>
 #include <chrono>
@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/ModelFile.h"
-#include "model/TriangleList.h"
+#include "model/core/ModelFile.h"
+#include "model/core/TriangleList.h"
 #include "support/GltfWriter.h"
 #include "support/ModelWriters.h"
 #include "support/TempFolder.h"

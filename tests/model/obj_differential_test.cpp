@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <tiny_obj_loader.h>
 
-#include "model/ModelFile.h"
-#include "model/ObjReader.h"
+#include "model/core/ModelFile.h"
+#include "model/core/ObjReader.h"
 #include "support/SharedModels.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the mesh and to the deferred library and material statements. The corner forms of faces
 // have their table in obj_reader_test.
 
-#include "model/ObjGrammar.h"
+#include "model/core/ObjGrammar.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The OBJ and MTL readers on small fixtures held in memory.
 
-#include "model/ObjReader.h"
+#include "model/core/ObjReader.h"
 
 #include <unistd.h>
 

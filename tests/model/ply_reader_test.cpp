@@ -1,7 +1,7 @@
 // The PLY reader: its header, every format and property type against the same models read
 // from OBJ, and files that lie about their sizes.
 
-#include "model/PlyReader.h"
+#include "model/core/PlyReader.h"
 
 #include <bit>
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "model/ModelFile.h"
-#include "model/ModelReport.h"
+#include "model/core/ModelFile.h"
+#include "model/core/ModelReport.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
 #include "support/SharedModels.h"

@@ -1,7 +1,7 @@
 // The STL reader: binary told from ASCII by the size rule, the same surfaces as the OBJ models
 // written as STL, welding, facet normals, and files cut short or lying about their counts.
 
-#include "model/StlReader.h"
+#include "model/core/StlReader.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/ModelFile.h"
+#include "model/core/ModelFile.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
 #include "support/SharedModels.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/TextScan.h"
+#include "model/core/TextScan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "model/Thumbnail.h"
+#include "model/core/Thumbnail.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "model/TriangleList.h"
+#include "model/core/TriangleList.h"
 
 #include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "model/MeshModel.h"
+#include "model/core/MeshModel.h"
 
 std::ostream& operator<<(std::ostream& out, const TriangleRun& r)
 {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandIds.h"
-#include "app/FrameMain_cls.h"
-#include "editor/LeftPanel_cls.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/ShaderLog.h"
-#include "render/ShaderText.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "render/core/ShaderLog.h"
+#include "render/core/ShaderText.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/AnswerFileDialog.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"

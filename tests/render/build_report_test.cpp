@@ -1,4 +1,4 @@
-#include "render/BuildReport.h"
+#include "render/core/BuildReport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/FirstFrameReport.h"
+#include "render/core/FirstFrameReport.h"
 
 #include <cstdlib>
 

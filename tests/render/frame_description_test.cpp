@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "render/FrameDescription.h"
-#include "render/MaterialSource.h"
+#include "render/images/FrameDescription.h"
+#include "render/images/MaterialSource.h"
 
 namespace {
 

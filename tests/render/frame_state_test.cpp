@@ -11,14 +11,14 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
-#include "app/FrameMain_cls.h"
-#include "model/MeshModel.h"
-#include "model/PovObjectMesh_cls.h"
-#include "model/TextureImage.h"
-#include "render/FrameRenderer.h"
-#include "render/GLEntryPointTable.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/ShaderProgram.h"
+#include "app/ui/FrameMain_cls.h"
+#include "model/core/MeshModel.h"
+#include "model/gl/PovObjectMesh_cls.h"
+#include "model/gl/TextureImage.h"
+#include "render/core/GLEntryPointTable.h"
+#include "render/gl/FrameRenderer.h"
+#include "render/gl/ShaderProgram.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
 #include "support/TempFolder.h"
 

@@ -1,7 +1,7 @@
 // The moving-picture uniforms: which declarations Lumora feeds, the values of each convention,
 // and the clock that runs while playing.
 
-#include "render/FrameUniforms.h"
+#include "render/core/FrameUniforms.h"
 
 #include <GL/glext.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "render/Framing.h"
+#include "render/core/Framing.h"
 
 #include <cmath>
 #include <limits>

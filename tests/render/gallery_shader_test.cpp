@@ -1,4 +1,4 @@
-#include "render/GalleryShader.h"
+#include "render/core/GalleryShader.h"
 
 #include <string>
 #include <vector>

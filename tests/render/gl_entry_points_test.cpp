@@ -1,4 +1,4 @@
-#include "render/GLEntryPointTable.h"
+#include "render/core/GLEntryPointTable.h"
 
 #include <cstring>
 #include <set>

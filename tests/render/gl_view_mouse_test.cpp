@@ -12,8 +12,8 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
-#include "app/FrameMain_cls.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/ui/FrameMain_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/DisplayPointer.h"
 #include "support/GuiTestMain.h"
 #include "support/StartState.h"

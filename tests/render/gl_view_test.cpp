@@ -12,11 +12,11 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
-#include "app/FrameMain_cls.h"
-#include "editor/LeftPanel_cls.h"
-#include "render/GLEntryPointTable.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/ShaderText.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "render/core/GLEntryPointTable.h"
+#include "render/core/ShaderText.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
 #include "support/LinkErrorBox.h"
 #include "support/PixelFrame.h"

@@ -1,4 +1,4 @@
-#include "render/RenderOptions.h"
+#include "render/core/RenderOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/FrameMain_cls.h"
-#include "editor/LeftPanel_cls.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/MaterialSource.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "render/images/MaterialSource.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
 #include "support/PixelFrame.h"
 #include "support/RunProgram.h"

@@ -1,10 +1,10 @@
-#include "render/ShaderLog.h"
+#include "render/core/ShaderLog.h"
 
 #include <ostream>
 
 #include <gtest/gtest.h>
 
-#include "render/BuildReport.h"
+#include "render/core/BuildReport.h"
 
 void PrintTo(const ErrorWindowLocation& at, std::ostream* out)
 {

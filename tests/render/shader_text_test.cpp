@@ -1,4 +1,4 @@
-#include "render/ShaderText.h"
+#include "render/core/ShaderText.h"
 
 #include <clocale>
 

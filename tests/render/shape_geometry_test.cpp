@@ -1,4 +1,4 @@
-#include "render/ShapeGeometry.h"
+#include "render/core/ShapeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "render/ViewControl.h"
+#include "render/core/ViewControl.h"
 
 #include <cmath>
 #include <random>

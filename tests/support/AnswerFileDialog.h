@@ -8,7 +8,7 @@
 #include <wx/filedlg.h>
 #include <wx/testing.h>
 
-#include "app/FileDialogEX.h"
+#include "app/ui/FileDialogEX.h"
 
 // Answers a chooser shown under wxTEST_DIALOG with path, or cancels it for an empty one.
 inline int AnswerWithPath(wxFileDialog* dialog, const wxString& path)

@@ -22,12 +22,12 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
-#include "app/FrameMain_cls.h"
-#include "app/Startup.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "render/MainGLCanvas_cls.h"
-#include "render/ShaderText.h"
+#include "app/ui/FrameMain_cls.h"
+#include "app/ui/Startup.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/core/ShaderText.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/StartState.h"
 #include "support/TempFolder.h"
 

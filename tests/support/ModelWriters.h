@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/MeshModel.h"
-#include "model/PlyReader.h"
+#include "model/core/MeshModel.h"
+#include "model/core/PlyReader.h"
 
 // How a test model is written as PLY.
 struct PlyVariant {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/ObjReader.h"
+#include "model/core/ObjReader.h"
 
 inline MeshModel ReadObjPolygons(const std::string& path)
 {

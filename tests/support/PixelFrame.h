@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "render/MainGLCanvas_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 
 struct Rgb {
     int r, g, b;

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 #include <wx/ribbon/toolbar.h>
 
-#include "app/FrameMain_cls.h"
-#include "editor/LeftPanel_cls.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
 #include "support/GuiTestMain.h"
 #include "support/StartState.h"
 #include "support/TempFolder.h"

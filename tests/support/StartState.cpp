@@ -6,13 +6,13 @@
 #include <wx/ribbon/toolbar.h>
 #include <wx/textctrl.h>
 
-#include "app/CommandIds.h"
-#include "app/FileDialogEX.h"
-#include "app/FrameMain_cls.h"
-#include "app/UserFolders.h"
-#include "editor/LeftPanel_cls.h"
-#include "editor/ShaderTextCtrl_cls.h"
-#include "render/MainGLCanvas_cls.h"
+#include "app/core/UserFolders.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/FileDialogEX.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
 #include "support/GuiTestMain.h"
 
 namespace {

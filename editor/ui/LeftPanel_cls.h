@@ -1,0 +1,73 @@
+#pragma once
+// The shader editor panel: a search row with the parameter fields and the three material
+// colour pickers, above the vertex, geometry and fragment editors in two splitters.
+// Serves the GL view the colours and parameter texts it reads on every frame.
+
+#include <wx/panel.h>
+
+#include "app/ui/WidgetCommon_cls.h"
+#include "render/images/MaterialSource.h"
+
+class FrameMain_cls;
+class ShaderTextCtrl_cls;
+
+// Sent up to the main window when a colour or a parameter changes: the view reads them at
+// every frame, and needs a frame drawn.
+wxDECLARE_EVENT(EVT_MATERIALS_CHANGED, wxCommandEvent);
+class wxColourPickerCtrl;
+class wxRichTextCtrl;
+class wxSplitterWindow;
+class wxTextCtrl;
+
+class LeftPanel_cls : public wxPanel, public WidgetCommon_cls, public MaterialSource {
+public:
+    LeftPanel_cls(wxWindow* parent, FrameMain_cls* frame);
+
+    // Stage 0, 1, 2; any other index gives an empty text.
+    wxString GetShaderText(int stage) const;
+    void SetShaderTexts(const wxString& vertex, const wxString& geometry, const wxString& fragment);
+    wxColour GetParameterColour(int index) const override;
+    wxString GetParameterText(int index) const override;
+    // Line of the caret in the focused editor; 0 when no editor has the focus.
+    int GetCurrentLine() const;
+    // Moves the caret of the focused editor, if any, to line n.
+    void GotoLine(int n);
+    // The stage a command about "the editor" means: the focused editor's, else the one used
+    // last (which Search also uses).
+    int TargetStage() const;
+    // Puts the caret of the stage's editor at the start of line n, nothing selected, scrolls
+    // it into view and gives that editor the focus, so that typing goes in there.
+    void ShowLine(int stage, int n);
+    // Finds the search box's text in the editor used last, starting one past the start of
+    // the current match (or one past the caret), and selects it and scrolls it into view
+    // without taking the focus from where the user searches. Not found, and not yet
+    // wrapped: tries once more from the top, where an occurrence at the very start counts.
+    bool FindNext(bool wrapped);
+
+    // Widths of the vertex and the geometry editor (the fragment editor takes the rest).
+    void SetEditorWidths(int vertexWidth, int geometryWidth);
+
+    ShaderTextCtrl_cls* Editor(int stage) const;
+    wxRichTextCtrl* CurrentEditor() const { return m_currentEditor; }
+
+    wxTextCtrl* searchBox = nullptr;
+    wxTextCtrl* parameterFields[2] = {};
+    wxColourPickerCtrl* colourPickers[3] = {};
+
+private:
+    void OnSearchButton(wxCommandEvent& event);
+    void OnSearchKeyDown(wxKeyEvent& event);
+    void OnEditorFocus(wxFocusEvent& event);
+    void OnMaterialChanged(wxEvent& event);
+    void OnParameterText(wxCommandEvent& event);
+    void TellCaretLine(const ShaderTextCtrl_cls* editor) const;
+    wxSizer* BuildTopRow();
+
+    FrameMain_cls* m_frame;
+    wxRichTextCtrl* m_currentEditor = nullptr;
+    wxSplitterWindow* m_outerSplitter = nullptr;
+    wxSplitterWindow* m_innerSplitter = nullptr;
+    ShaderTextCtrl_cls* m_editors[3] = {};
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,16 @@
+#pragma once
+// What the user is told about an open of a model file, in the program's message area and by
+// lumora-meshinfo alike: what was read and what was mended or left out, or why nothing was
+// read. In the user's language where a catalogue is loaded. No line reads like a compiler's
+// log line, so the error-line parser leaves them to be shown as they are.
+
+#include <wx/string.h>
+
+#include "model/core/MeshModel.h"
+#include "model/core/ModelFile.h"
+
+// Why the file gave nothing to draw, to follow "The model PATH was not opened: ".
+wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result);
+
+// For a model read: "Model read: N vertices, M polygons", then a line for each repair.
+wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh);

@@ -1,0 +1,236 @@
+#include "model/core/ObjGrammar.h"
+
+#include <climits>
+
+#include "model/core/TextScan.h"
+
+namespace {
+
+constexpr int32_t kInvalidIndex = INT32_MIN;  // names nothing; dropped before drawing
+
+// One corner of a face as written: t and n only where hasT and hasN say so.
+struct Corner {
+    int64_t v = 0, t = 0, n = 0;
+    bool hasT = false, hasN = false;
+};
+
+// Reads a corner "v", "v/t", "v//n" or "v/t/n" of plain positive numbers under eight digits
+// each, as exporters write nearly every corner, a word of text at a time; false, with p left
+// where it was, for any other form. The caller has checked there are 32 bytes from p.
+bool ReadCompactCorner(const char*& p, Corner& corner)
+{
+    const char* q = p;
+    const auto number = [&q](int64_t& value) {
+        uint64_t digitsValue = 0;
+        const int digits = ShortNumber(LoadWord(q), digitsValue);
+        value = static_cast<int64_t>(digitsValue);
+        q += digits;
+        return digits > 0;
+    };
+    bool withT = false, withN = false;
+    if (!number(corner.v))
+        return false;
+    if (*q == '/') {
+        ++q;
+        if (*q != '/' && !(withT = number(corner.t)))
+            return false;
+        if (*q == '/' && (++q, !(withN = number(corner.n))))
+            return false;
+    }
+    if (!IsSpace(*q))
+        return false;
+    p = q;
+    corner.hasT = withT;
+    corner.hasN = withN;
+    return true;
+}
+
+// Reads a corner of any form byte by byte; whatever else its token holds is passed over.
+const char* ReadCorner(const char* p, const char* end, Corner& corner)
+{
+    p = ParseInt(p, end, corner.v);
+    if (p < end && *p == '/') {
+        ++p;
+        if (p < end && *p != '/' && !IsSpace(*p)) {
+            p = ParseInt(p, end, corner.t);
+            corner.hasT = true;
+        }
+        if (p < end && *p == '/') {
+            ++p;
+            p = ParseInt(p, end, corner.n);
+            corner.hasN = true;
+        }
+    }
+    return ToTokenEnd(p, end);
+}
+
+// Reads the statements of one stretch of whole lines into a mesh. The statement functions
+// that vertex and face lines go through are inline: called apart, they cost a tenth of the read.
+class ObjLineReader {
+public:
+    ObjLineReader(const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements, bool holdsWhatCameBefore)
+        : m_end(end), m_mesh(mesh), m_statements(statements), m_holdsWhatCameBefore(holdsWhatCameBefore)
+    {
+    }
+
+    RunOutcome Read(const char* begin);
+
+private:
+    // One function a statement kind; each takes p at the statement's first byte and returns
+    // the line feed that ends it (or the end).
+    const char* ReadVertex(const char* p) { return ReadFloats(p + 1, m_mesh.positions, 3); }
+    const char* ReadTexCoord(const char* p) { return ReadFloats(p + 2, m_mesh.texCoords, 2); }
+    const char* ReadNormal(const char* p) { return ReadFloats(p + 2, m_mesh.normals, 3); }
+    const char* ReadFace(const char* p);
+    const char* ReadLibraryLine(const char* p);
+    const char* ReadMaterialSwitch(const char* p);
+    const char* PassOverLine(const char* p) { return ToLineFeed(p, m_end); }
+
+    const char* ReadFloats(const char* p, std::vector<float>& out, int count);
+    std::string TextAfterKeyword(const char*& p);
+    void AddCorner(const Corner& corner, size_t vertices, size_t pairs, size_t normals);
+    int32_t Resolve(int64_t index, size_t countSoFar);
+    void AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count);
+    [[gnu::noinline]] void BeginOrAlign(std::vector<int32_t>& array);
+
+    const char* const m_end;
+    MeshModel& m_mesh;
+    std::vector<ObjStatement>& m_statements;
+    const bool m_holdsWhatCameBefore;
+    RunOutcome m_outcome = RunOutcome::Kept;
+};
+
+RunOutcome ObjLineReader::Read(const char* begin)
+{
+    // A byte that starts no statement is stepped over alone, so a statement is looked for
+    // at the next byte too: blanks before a keyword are passed over that way, and so are
+    // words this reader does not know, whose later letters may start one ("curv 0 1 1 2"
+    // reads as a material switch from its "u"). Models read this way before must read the
+    // same: kept on purpose.
+    for (const char* p = begin; p < m_end; ++p) {
+        const char c = *p;
+        const char next = p + 1 < m_end ? p[1] : '\0';
+        // Vertex and face lines make up nearly all of a big file: they are told apart first.
+        if (c == 'v' && IsBlank(next))
+            p = ReadVertex(p);
+        else if (c == 'f' && (IsSpace(next) || p + 1 == m_end))
+            p = ReadFace(p);
+        else if (c == 'v' && next == 'n')
+            p = ReadNormal(p);
+        else if (c == 'v' && next == 't')
+            p = ReadTexCoord(p);
+        else if (c == '#' || c == 'g' || c == 'o' || c == 's')  // comments, groups, objects, smoothing
+            p = PassOverLine(p);
+        else if (c == 'm')  // any word starting with "m" is a library line, "mtllib" or not
+            p = ReadLibraryLine(p);
+        else if (c == 'u')  // and any word starting with "u" a material switch
+            p = ReadMaterialSwitch(p);
+        if (p >= m_end)
+            break;
+    }
+    return m_outcome;
+}
+
+// Appends count floats read from p; values past count on the line are passed over.
+inline const char* ObjLineReader::ReadFloats(const char* p, std::vector<float>& out, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        float value = 0;
+        p = ScanFloat(p, m_end, value);
+        out.push_back(value);
+        p = ToTokenEnd(p, m_end);  // the rest of a malformed number
+    }
+    return ToLineFeed(p, m_end);
+}
+
+inline const char* ObjLineReader::ReadFace(const char* p)
+{
+    const size_t vertices = m_mesh.VertexCount(), pairs = m_mesh.TexCoordCount(), normals = m_mesh.NormalCount();
+    int32_t corners = 0;
+    for (p = SkipBlanks(p + 1, m_end); p < m_end && !IsLineEnd(*p); p = SkipBlanks(p, m_end)) {
+        Corner corner;
+        const char* token = p;
+        if (m_end - p < 32 || !ReadCompactCorner(p, corner))
+            p = ReadCorner(p, m_end, corner);
+        if (p == token)
+            break;
+        AddCorner(corner, vertices, pairs, normals);
+        ++corners;
+        if (m_outcome == RunOutcome::NeedsEarlierRuns)
+            return m_end;
+    }
+    m_mesh.commands.push_back(corners);
+    return ToLineFeed(p, m_end);
+}
+
+// The line may name one library with blanks in its name, or several: the caller tells.
+const char* ObjLineReader::ReadLibraryLine(const char* p)
+{
+    m_statements.push_back({true, 0, TextAfterKeyword(p)});
+    return p;
+}
+
+// The material's index goes in the command list once the libraries before it are read.
+const char* ObjLineReader::ReadMaterialSwitch(const char* p)
+{
+    m_mesh.commands.push_back(kMaterialSwitch);
+    m_statements.push_back({false, m_mesh.commands.size(), TextAfterKeyword(p)});
+    m_mesh.commands.push_back(0);
+    return p;
+}
+
+// The rest of a statement line after its keyword, trimmed; p moves to the line's end.
+std::string ObjLineReader::TextAfterKeyword(const char*& p)
+{
+    const char* start = ToTokenEnd(p, m_end);
+    p = ToLineFeed(start, m_end);
+    return TrimmedText(start, p);
+}
+
+inline void ObjLineReader::AddCorner(const Corner& corner, size_t vertices, size_t pairs, size_t normals)
+{
+    m_mesh.positionIndices.push_back(Resolve(corner.v, vertices));
+    if (corner.hasT || !m_mesh.texCoordIndices.empty())
+        AddOptionalIndex(m_mesh.texCoordIndices, corner.hasT, corner.t, pairs);
+    if (corner.hasN || !m_mesh.normalIndices.empty())
+        AddOptionalIndex(m_mesh.normalIndices, corner.hasN, corner.n, normals);
+}
+
+// OBJ indices count from 1; negative ones count back from the last element read.
+inline int32_t ObjLineReader::Resolve(int64_t index, size_t countSoFar)
+{
+    if (index > 0 && index <= INT32_MAX)
+        return static_cast<int32_t>(index - 1);
+    if (index < 0 && !m_holdsWhatCameBefore)
+        m_outcome = RunOutcome::NeedsEarlierRuns;
+    else if (index < 0 && static_cast<uint64_t>(-index) <= countSoFar)
+        return static_cast<int32_t>(static_cast<int64_t>(countSoFar) + index);
+    return kInvalidIndex;
+}
+
+// A texture or normal index array, once begun, has one entry for every corner: a corner
+// without its own index uses its position's, as whole faces without do.
+inline void ObjLineReader::AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count)
+{
+    if (array.empty() || array.size() + 1 != m_mesh.positionIndices.size()) [[unlikely]]
+        BeginOrAlign(array);
+    array.push_back(has ? Resolve(value, count) : m_mesh.positionIndices.back());
+}
+
+// Gives an array its room when it begins and the earlier corners' position indices.
+void ObjLineReader::BeginOrAlign(std::vector<int32_t>& array)
+{
+    if (array.empty())
+        ReserveLarge(array, m_mesh.positionIndices.capacity());  // the file's faces carry this index
+    const size_t from = array.size();
+    array.insert(array.end(), m_mesh.positionIndices.begin() + static_cast<std::ptrdiff_t>(from),
+                 m_mesh.positionIndices.end() - 1);
+}
+
+}  // namespace
+
+RunOutcome ReadObjLines(const char* begin, const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements,
+                        bool holdsWhatCameBefore)
+{
+    return ObjLineReader(end, mesh, statements, holdsWhatCameBefore).Read(begin);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The OBJ statements Lumora reads, one function a statement kind: v, vt, vn, f (corners v,
+// v/t, v//n, v/t/n), mtllib and usemtl; comments, groups, objects and smoothing groups are
+// passed over. The geometry goes straight into a mesh. The library and material statements
+// are only gathered, in file order: a material switch names a material by its place in the
+// list that the libraries before it build, which a run read apart from the runs before it
+// cannot know, so the caller acts on them once the geometry is read.
+
+#include <string>
+#include <vector>
+
+#include "model/core/MeshModel.h"
+#include "model/core/ParallelRuns.h"
+
+struct ObjStatement {
+    bool library;      // mtllib; otherwise usemtl
+    size_t command;    // usemtl: where its material index goes in the command list
+    std::string text;  // the library names or the material name
+};
+
+// Reads the statements of [begin, end), whole lines, into mesh and statements. Indices are
+// stored zero-based; relative (negative) ones count back from the elements read so far, which
+// only a mesh that holds every element read before these lines knows (holdsWhatCameBefore).
+// Without it, a relative index stops the read with NeedsEarlierRuns, leaving a part read that
+// the caller drops. Otherwise the outcome is Kept.
+RunOutcome ReadObjLines(const char* begin, const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements,
+                        bool holdsWhatCameBefore);

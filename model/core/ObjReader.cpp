@@ -1,0 +1,111 @@
+#include "model/core/ObjReader.h"
+
+// The entry points, each a few stages: the text goes to the runs (ObjRuns; from a file by
+// ObjFileText), whose lines the grammar reads (ObjGrammar); the library and material
+// statements it gathered are acted on here, last.
+
+#include <algorithm>
+
+#include "model/core/ObjFileText.h"
+#include "model/core/ObjRuns.h"
+#include "model/core/TextScan.h"
+
+namespace {
+
+// The library line may name one file with blanks in its name, or several files. A name ends
+// only at a blank: any other byte, a carriage return included, belongs to it.
+void ReadLibraries(const std::string& names, const std::string& directory, const ReadFileFn& readFile,
+                   const FileExistsFn& exists, std::vector<MaterialRecord>& materials)
+{
+    std::vector<char> bytes;
+    if (names.empty())
+        return;
+    if (readFile(directory + names, bytes)) {
+        ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
+        return;
+    }
+    const char* p = names.data();
+    const char* stop = p + names.size();
+    while (p < stop) {
+        p = SkipBlanks(p, stop);
+        const char* name = p;
+        p = std::find_if(p, stop, IsBlank);
+        if (p > name && readFile(directory + std::string(name, p), bytes))
+            ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
+    }
+}
+
+// Acts on the library and material statements, in file order, once the geometry is read:
+// each material switch gets the index its name has in the list the libraries before it built.
+ObjReadInfo ResolveStatements(const std::vector<ObjStatement>& statements, const std::string& directory,
+                              const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
+                              std::vector<MaterialRecord>& materials)
+{
+    ObjReadInfo info;
+    for (const ObjStatement& statement : statements) {
+        if (statement.library) {
+            info.libraryStatement = true;
+            ReadLibraries(statement.text, directory, readFile, exists, materials);
+        } else {
+            // A name no library defined draws with the first material, as always; the user is
+            // told how many did.
+            bool found = false;
+            mesh.commands[statement.command] = FindMaterial(materials, statement.text, &found);
+            info.unknownMaterials += !found;
+        }
+    }
+    return info;
+}
+
+}  // namespace
+
+void AddDefaultMaterial(std::vector<MaterialRecord>& materials)
+{
+    if (materials.empty())
+        materials.emplace_back();
+}
+
+int32_t FindMaterial(const std::vector<MaterialRecord>& materials, const std::string& name, bool* found)
+{
+    for (size_t i = 0; i < materials.size(); ++i) {
+        if (materials[i].name == name) {
+            if (found)
+                *found = true;
+            return static_cast<int32_t>(i);
+        }
+    }
+    if (found)
+        *found = false;
+    return 0;
+}
+
+ObjReadInfo ParseObj(const char* begin, const char* end, const std::string& directory, const ReadFileFn& readFile,
+                     const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials)
+{
+    return ParseObjInPieces(begin, end, directory, readFile, exists, mesh, materials,
+                            ObjThreadsFor(static_cast<size_t>(end - begin)));
+}
+
+ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::string& directory,
+                             const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
+                             std::vector<MaterialRecord>& materials, size_t pieceCount)
+{
+    ObjRuns runs(mesh);
+    runs.ReserveFor(static_cast<size_t>(end - begin));
+    runs.Read(begin, end, pieceCount);
+    return ResolveStatements(runs.Statements(), directory, readFile, exists, mesh, materials);
+}
+
+bool ReadObjFile(const std::string& path, const std::string& directory, const ReadFileFn& readFile,
+                 const FileExistsFn& exists, MeshModel& mesh, std::vector<MaterialRecord>& materials, ObjReadInfo& info,
+                 size_t blockBytes, ObjFileAccess access, const ReadProgress& progress)
+{
+    ObjRuns runs(mesh);
+    if (!ReadObjText(path, access, std::max<size_t>(blockBytes, 1), runs, progress)) {
+        mesh.Clear();
+        info.stopped = runs.Stopped();
+        return false;
+    }
+    info = ResolveStatements(runs.Statements(), directory, readFile, exists, mesh, materials);
+    return true;
+}

@@ -1,0 +1,178 @@
+#include "render/core/RenderOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+#include <wx/filename.h>
+
+namespace {
+
+const char* const kObjectNames[] = {"sphere", "cube", "plane", "screen"};
+const char* const kStageOptions[] = {"--vert", "--geom", "--frag"};
+
+// The whole text as a finite number, in the C locale whatever the user's: a command line in a
+// script must not change meaning with the language of the shell.
+bool ParseNumber(const std::string& text, double& value)
+{
+    const char* end = text.data() + text.size();
+    const char* begin = text.data();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end && begin != end && std::isfinite(value);
+}
+
+bool ParseWhole(const std::string& text, int low, int high, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && !text.empty() && value >= low && value <= high;
+}
+
+wxString Quoted(const std::string& text)
+{
+    return "\"" + wxString(text) + "\"";
+}
+
+// Reads one option and its value into options; an empty result means it was taken.
+wxString TakeOption(const std::string& name, const std::string& value, RenderOptions& options)
+{
+    for (int stage = 0; stage < 3; ++stage) {
+        if (name == kStageOptions[stage]) {
+            options.stagePaths[stage] = value;
+            return {};
+        }
+    }
+    if (name == "--script") {
+        ScriptStagePaths(value, options.stagePaths);
+        options.fromScript = true;
+    } else if (name == "--model") {
+        options.modelPath = value;
+    } else if (name == "--object") {
+        const auto* found = std::find_if(std::begin(kObjectNames), std::end(kObjectNames),
+                                         [&value](const char* object) { return value == object; });
+        if (found == std::end(kObjectNames))
+            return "--object takes sphere, cube, plane or screen, not " + Quoted(value);
+        options.objectKind = static_cast<int>(found - std::begin(kObjectNames));
+    } else if (name == "--texture0" || name == "--texture1") {
+        options.texturePaths[name.back() - '0'] = value;
+    } else if (name == "--param0" || name == "--param1") {
+        double number = 0;
+        if (!ParseNumber(value, number))
+            return wxString(name) + " takes a number, not " + Quoted(value);
+        options.parameters[name.back() - '0'] = static_cast<float>(number);
+    } else if (name == "--size") {
+        if (!ParseRenderSize(value, options.width, options.height))
+            return wxString::Format("--size takes WIDTHxHEIGHT, each from 1 to %d, not ", kMaxRenderSide) +
+                   Quoted(value);
+    } else if (name == "--time") {
+        if (!ParseNumber(value, options.time))
+            return "--time takes a number of seconds, not " + Quoted(value);
+    } else if (name == "--frames") {
+        if (!ParseWhole(value, 1, 1000000, options.frames))
+            return "--frames takes a whole number from 1 to 1000000, not " + Quoted(value);
+    } else if (name == "-o") {
+        options.outputPath = value;
+    }
+    return {};
+}
+
+bool TakesValue(const std::string& name)
+{
+    static const char* const kNames[] = {"--vert",   "--geom",     "--frag",     "--script", "--model",
+                                         "--object", "--texture0", "--texture1", "--param0", "--param1",
+                                         "--size",   "--time",     "--frames",   "-o"};
+    return std::any_of(std::begin(kNames), std::end(kNames), [&name](const char* known) { return name == known; });
+}
+
+}  // namespace
+
+bool ParseRenderSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    int w = 0, h = 0;
+    if (!ParseWhole(text.substr(0, x), 1, kMaxRenderSide, w) || !ParseWhole(text.substr(x + 1), 1, kMaxRenderSide, h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+void ScriptStagePaths(const wxString& base, wxString (&paths)[3])
+{
+    static const char* const kExtensions[] = {"vert", "geom", "frag"};
+    wxFileName file(base);
+    for (int stage = 0; stage < 3; ++stage) {
+        file.SetExt(kExtensions[stage]);
+        paths[stage] = file.GetFullPath();
+    }
+}
+
+RenderCommand ParseRenderArguments(const std::vector<std::string>& arguments)
+{
+    RenderCommand command;
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
+        command.action = RenderCommand::Action::Help;
+        return command;
+    }
+    const auto refuse = [&command](const wxString& why) {
+        command.action = RenderCommand::Action::Refuse;
+        command.error = why;
+        return command;
+    };
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (!TakesValue(name))
+            return refuse(name.rfind('-', 0) == 0 ? "unknown option " + Quoted(name)
+                                                  : "unexpected argument " + Quoted(name));
+        if (i + 1 >= arguments.size())
+            return refuse(wxString(name) + " needs a value");
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            return refuse(wxString(name) + " is given twice");
+        seen.push_back(name);
+        const wxString error = TakeOption(name, arguments[++i], command.options);
+        if (!error.empty())
+            return refuse(error);
+    }
+    const auto given = [&seen](const char* name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
+    if (given("--script") && (given("--vert") || given("--geom") || given("--frag")))
+        return refuse("--script names all three stages; give it without --vert, --geom or --frag");
+    if (given("--model") && given("--object"))
+        return refuse("--model and --object both name what is drawn; give one");
+    if (command.options.outputPath.empty())
+        return refuse("no output file: give -o OUT.png");
+    return command;
+}
+
+const char* RenderUsage()
+{
+    return "Usage: lumora-render [--vert FILE] [--geom FILE] [--frag FILE] | [--script BASE]\n"
+           "                     [--model FILE | --object sphere|cube|plane|screen]\n"
+           "                     [--texture0 IMAGE] [--texture1 IMAGE] [--param0 X] [--param1 X]\n"
+           "                     [--size WxH] [--time T] [--frames N] -o OUT.png\n"
+           "\n"
+           "Draws one frame of a shader program as the Lumora window draws it, without a window,\n"
+           "and writes it as a PNG image.\n"
+           "\n"
+           "  --vert, --geom, --frag FILE  a stage of the program; a stage not given is left out\n"
+           "  --script BASE       BASE.vert, BASE.geom and BASE.frag, those that exist\n"
+           "                      (without any stage, the default shaders GL/GouraudBasic.*)\n"
+           "  --model FILE        a model file (OBJ, mesh2, PLY, STL, glTF) instead of a built-in object\n"
+           "  --object NAME       the built-in object drawn (default sphere)\n"
+           "  --texture0, --texture1 IMAGE  the images of texture slots 0 and 1 (texturing on)\n"
+           "  --param0, --param1 X  the values of the uniforms parameter0 and parameter1 (default 0)\n"
+           "  --size WxH          the image size in pixels (default 512x512)\n"
+           "  --time T            the time uniforms' value in seconds (default 0)\n"
+           "  --frames N          draws N frames, time advancing 1/60 s a frame; writes the last\n"
+           "  -o OUT.png          the image written\n"
+           "  --help              prints this text\n"
+           "\n"
+           "A build error is printed to standard error as the error window shows it, and the\n"
+           "exit status is 1; a command line that cannot be read gives status 2.\n";
+}
