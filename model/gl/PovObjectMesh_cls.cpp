@@ -63,7 +63,6 @@ void PovObjectMesh_cls::Adopt(const wxString& path, MeshModel& mesh, std::vector
     Clear();
     mesh.materials = this;
     m_mesh = std::move(mesh);
-    m_droppedPolygons = result.repairs.droppedPolygons;
     m_materials.reserve(records.size());
     for (MaterialRecord& record : records)
         m_materials.emplace_back(std::move(record));

@@ -71,7 +71,6 @@ public:
     // GL as one indexed call; with this off every corner is sent on its own (the reference
     // the fast path must match, pixel for pixel).
     void SetBatchedDraw(bool on) { m_batched = on; }
-    size_t DroppedPolygons() const { return m_droppedPolygons; }
 
     int64_t m_libraryFileSize = 0;
     std::vector<Material> m_materials;
@@ -110,7 +109,6 @@ private:
     // The triangles of a unified model; its own index list is dropped once it is in the
     // index buffer.
     TriangleList m_triangles;
-    size_t m_droppedPolygons = 0;
     ModelReadResult m_lastRead, m_shownRead;
     bool m_smoothNormals = false;
     // The normals of the look not shown, once it has been asked for.

@@ -28,7 +28,6 @@ public:
     void Init();
     // Deletes the stand-in textures. Precondition: the same context is current.
     void Release();
-    bool Ready() const { return m_ready; }
 
     // One frame into the bound framebuffer's back or only buffer, without swapping.
     //

@@ -72,24 +72,18 @@ bool OffscreenContext::Create(std::string& why)
         if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
             const EGLDisplay display =
                 eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-            if (display != EGL_NO_DISPLAY && CreateOn(display, true, why)) {
-                m_kind = "EGL surfaceless";
+            if (display != EGL_NO_DISPLAY && CreateOn(display, true, why))
                 return true;
-            }
             ReleaseEgl();
         }
         const EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-        if (display != EGL_NO_DISPLAY && CreateOn(display, false, why)) {
-            m_kind = "EGL pbuffer";
+        if (display != EGL_NO_DISPLAY && CreateOn(display, false, why))
             return true;
-        }
         ReleaseEgl();
     }
     std::string glxWhy;
-    if (CreateGlx(glxWhy)) {
-        m_kind = "GLX pbuffer";
+    if (CreateGlx(glxWhy))
         return true;
-    }
     if (forced && std::strcmp(forced, "glx") == 0)
         why = "EGL skipped (LUMORA_RENDER_CONTEXT=glx)";
     why = (why.empty() ? std::string("no EGL display") : why) + "; " + glxWhy;

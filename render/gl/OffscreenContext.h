@@ -22,9 +22,6 @@ public:
     // Creates the context and makes it current on this thread; false with the reason in why.
     // LUMORA_RENDER_CONTEXT=glx skips EGL, so the fallback can be tried where EGL works.
     bool Create(std::string& why);
-    // Which way the context was made, for messages: "EGL surfaceless", "EGL pbuffer" or
-    // "GLX pbuffer".
-    const char* Kind() const { return m_kind; }
     // The by-name lookup of the way the context was made, which may answer any name: the
     // entry-point table decides.
     GLProcLookup Lookup() const;
@@ -42,7 +39,6 @@ private:
     void* m_x = nullptr;           // Display*
     void* m_glxContext = nullptr;  // GLXContext
     unsigned long m_pbuffer = 0;   // GLXPbuffer
-    const char* m_kind = "";
 };
 
 // A colour and a depth-and-stencil renderbuffer of one size, bound for drawing and reading
