@@ -60,12 +60,9 @@ bool RecoveryKeeper::Keep(const std::vector<UnsavedDocument>& documents)
 
 void RecoveryKeeper::RemoveAll()
 {
-    if (m_timer)
-        m_timer->Stop();
     if (m_folder)
         m_folder->RemoveAll();
-    m_folder.reset();
-    m_written.assign(m_names.size(), std::string());
+    Release();
 }
 
 void RecoveryKeeper::Release()

@@ -80,13 +80,11 @@ void StageFileWatcher::OnChange(wxFileSystemWatcherEvent& event)
         return;
     const std::vector<wxString> paths = m_paths();
     m_pending.resize(std::max(m_pending.size(), paths.size()));
-    bool any = false;
     for (size_t index : FilesNamedBy(paths, event.GetPath().GetFullPath(), event.GetNewPath().GetFullPath(),
-                                     event.GetChangeType() == wxFSW_EVENT_RENAME)) {
+                                     event.GetChangeType() == wxFSW_EVENT_RENAME))
         m_pending[index] = true;
-        any = true;
-    }
-    if (any || std::find(m_pending.begin(), m_pending.end(), true) != m_pending.end())
+    // Any other event restarts the wait too: the files named before are still being written.
+    if (std::find(m_pending.begin(), m_pending.end(), true) != m_pending.end())
         m_settle.StartOnce(kSettleMs);
 }
 

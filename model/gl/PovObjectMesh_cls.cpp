@@ -48,9 +48,7 @@ ModelProblem PovObjectMesh_cls::LoadModel(const wxString& path, const ReadWait& 
     }
     m_shownRead = result;
     Adopt(path, opening.mesh, opening.records, result);
-    m_layout = arrays.layout;
-    m_unifiedIndices = arrays.unified;
-    m_triangles = std::move(arrays.triangles);
+    TakeArrays(arrays);
     std::copy(std::begin(buffers), std::end(buffers), std::begin(m_buffers));
     DropBufferedIndices();
     m_prepared = uploads || !arrays.unified;
@@ -281,14 +279,19 @@ void PovObjectMesh_cls::Prepare()
     // Draw skips an empty model; prepared, it would upload empty buffers and keep them.
     assert(!m_mesh.positions.empty());
     DrawArrays arrays = PrepareArrays(m_mesh, m_materials.size());
-    m_layout = arrays.layout;
-    m_unifiedIndices = arrays.unified;
-    m_triangles = std::move(arrays.triangles);
+    TakeArrays(arrays);
     if (m_unifiedIndices && m_buffers[0] == 0) {
         UploadBuffers(m_mesh, TriangleIndices(), m_buffers, {});
         DropBufferedIndices();
     }
     m_prepared = true;
+}
+
+void PovObjectMesh_cls::TakeArrays(DrawArrays& arrays)
+{
+    m_layout = arrays.layout;
+    m_unifiedIndices = arrays.unified;
+    m_triangles = std::move(arrays.triangles);
 }
 
 // Drawn from the index buffer from now on; the runs are all that is still needed.

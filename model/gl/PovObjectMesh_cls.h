@@ -18,6 +18,8 @@
 
 #include <GL/gl.h>
 
+struct DrawArrays;
+
 class PovObjectMesh_cls : public CallBackMaterial_cls, public AsciiReader_cls {
 public:
     PovObjectMesh_cls();
@@ -83,6 +85,8 @@ public:
 
 private:
     void Prepare();
+    // What a model's preparing made for drawing (the read's, or Prepare's) becomes its own.
+    void TakeArrays(DrawArrays& arrays);
     // Once the index buffer holds the triangle list, only its runs are kept.
     void DropBufferedIndices();
     // Buffer objects for mesh's arrays and the triangle list into buffers (all 0 when there
