@@ -1,15 +1,10 @@
 #include "app/ui/FrameMain_cls.h"
 
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
 #include <utility>
 
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
-#include <wx/datetime.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
@@ -19,7 +14,6 @@
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/ribbon/bar.h>
@@ -44,6 +38,8 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/FileDialogEX.h"
 #include "app/ui/MyArtProvider.h"
+#include "app/ui/QuitSignals.h"
+#include "app/ui/RecoveryOffer.h"
 #include "app/ui/StatusDisplay.h"
 #include "editor/ui/LeftPanel_cls.h"
 #include "editor/ui/ShaderTextCtrl_cls.h"
@@ -110,28 +106,6 @@ constexpr int kLiveRebuildDelayMs = 400;
 // How long a save shows the busy cursor at least.
 constexpr int kBusyCursorMs = 500;
 
-// Counts the modal dialogs open in the program: timers and file events never start a build
-// under one (its own modal loop would run the build, and a build may open a box of its own).
-class OpenModals : public wxModalDialogHook {
-public:
-    static bool Any()
-    {
-        static OpenModals hook;
-        return hook.m_open > 0;
-    }
-
-private:
-    OpenModals() { Register(); }
-    int Enter(wxDialog*) override
-    {
-        ++m_open;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { --m_open; }
-
-    int m_open = 0;
-};
-
 wxSplitterWindow* NewSplitter(wxWindow* parent)
 {
     auto* splitter = new wxSplitterWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3DSASH, "splitter");
@@ -182,7 +156,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
         [this] { WriteRecovery(); });
     m_watcher = std::make_unique<StageFileWatcher>(
         [this] { return std::vector<wxString>(std::begin(stageFilePaths), std::end(stageFilePaths)); },
-        [this] { return !OpenModals::Any() && !m_building; },
+        [this] { return !AnyModalOpen() && !m_building; },
         [this](const std::vector<size_t>& changed) { ReloadChangedStageFiles(changed); });
     BuildRibbon();
     auto* vertical = new wxBoxSizer(wxVERTICAL);
@@ -219,7 +193,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
     UpdateTitle();
     errorWindow->Bind(wxEVT_LEFT_UP, &FrameMain_cls::OnErrorWindowClick, this);
     errorWindow->Bind(wxEVT_KEY_DOWN, &FrameMain_cls::OnErrorWindowKey, this);
-    OpenModals::Any();  // counting from the start
+    AnyModalOpen();  // counting from the start
     SetLiveRebuild(Settings().Read("LiveRebuild", false));
     m_places.launchFolder = wxGetCwd();
     m_places.picturesFolder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Pictures);
@@ -660,23 +634,11 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
     }
     if (!newest)
         return;
-    wxString stages;
-    for (int stage = 0; stage < 3; ++stage) {
-        if (!newest->Has(stage))
-            continue;
-        const wxString& path = newest->Stage(stage).path;
-        stages += "\n" + editorPanel->Editor(stage)->StageLabel() + ": " +
-                  (path.empty() ? _("(no file yet)") : wxFileName(path).GetFullName());
-    }
-    wxMessageDialog dialog(
-        this,
-        wxString::Format(_("Lumora did not end cleanly on %s. Its unsaved shader text can be restored:%s"),
-                         wxDateTime(newest->WrittenAt()).Format("%c"), stages),
-        _("Unsaved text from last time"), wxYES_NO | wxICON_QUESTION);
-    dialog.SetExtendedMessage(_("Discard deletes it for good."));
-    dialog.SetYesNoLabels(_("&Restore"), _("&Discard"));
-    const int answer = dialog.ShowModal();
-    if (answer == wxID_YES) {
+    wxString labels[3];
+    for (int stage = 0; stage < 3; ++stage)
+        labels[stage] = editorPanel->Editor(stage)->StageLabel();
+    const RecoveryAnswer answer = AskToRestore(this, *newest, labels);
+    if (answer == RecoveryAnswer::Restore) {
         for (int stage = 0; stage < 3; ++stage) {
             if (!newest->Has(stage))
                 continue;
@@ -694,7 +656,7 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
         m_status->ShowMessage(_("Unsaved text restored; Rebuild builds it."));
     }
     // Closed without an answer, the text stays for the next start.
-    if (answer == wxID_YES || answer == wxID_NO)
+    if (answer != RecoveryAnswer::Later)
         newest->Discard();
 }
 
@@ -943,7 +905,7 @@ void FrameMain_cls::OnRebuild(wxRibbonToolBarEvent&)
 
 void FrameMain_cls::BuildLive()
 {
-    if (OpenModals::Any() || m_building) {
+    if (AnyModalOpen() || m_building) {
         m_liveRebuildTimer.StartOnce(kLiveRebuildDelayMs);  // once the box or the build is done
         return;
     }
@@ -1295,29 +1257,6 @@ void FrameMain_cls::OnClose(wxCloseEvent& event)
         m_recovery->Release();
     }
     Destroy();
-}
-
-void CloseTopWindowOnQuitSignals()
-{
-    const auto close = [](int) {
-        wxWindow* const top = wxTheApp->GetTopWindow();
-        if (OpenModals::Any()) {
-            // A dialog's own loop would hold the close until someone answers it, and at a
-            // logout or a kill nobody will. What a close keeps for recovery goes to disk now
-            // and the process ends here; a leftover offered at start stays where it is, for
-            // the next start (its lock goes with the process).
-            if (auto* frame = dynamic_cast<FrameMain_cls*>(top))
-                frame->WriteRecovery();
-            std::fflush(nullptr);
-            _exit(0);
-        }
-        if (top)
-            top->Close(true);
-        // The window is deleted on the next idle pass; make sure there is one.
-        wxWakeUpIdle();
-    };
-    wxTheApp->SetSignalHandler(SIGTERM, close);
-    wxTheApp->SetSignalHandler(SIGINT, close);
 }
 
 void FrameMain_cls::OnStageEdited(wxCommandEvent&)

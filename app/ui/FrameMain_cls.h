@@ -248,9 +248,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// SIGTERM and SIGINT (logout, kill, Ctrl+C in the terminal, a headless run that has its
-// screenshot) close the top window with a close that cannot be refused, which keeps unsaved
-// texts for recovery. The handlers run from the event loop, not in the signal; register
-// once the loop runs, since the wake-up reaches only a running one.
-void CloseTopWindowOnQuitSignals();

@@ -12,6 +12,7 @@
 #include "app/core/Recovery.h"
 #include "app/ui/FrameMain_cls.h"
 #include "app/ui/MyArtProvider.h"
+#include "app/ui/QuitSignals.h"
 #include "editor/ui/FontTable.h"
 
 namespace {

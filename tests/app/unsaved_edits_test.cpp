@@ -25,6 +25,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/FileDialogEX.h"
 #include "app/ui/FrameMain_cls.h"
+#include "app/ui/QuitSignals.h"
 #include "editor/ui/LeftPanel_cls.h"
 #include "editor/ui/ShaderTextCtrl_cls.h"
 #include "render/core/ShaderText.h"
