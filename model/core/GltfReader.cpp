@@ -531,6 +531,15 @@ bool ImageSource(const Document& doc, int index, const std::string& modelPath, M
     return true;
 }
 
+// A texture without a sampler, or naming one the file lacks, repeats and is filtered linearly.
+TextureSampling SamplingOf(const tinygltf::Model& model, int sampler)
+{
+    if (sampler < 0 || size_t(sampler) >= model.samplers.size())
+        return {};
+    const tinygltf::Sampler& s = model.samplers[size_t(sampler)];
+    return GltfSampling(s.wrapS, s.wrapT, s.minFilter, s.magFilter);
+}
+
 void AddMaterials(const Document& doc, const std::string& modelPath, bool withDefault,
                   std::vector<MaterialRecord>& materials, GltfLeftOut& leftOut)
 {
@@ -548,6 +557,8 @@ void AddMaterials(const Document& doc, const std::string& modelPath, bool withDe
                                ImageSource(doc, doc.model.textures[size_t(texture)].source, modelPath, record, shared);
             if (!found)
                 ++leftOut.images;
+            else
+                record.sampling = SamplingOf(doc.model, doc.model.textures[size_t(texture)].sampler);
         }
         materials.push_back(std::move(record));
     }

@@ -67,9 +67,11 @@ const char* ReadMaterial(const char* p, const char* end, const std::string& dire
             p = ToLineFeed(ScanFloat(p + 2, end, density), end);
             m.opticalDensity = density;
         } else if (c == 'm' && (MatchKeyword(p, end, "map_Kd") || MatchKeyword(p, end, "map_Ka"))) {
-            const char* name = p + 7;
-            p = ToLineFeed(name, end);
-            m.texturePath = ResolveMap(TrimmedText(name, p), directory, exists);
+            const char* statement = p + 7;
+            p = ToLineFeed(statement, end);
+            const MapStatement map = ParseMapStatement(statement, p);
+            m.texturePath = ResolveMap(map.file, directory, exists);
+            m.sampling = TextureSampling::Wrapping(map.clamp ? TextureWrap::ClampToEdge : TextureWrap::Repeat);
         } else if (c == 'i' && MatchKeyword(p, end, "illum")) {
             int64_t model = 0;
             p = ToLineFeed(ParseInt(p + 5, end, model), end);

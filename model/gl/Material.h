@@ -9,12 +9,13 @@ struct Material : MaterialRecord {
     Material() = default;
     explicit Material(MaterialRecord record) : MaterialRecord(std::move(record)) {}
 
-    TextureImage texture{GL_CLAMP_TO_EDGE};
+    // Read as the model file says: OBJ and glTF images repeat unless told otherwise.
+    TextureImage texture{sampling};
 
     // Binds the material's texture ("Resource/White.png" when it names none), reading the
     // file (or decoding the bytes a model file carries) only when it differs from the one
-    // loaded. Colours are sent only with
-    // applyColours. Precondition: the view's context is current.
+    // loaded. Colours are sent only with applyColours. Precondition: the view's context is
+    // current.
     void Apply(bool applyColours);
 };
 

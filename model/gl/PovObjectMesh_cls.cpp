@@ -140,6 +140,7 @@ void PovObjectMesh_cls::EmitCorner(size_t c) const
 // glBegin per material run, as a texture cannot be bound between glBegin and glEnd.
 void PovObjectMesh_cls::EmitCorners()
 {
+    m_unnamedMaterial.Apply(m_applyColours);
     bool open = false;
     for (const CommandEntry& entry : CommandEntries(m_mesh.commands)) {
         if (entry.kind == CommandKind::MaterialSwitch) {
@@ -260,7 +261,9 @@ void PovObjectMesh_cls::DrawTriangleRuns()
     SetClientArrays(true);
     const bool buffers = m_buffers[0] != 0;
     for (const TriangleRun& run : m_triangles.runs) {
-        if (run.material != TriangleRun::kNoMaterial)
+        if (run.material == TriangleRun::kNoMaterial)
+            m_unnamedMaterial.Apply(m_applyColours);
+        else
             ApplyMaterial(run.material);
         if (run.count == 0)
             continue;

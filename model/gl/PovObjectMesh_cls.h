@@ -84,6 +84,10 @@ public:
     wxString m_declaredName;
 
 private:
+    // What polygons before the first material switch are drawn with: colours 0.5 and the
+    // white image, as under any material without an image. With texture object 0 they
+    // would sample nothing and draw black.
+    Material m_unnamedMaterial;
     void Prepare();
     // What a model's preparing made for drawing (the read's, or Prepare's) becomes its own.
     void TakeArrays(DrawArrays& arrays);

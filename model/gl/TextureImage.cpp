@@ -19,7 +19,8 @@ TextureImage::TextureImage(TextureImage&& other) noexcept
       m_minFilter(other.m_minFilter),
       m_magFilter(other.m_magFilter),
       m_fileName(std::move(other.m_fileName)),
-      m_wrapMode(other.m_wrapMode)
+      m_wrapMode(other.m_wrapMode),
+      m_wrapModeT(other.m_wrapModeT)
 {
     other.m_fileName.clear();
 }
@@ -37,6 +38,7 @@ TextureImage& TextureImage::operator=(TextureImage&& other) noexcept
         m_fileName = std::move(other.m_fileName);
         other.m_fileName.clear();
         m_wrapMode = other.m_wrapMode;
+        m_wrapModeT = other.m_wrapModeT;
     }
     return *this;
 }
@@ -75,10 +77,7 @@ void TextureImage::Upload(const wxImage& image)
     if (m_name == 0)
         glGenTextures(1, &m_name);
     glBindTexture(GL_TEXTURE_2D, m_name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_wrapMode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, m_wrapMode);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_magFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_minFilter);
+    SendSampling();
     m_width = image.GetWidth();
     m_height = image.GetHeight();
 
@@ -104,6 +103,49 @@ void TextureImage::Upload(const wxImage& image)
     glPixelStorei(GL_UNPACK_SKIP_ROWS, skipRows);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, skipPixels);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+namespace {
+
+GLint GLWrap(TextureWrap wrap)
+{
+    switch (wrap) {
+    case TextureWrap::MirroredRepeat: return GL_MIRRORED_REPEAT;
+    case TextureWrap::ClampToEdge: return GL_CLAMP_TO_EDGE;
+    case TextureWrap::Repeat:
+    default: return GL_REPEAT;
+    }
+}
+
+GLint GLFilter(TextureFilter filter)
+{
+    return filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+}
+
+}  // namespace
+
+void TextureImage::SetSampling(const TextureSampling& sampling)
+{
+    m_wrapMode = GLWrap(sampling.wrapS);
+    m_wrapModeT = GLWrap(sampling.wrapT);
+    m_minFilter = GLFilter(sampling.minFilter);
+    m_magFilter = GLFilter(sampling.magFilter);
+    if (m_name == 0)
+        return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    SendSampling();
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
+// To the texture bound to GL_TEXTURE_2D.
+void TextureImage::SendSampling() const
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, m_wrapMode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, m_wrapModeT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, m_magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, m_minFilter);
 }
 
 bool TextureImage::Delete()

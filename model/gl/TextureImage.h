@@ -10,11 +10,13 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "model/core/TextureSampling.h"
 #include "model/images/TextureFile.h"
 
 class TextureImage {
 public:
     explicit TextureImage(GLint wrapMode = GL_CLAMP_TO_EDGE);
+    explicit TextureImage(const TextureSampling& sampling) : TextureImage(GL_REPEAT) { SetSampling(sampling); }
     ~TextureImage();
     TextureImage(TextureImage&& other) noexcept;
     TextureImage& operator=(TextureImage&& other) noexcept;
@@ -31,6 +33,9 @@ public:
     bool Load(bool flip, const wxString& name, const std::vector<unsigned char>& bytes);
     // (Re)defines the texture object from image, leaving GL's unpack state as it found it.
     void Upload(const wxImage& image);
+    // How the texture is read past its edges and between texels: kept for every upload, and
+    // sent at once to a texture object that exists. Precondition then: the context is current.
+    void SetSampling(const TextureSampling& sampling);
     // Deletes the texture object and forgets the file name; false when there was none.
     bool Delete();
 
@@ -47,4 +52,7 @@ private:
     GLint m_magFilter = GL_LINEAR;
     wxString m_fileName;
     GLint m_wrapMode;
+    GLint m_wrapModeT = m_wrapMode;  // the same but where a model's image says otherwise
+
+    void SendSampling() const;
 };

@@ -370,6 +370,46 @@ TEST(GltfReader, MaterialsTakeTheBaseColourAndTheImageWhereverItIs)
         ModelReadText(r.result, r.mesh).Contains("3 base colour textures left out: their images cannot be reached"));
 }
 
+// Each texture is read as its sampler says; textures get no mipmaps, so a mipmap filter is
+// read as linear.
+TEST(GltfReader, TexturesTakeTheirSamplersWrapAndFilters)
+{
+    constexpr int kNearest = 9728, kLinear = 9729, kNearestMipmapLinear = 9986;
+    constexpr int kClamp = 33071, kMirror = 33648, kRepeat = 10497;
+    const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    const struct {
+        json texture;
+        TextureSampling expected;
+    } cases[] = {
+        {{{"source", 0}}, {}},
+        {{{"source", 0}, {"sampler", 0}},
+         {TextureWrap::ClampToEdge, TextureWrap::MirroredRepeat, TextureFilter::Nearest, TextureFilter::Nearest}},
+        {{{"source", 0}, {"sampler", 1}},
+         {TextureWrap::Repeat, TextureWrap::Repeat, TextureFilter::Linear, TextureFilter::Linear}},
+        {{{"source", 0}, {"sampler", 2}},
+         {TextureWrap::Repeat, TextureWrap::ClampToEdge, TextureFilter::Linear, TextureFilter::Linear}},
+        {{{"source", 0}, {"sampler", 7}}, {}},
+    };
+    GltfWriter writer;
+    writer.doc["images"] = {{{"bufferView", writer.RawView(png.data(), png.size())}, {"mimeType", "image/png"}}};
+    writer.doc["samplers"] = {{{"wrapS", kClamp}, {"wrapT", kMirror}, {"minFilter", kNearest}, {"magFilter", kNearest}},
+                              {{"minFilter", kNearestMipmapLinear}, {"magFilter", kLinear}},
+                              {{"wrapS", kRepeat}, {"wrapT", kClamp}}};
+    for (size_t t = 0; t < std::size(cases); ++t) {
+        writer.doc["textures"].push_back(cases[t].texture);
+        writer.doc["materials"].push_back({{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", t}}}}}});
+        writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}, {"material", t}});
+    }
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const std::string glb = writer.Glb();
+    const GltfReadInfo info = ParseText(glb, mesh, materials);
+    ASSERT_TRUE(info.error.empty()) << info.error;
+    ASSERT_EQ(materials.size(), std::size(cases));
+    for (size_t t = 0; t < std::size(cases); ++t)
+        EXPECT_EQ(materials[t].sampling, cases[t].expected) << "texture " << t << ": " << cases[t].texture.dump();
+}
+
 TEST(GltfReader, WhatIsNotDrawnIsCountedAndSaid)
 {
     GltfWriter writer;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <climits>
 #include <functional>
 
 #include <GL/glu.h>
@@ -406,6 +407,26 @@ Coverage CoverageOf(const PixelFrame& frame)
     return c;
 }
 
+// The rows and columns where a frame's drawing covers the background, and the pixel at a
+// fraction of their span across and down.
+struct DrawnBox {
+    explicit DrawnBox(const PixelFrame& frame) : frame(frame)
+    {
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.At(x, y) != kBackground) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                }
+    }
+    Rgb At(double across, double down) const
+    {
+        return frame.At(left + int(across * (right - left)), top + int(down * (bottom - top)));
+    }
+    const PixelFrame& frame;
+    int top = INT_MAX, bottom = -1, left = INT_MAX, right = -1;
+};
+
 TEST_F(ModelView, LoadedModelsOfAnySizeAreFramedWhole)
 {
     struct Case {
@@ -468,19 +489,99 @@ TEST_F(ModelView, GltfTexturedQuadShowsItsImageTheRightWayUp)
         m_view->SetView(ViewState{});
         ASSERT_EQ(m_view->LoadModel(WriteBytes(c.name, bytes)), ModelProblem::None) << c.name;
         const PixelFrame frame(m_view);
-        // The square as drawn: the rows and columns where it covers the background.
-        int top = frame.height(), bottom = -1, left = frame.width(), right = -1;
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x)
-                if (frame.At(x, y) != kBackground) {
-                    top = std::min(top, y), bottom = std::max(bottom, y);
-                    left = std::min(left, x), right = std::max(right, x);
-                }
-        ASSERT_GT(bottom - top, 20) << c.name << ": the square is not drawn";
-        const int x = (left + right) / 2;
-        EXPECT_EQ(frame.At(x, top + (bottom - top) / 4), (Rgb{255, 0, 0})) << c.name << ": the top is red";
-        EXPECT_EQ(frame.At(x, bottom - (bottom - top) / 4), (Rgb{0, 0, 255})) << c.name << ": the bottom is blue";
+        const DrawnBox box(frame);
+        ASSERT_GT(box.bottom - box.top, 20) << c.name << ": the square is not drawn";
+        EXPECT_EQ(box.At(0.5, 0.25), (Rgb{255, 0, 0})) << c.name << ": the top is red";
+        EXPECT_EQ(box.At(0.5, 0.75), (Rgb{0, 0, 255})) << c.name << ": the bottom is blue";
     }
+}
+
+// A square whose s runs from 0 to 2 over an image of a red and a blue texel: its right half
+// shows the image again where the file says it repeats, the blue edge where it clamps, and
+// the image turned round where it mirrors. Nearest filtering shows the red texel whole up to
+// its edge, where linear filtering has begun to mix in the blue.
+TEST_F(ModelView, ModelImagesRepeatClampOrMirrorAsTheirFilesSay)
+{
+    wxImage two(2, 1);
+    two.SetRGB(0, 0, 255, 0, 0);
+    two.SetRGB(1, 0, 0, 0, 255);
+    ASSERT_TRUE(two.SaveFile(Path("two.png"), wxBITMAP_TYPE_PNG));
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    const std::string square = "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvt 2 0\nvt 2 1\nvt 0 1\nvn 0 0 1\n";
+    GltfWriter writer;
+    const int positions = writer.Positions({-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0});
+    writer.Primitive(
+        {{"attributes", {{"POSITION", positions}, {"TEXCOORD_0", writer.Floats({0, 1, 2, 1, 2, 0, 0, 0}, "VEC2", 2)}}},
+         {"indices", writer.Indices({0, 1, 2, 0, 2, 3})},
+         {"material", 0}});
+    writer.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+    writer.doc["images"] = {{{"uri", "two.png"}}};
+    const auto gltf = [&](const char* name, nlohmann::json sampler) {
+        writer.doc["samplers"] = {sampler};
+        writer.doc["textures"] = {{{"source", 0}, {"sampler", 0}}};
+        return WriteBytes(name, writer.Embedded());
+    };
+    const auto obj = [&](const char* name, const char* map) {
+        WriteBytes(wxString(name) + ".mtl", std::string("newmtl m\n") + map + "\n");
+        return WriteBytes(wxString(name) + ".obj",
+                          "mtllib " + std::string(name) + ".mtl\n" + square + "usemtl m\nf 1/1/1 2/2/1 3/3/1 4/4/1\n");
+    };
+    constexpr int kNearest = 9728, kClamp = 33071, kMirror = 33648;
+    const struct {
+        wxString path;
+        Rgb atOneAndAQuarter, atOneAndThreeQuarters;
+        bool nearest;
+    } cases[] = {
+        {obj("repeat", "map_Kd two.png"), red, blue, false},
+        {obj("clamp", "map_Kd -clamp on -s 1 1 1 two.png"), blue, blue, false},
+        {gltf("repeat.gltf", nlohmann::json::object()), red, blue, false},
+        {gltf("mirror.gltf", {{"wrapS", kMirror}}), blue, red, false},
+        {gltf("clamp.gltf", {{"wrapS", kClamp}, {"wrapT", kClamp}}), blue, blue, false},
+        {gltf("nearest.gltf", {{"magFilter", kNearest}, {"minFilter", kNearest}}), red, blue, true},
+    };
+    UseTextureShader();
+    for (const auto& c : cases) {
+        m_view->SetView(ViewState{});
+        ASSERT_EQ(m_view->LoadModel(c.path), ModelProblem::None) << c.path;
+        const PixelFrame frame(m_view);
+        const DrawnBox box(frame);
+        ASSERT_GT(box.right - box.left, 40) << c.path << ": the square is not drawn";
+        // Linear filtering mixes in a trace of the neighbour at a pixel's centre.
+        const auto near = [](Rgb a, Rgb b) {
+            return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+        };
+        EXPECT_PRED2(near, box.At(0.125, 0.5), red) << c.path;
+        EXPECT_PRED2(near, box.At(0.625, 0.5), c.atOneAndAQuarter) << c.path;
+        EXPECT_PRED2(near, box.At(0.875, 0.5), c.atOneAndThreeQuarters) << c.path;
+        // s = 0.45, a fifth of a texel before the edge between the two.
+        const Rgb nearEdge = box.At(0.225, 0.5);
+        if (c.nearest)
+            EXPECT_EQ(nearEdge, red) << c.path;
+        else
+            EXPECT_TRUE(!near(nearEdge, red) && !near(nearEdge, blue))
+                << c.path << ": linear filtering mixes, " << nearEdge;
+    }
+}
+
+// Polygons before any material switch, with texture coordinates, show the white image of a
+// material without one, not the black of no texture at all.
+TEST_F(ModelView, PolygonsBeforeAnyMaterialShowTheWhiteImage)
+{
+    const wxString path = WriteBytes("plain.obj",
+                                     "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                                     "vn 0 0 1\nf 1/1/1 2/2/1 3/3/1 4/4/1\n");
+    UseTextureShader();
+    for (const bool batched : {true, false}) {
+        m_view->Model().SetBatchedDraw(batched);
+        m_view->SetView(ViewState{});
+        ASSERT_EQ(m_view->LoadModel(path), ModelProblem::None);
+        const PixelFrame frame(m_view);
+        const DrawnBox box(frame);
+        ASSERT_GT(box.right - box.left, 40) << "batched " << batched;
+        EXPECT_EQ(box.At(0.5, 0.5), (Rgb{255, 255, 255})) << "batched " << batched;
+        m_view->Model().Clear();
+    }
+    m_view->Model().SetBatchedDraw(true);
 }
 
 TEST_F(ModelView, ResetViewAfterADragOrASpinRestoresTheStartView)

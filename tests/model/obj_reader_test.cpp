@@ -174,6 +174,38 @@ TEST(ObjReader, MapPathsWithBackslashesAndNoFile)
     EXPECT_EQ(p.materials[1].texturePath, "absent.png") << "kept as written";
 }
 
+// A map statement's options come before the file name, and only "-clamp on" changes how the
+// image is read: every image of a model repeats otherwise.
+TEST(ObjReader, MapOptionsComeBeforeTheFileName)
+{
+    const struct {
+        const char* statement;
+        const char* file;
+        TextureWrap wrap;
+    } cases[] = {
+        {"map_Kd wood.png", "wood.png", TextureWrap::Repeat},
+        {"map_Kd -clamp on wood.png", "wood.png", TextureWrap::ClampToEdge},
+        {"map_Kd -clamp off wood.png", "wood.png", TextureWrap::Repeat},
+        {"map_Kd -o 0.5 0.5 -s 2 2 1 -t .1 wood.png", "wood.png", TextureWrap::Repeat},
+        {"map_Kd -s 2 wood.png", "wood.png", TextureWrap::Repeat},
+        {"map_Kd -s 2 2 2.png", "2.png", TextureWrap::Repeat},
+        {"map_Kd -blendu off -blendv on -cc off -bm 0.3 -boost 2 -mm 0 1 -texres 512 -imfchan r my wood.png",
+         "my wood.png", TextureWrap::Repeat},
+        {"map_Ka -clamp on\t-o -1 -2 wood.png  ", "wood.png", TextureWrap::ClampToEdge},
+        {"map_Kd -clamp on", "", TextureWrap::ClampToEdge},
+        {"map_Kd -unknown wood.png", "-unknown wood.png", TextureWrap::Repeat},
+    };
+    for (const auto& c : cases) {
+        FakeFolder folder;
+        folder.files["dir/a.mtl"] = "newmtl a\n" + std::string(c.statement) + "\r\nKd 1 0 0\n";
+        const Parsed p = Parse("mtllib a.mtl\n", folder);
+        ASSERT_EQ(p.materials.size(), 1u) << c.statement;
+        EXPECT_EQ(p.materials[0].texturePath, c.file) << c.statement;
+        EXPECT_EQ(p.materials[0].sampling, TextureSampling::Wrapping(c.wrap)) << c.statement;
+        EXPECT_EQ(p.materials[0].diffuse[0], 1.0f) << c.statement << ": the next statement is read";
+    }
+}
+
 // Every array, the materials and what the read reported, as one pass over the whole text
 // gives them.
 void ExpectSameRead(const Parsed& read, const Parsed& whole, const std::string& what)
