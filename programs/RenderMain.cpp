@@ -95,7 +95,8 @@ bool LoadEntryPoints(GLProcLookup lookup)
 // the object (or of the model, framed for this size), the editor's start material.
 FrameDescription StartFrame(const RenderOptions& options, const PovObjectMesh_cls& model)
 {
-    const Bounds bounds = model.HasModel() ? BoundsOf(model.m_mesh.positions) : Bounds{};
+    const UpAxis up = UpAxisOf(model.ShownRead().kind);
+    const Bounds bounds = model.HasModel() ? TurnedBounds(BoundsOf(model.m_mesh.positions), up) : Bounds{};
     const StartView start =
         bounds.Empty() ? BuiltInStart() : FrameBounds(bounds, double(options.width) / options.height);
     const bool textured = !options.texturePaths[0].empty() || !options.texturePaths[1].empty();
@@ -104,7 +105,7 @@ FrameDescription StartFrame(const RenderOptions& options, const PovObjectMesh_cl
     FrameInputs inputs;
     inputs.width = options.width;
     inputs.height = options.height;
-    return DescribeFrame(options.width, options.height, start.view, start, {options.objectKind, 0, true, textured},
+    return DescribeFrame(options.width, options.height, start.view, start, {options.objectKind, 0, true, textured, up},
                          material, inputs);
 }
 

@@ -69,6 +69,8 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_ERROR_TEXT, FrameMain_cls::OnErrorText)
     EVT_MENU(ID_MENU_RESET_VIEW, FrameMain_cls::OnResetView)
     EVT_MENU(ID_MENU_SMOOTH_NORMALS, FrameMain_cls::OnSmoothNormals)
+    EVT_MENU(ID_MENU_UP_Y, FrameMain_cls::OnUpAxis)
+    EVT_MENU(ID_MENU_UP_Z, FrameMain_cls::OnUpAxis)
     EVT_MENU(ID_MENU_SAVE_IMAGE, FrameMain_cls::OnSaveImage)
     EVT_MENU(ID_MENU_PLAY_PAUSE, FrameMain_cls::OnPlayPause)
     EVT_MENU(ID_MENU_RESTART_TIME, FrameMain_cls::OnRestartTime)
@@ -348,6 +350,14 @@ void FrameMain_cls::BuildMenuBar()
     view->AppendCheckItem(ID_MENU_PLAY_PAUSE, _("Play/Pause"));
     view->Append(ID_MENU_RESTART_TIME, _("Restart time"));
     view->Check(ID_MENU_PLAY_PAUSE, true);
+    view->AppendSeparator();
+    // Which of a model's axes points up: STL files open z-up, the other formats y-up.
+    auto* up = new wxMenu;
+    up->AppendRadioItem(ID_MENU_UP_Y, _("Y up"));
+    up->AppendRadioItem(ID_MENU_UP_Z, _("Z up"));
+    view->AppendSubMenu(up, _("Up axis"));
+    up->Enable(ID_MENU_UP_Y, false);
+    up->Enable(ID_MENU_UP_Z, false);
     auto* help = new wxMenu;
     help->Append(wxID_ABOUT, _("&About"));
     auto* bar = new wxMenuBar;
@@ -1067,12 +1077,17 @@ void FrameMain_cls::OnObjectItem(wxCommandEvent& event)
     const int kind = event.GetId() == ID_OBJECT_SCREEN ? kScreenObject : event.GetId() - ID_OBJECT_SPHERE;
     glView->SetObjectKind(kind);
     ShowChoice(m_objectTools, ID_TOOL_OBJECT, kObjectArt[kind]);
-    ShowNormalsChoice();
+    ShowModelChoices();
 }
 
 void FrameMain_cls::OnSmoothNormals(wxCommandEvent& event)
 {
     glView->SetSmoothNormals(event.IsChecked());
+}
+
+void FrameMain_cls::OnUpAxis(wxCommandEvent& event)
+{
+    glView->SetUpAxis(event.GetId() == ID_MENU_UP_Z ? UpAxis::Z : UpAxis::Y);
 }
 
 void FrameMain_cls::OnSaveImage(wxCommandEvent&)
@@ -1099,11 +1114,14 @@ void FrameMain_cls::OnSaveImage(wxCommandEvent&)
     ShowFileMessage(wxString::Format(_("%s could not be saved."), file.GetFullPath()));
 }
 
-void FrameMain_cls::ShowNormalsChoice()
+void FrameMain_cls::ShowModelChoices()
 {
     const PovObjectMesh_cls& model = glView->Model();
     GetMenuBar()->Enable(ID_MENU_SMOOTH_NORMALS, model.NormalsChoosable());
     GetMenuBar()->Check(ID_MENU_SMOOTH_NORMALS, model.NormalsChoosable() && model.SmoothNormals());
+    for (const int id : {ID_MENU_UP_Y, ID_MENU_UP_Z})
+        GetMenuBar()->Enable(id, model.HasModel());
+    GetMenuBar()->Check(glView->ModelUpAxis() == UpAxis::Z ? ID_MENU_UP_Z : ID_MENU_UP_Y, true);
 }
 
 void FrameMain_cls::OnCullingItem(wxCommandEvent& event)
@@ -1201,7 +1219,7 @@ void FrameMain_cls::OpenModel(const wxString& path)
 wxString FrameMain_cls::ReadModel(const wxString& path)
 {
     const ModelProblem problem = glView->LoadModel(path);
-    ShowNormalsChoice();
+    ShowModelChoices();
     const PovObjectMesh_cls& model = glView->Model();
     if (problem != ModelProblem::None)
         return wxString::Format(_("The model %s was not opened: %s."), path,

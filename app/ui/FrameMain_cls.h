@@ -190,10 +190,11 @@ private:
     void OnIdle(wxIdleEvent& event);
     void OnResetView(wxCommandEvent& event);
     void OnSmoothNormals(wxCommandEvent& event);
+    void OnUpAxis(wxCommandEvent& event);
     // Writes the view's current frame, at its size, as PNG or JPEG by the chosen extension.
     void OnSaveImage(wxCommandEvent& event);
-    // The Smooth normals item as the model shown allows and has it.
-    void ShowNormalsChoice();
+    // The Smooth normals and Up axis items as the model shown allows and has them.
+    void ShowModelChoices();
     void OnShaderTool(wxRibbonToolBarEvent& event);
     void OnRebuild(wxRibbonToolBarEvent& event);
     void OnTextureTool(wxRibbonToolBarEvent& event);

@@ -43,7 +43,40 @@ StartView FrameBounds(const Bounds& bounds, double aspect)
     StartView start;
     start.view.target = centre;
     start.view.eye = centre + Vec3d{0, 0, distance};
+    const Vec3d extent = bounds.hi - bounds.lo;
+    const double largest = std::max({extent.x, extent.y, extent.z});
+    const double smallest = std::min({extent.x, extent.y, extent.z});
+    // Ties go to z, then y: a model thin in z is already seen face-on.
+    if (smallest < kFlatShare * largest && extent.z > smallest) {
+        ViewState& view = start.view;
+        if (extent.y == smallest) {
+            view.eye = centre + Vec3d{0, distance, 0};
+            view.forward = {0, -1, 0};
+            view.up = {0, 0, -1};
+        } else {
+            view.eye = centre + Vec3d{distance, 0, 0};
+            view.forward = {-1, 0, 0};
+            view.up = {0, 1, 0};
+        }
+        view.side = Cross(view.forward, view.up);
+    }
     start.farPlane = kDollyOutRoom * distance + radius;
     start.nearPlane = start.farPlane / kDepthRatio;
     return start;
+}
+
+UpAxis UpAxisOf(ModelKind kind)
+{
+    return kind == ModelKind::Stl ? UpAxis::Z : UpAxis::Y;
+}
+
+Bounds TurnedBounds(const Bounds& bounds, UpAxis up)
+{
+    if (up == UpAxis::Y || bounds.Empty())
+        return bounds;
+    // (x, y, z) goes to (x, z, -y).
+    Bounds turned;
+    turned.lo = {bounds.lo.x, bounds.lo.z, -bounds.hi.y};
+    turned.hi = {bounds.hi.x, bounds.hi.z, -bounds.lo.y};
+    return turned;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/core/ModelFile.h"
 #include "render/core/ViewState.h"
 
 constexpr double kFieldOfViewDegrees = 35.0;  // vertical
@@ -63,7 +64,20 @@ StartView BuiltInStart();
 // one, with kFramingMargin to spare. aspect = width / height; no extent counts as square.
 double FramingDistance(double radius, double aspect);
 
-// The start for a model with these bounds: pivot at the centre, looking down -z with y up
-// from FramingDistance, planes from kDollyOutRoom and kDepthRatio.
+// A model whose smallest extent is below this share of its largest is flat: a plate, a
+// terrain, a drawing. Seen edge-on it would show nothing.
+constexpr double kFlatShare = 0.01;
+
+// The start for a model with these bounds: pivot at the centre, from FramingDistance, planes
+// from kDollyOutRoom and kDepthRatio. The eye looks down -z with y up, except at a flat model
+// that is thin in y (seen from +y, -z up on the screen) or in x (from +x, y up).
 // Precondition: bounds are not empty.
 StartView FrameBounds(const Bounds& bounds, double aspect);
+
+// Which of a model's axes is up. Most formats are y-up; STL, a 3D-print format, is z-up by
+// convention. A z-up model is turned -90 degrees about x as it is drawn, which takes its +z
+// to +y and its front (-y) towards the start eye; its vertices stay as the file has them.
+enum class UpAxis { Y, Z };
+UpAxis UpAxisOf(ModelKind kind);
+// The bounds of a model after the turn its up axis asks for.
+Bounds TurnedBounds(const Bounds& bounds, UpAxis up);

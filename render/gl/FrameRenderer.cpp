@@ -259,8 +259,13 @@ void FrameRenderer::DrawObject(const FrameDescription& frame, const FrameResourc
 {
     // Texturing and textureMode stand as SetUpTextureUnits and ApplyUniforms left them; a
     // model then sets texturing for its own materials.
-    if (res.model->HasModel())
+    if (res.model->HasModel() && frame.upAxis == UpAxis::Z) {
+        glPushMatrix();
+        glRotated(-90.0, 1.0, 0.0, 0.0);  // the model's +z up the screen
         res.model->Draw();
-    else
+        glPopMatrix();
+    } else if (res.model->HasModel()) {
+        res.model->Draw();
+    } else
         DrawBuiltInObject(frame.objectKind);
 }

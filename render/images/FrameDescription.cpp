@@ -26,6 +26,7 @@ FrameDescription DescribeFrame(int width, int height, const ViewState& view, con
     frame.cullMode = toggles.cullMode;
     frame.useShader = toggles.useShader;
     frame.textureOn = toggles.textureOn;
+    frame.upAxis = toggles.upAxis;
     frame.ambient = material.colours[0];
     frame.diffuse = material.colours[1];
     frame.specular = material.colours[2];

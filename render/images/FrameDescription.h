@@ -22,6 +22,7 @@ struct FrameDescription {
     int cullMode = 0;  // 0 none, 1 back faces, 2 front faces
     bool useShader = false;
     bool textureOn = false;
+    UpAxis upAxis = UpAxis::Y;  // of the model shown
     wxColour ambient, diffuse, specular;
     float parameter0 = 0, parameter1 = 0;
     FrameInputs frameInputs;
@@ -34,6 +35,7 @@ struct FrameToggles {
     int cullMode = 0;
     bool useShader = false;
     bool textureOn = false;
+    UpAxis upAxis = UpAxis::Y;
 };
 
 // The shader editor's material as a frame reads it.

@@ -157,7 +157,8 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
     }
     if (problem == ModelProblem::None) {
         // The camera of the object before says nothing about the size or place of this one.
-        m_modelBounds = m_model.HasModel() ? BoundsOf(m_model.m_mesh.positions) : Bounds{};
+        m_upAxis = UpAxisOf(m_model.ShownRead().kind);
+        m_modelBounds = m_model.HasModel() ? TurnedBounds(BoundsOf(m_model.m_mesh.positions), m_upAxis) : Bounds{};
         ResetView();
     } else {
         Refresh();
@@ -262,6 +263,7 @@ void MainGLCanvas_cls::SetObjectKind(int kind)
     if (MakeCurrent())
         m_model.Clear();
     m_modelBounds = Bounds{};
+    m_upAxis = UpAxis::Y;
     ResetView();
 }
 
@@ -277,6 +279,15 @@ void MainGLCanvas_cls::SetCullMode(int mode)
 {
     m_cullMode = mode;
     Refresh();
+}
+
+void MainGLCanvas_cls::SetUpAxis(UpAxis up)
+{
+    if (!m_model.HasModel() || up == m_upAxis)
+        return;
+    m_upAxis = up;
+    m_modelBounds = TurnedBounds(BoundsOf(m_model.m_mesh.positions), up);
+    ResetView();
 }
 
 void MainGLCanvas_cls::ResetView()
@@ -431,8 +442,8 @@ void MainGLCanvas_cls::DrawFrame()
     m_control.m_height = size.y;
     m_clock.Tick(Now());
 
-    const FrameDescription frame =
-        DescribeFrame(size.x, size.y, m_control.m_view, m_start, {m_objectKind, m_cullMode, m_useShader, m_textureOn},
-                      MaterialOf(m_frame->Materials()), CurrentFrameInputs());
+    const FrameDescription frame = DescribeFrame(size.x, size.y, m_control.m_view, m_start,
+                                                 {m_objectKind, m_cullMode, m_useShader, m_textureOn, m_upAxis},
+                                                 MaterialOf(m_frame->Materials()), CurrentFrameInputs());
     m_renderer.Draw(frame, {&m_shader, {&m_textures[0], &m_textures[1]}, &m_model});
 }

@@ -59,6 +59,10 @@ public:
     void SetCullMode(int mode);
     // Smooth or facet normals for a model whose file gives none for its vertices; repaints.
     void SetSmoothNormals(bool smooth);
+    // Which of the model's axes points up; each open sets its format's. Frames the model
+    // again, as Reset view does. A built-in object ignores it.
+    void SetUpAxis(UpAxis up);
+    UpAxis ModelUpAxis() const { return m_upAxis; }
 
     // One frame of the current state into the back buffer, without swapping; the paint
     // handler and tests that read pixels back use it. Precondition: the context is current
@@ -124,6 +128,7 @@ private:
     ViewControl m_control;  // camera, pivot, last frame size, mouse records, spin
     StartView m_start = BuiltInStart();
     Bounds m_modelBounds;  // empty while a built-in object (or a model with no positions) shows
+    UpAxis m_upAxis = UpAxis::Y;
     ShaderProgram m_shader;
     TextureImage m_textures[2] = {TextureImage(GL_REPEAT), TextureImage(GL_CLAMP_TO_EDGE)};
     PovObjectMesh_cls m_model;

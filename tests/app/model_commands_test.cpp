@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "support/ForgedImages.h"
 #include "support/GltfWriter.h"
 #include "support/GuiTestMain.h"
+#include "support/ModelWriters.h"
 #include "support/PixelFrame.h"
 #include "support/SharedModels.h"
 #include "support/StartState.h"
@@ -384,6 +386,78 @@ std::pair<Rgb, Rgb> LeftSlopeShades(MainGLCanvas_cls* view)
     return {frame.At(eave + (middle - eave) / 4, row), frame.At(eave + 3 * (middle - eave) / 4, row)};
 }
 
+// The drawn pixels of a frame row by row: how many rows, and how wide each is.
+std::vector<int> DrawnWidths(const PixelFrame& frame)
+{
+    std::vector<int> widths;
+    for (int y = 0; y < frame.height(); ++y) {
+        int width = 0;
+        for (int x = 0; x < frame.width(); ++x)
+            width += frame.At(x, y) != kBackground;
+        if (width > 0)
+            widths.push_back(width);
+    }
+    return widths;
+}
+
+// An STL file is z-up: a tower standing on its broad base in the file opens standing, its
+// base at the bottom of the view. Up axis y shows it as the file's coordinates are, seen down
+// its length from +z; a flat OBJ lying in the x-z plane is seen from above, not edge-on.
+TEST_F(ModelCommands, AnStlOpensZUpAndFlatModelsAreSeenFaceOn)
+{
+    // A frustum, 2 x 2 at z = 0 up to 0.5 x 0.5 at z = 3.
+    const float b = 1, t = 0.25f, h = 3;
+    const float corners[8][3] = {{-b, -b, 0}, {b, -b, 0}, {b, b, 0}, {-b, b, 0},
+                                 {-t, -t, h}, {t, -t, h}, {t, t, h}, {-t, t, h}};
+    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    std::vector<Facet> facets;
+    for (const auto& q : quads)
+        for (const auto& tri : {std::array<int, 3>{q[0], q[1], q[2]}, std::array<int, 3>{q[0], q[2], q[3]}}) {
+            Facet f{};
+            for (int i = 0; i < 3; ++i)
+                std::copy(corners[tri[i]], corners[tri[i]] + 3, f.corners[i]);
+            facets.push_back(f);
+        }
+    const wxString tower = Path("tower.stl");
+    const std::string bytes = BinaryStl(facets);
+    wxFFile(tower, "wb").Write(bytes.data(), bytes.size());
+    wxMenuBar* menu = m_frame->GetMenuBar();
+    EXPECT_FALSE(menu->IsEnabled(ID_MENU_UP_Z)) << "a built-in shape has no up axis to choose";
+
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(tower));
+    ASSERT_EQ(m_view->Model().m_fileName, tower);
+    EXPECT_TRUE(menu->IsEnabled(ID_MENU_UP_Z));
+    EXPECT_TRUE(menu->IsChecked(ID_MENU_UP_Z));
+    std::vector<int> rows = DrawnWidths(PixelFrame(m_view));
+    ASSERT_GT(rows.size(), 40u);
+    EXPECT_GT(rows.size(), size_t(rows[rows.size() / 2]) * 3 / 2) << "standing: taller than wide";
+    EXPECT_GT(rows[rows.size() * 4 / 5], 2 * rows[rows.size() / 5]) << "the broad base at the bottom";
+
+    menu->Check(ID_MENU_UP_Y, true);
+    wxCommandEvent yUp(wxEVT_MENU, ID_MENU_UP_Y);
+    m_frame->GetEventHandler()->ProcessEvent(yUp);
+    rows = DrawnWidths(PixelFrame(m_view));
+    ASSERT_GT(rows.size(), 40u);
+    const int middle = rows[rows.size() / 2];
+    EXPECT_NEAR(double(rows.size()) / middle, 1.0, 0.1) << "seen down its length: the square base";
+    wxCommandEvent reset(wxEVT_MENU, ID_MENU_RESET_VIEW);
+    m_frame->GetEventHandler()->ProcessEvent(reset);
+    EXPECT_EQ(DrawnWidths(PixelFrame(m_view)).size(), rows.size()) << "Reset view keeps the chosen axis";
+
+    const wxString ground = Path("ground.obj");
+    wxFFile(ground, "w").Write("v -4 0 -2\nv 4 0 -2\nv 4 0 2\nv -4 0 2\nf 1 4 3 2\n");
+    wxTEST_DIALOG(Ribbon(ID_TOOL_OPEN_MODEL), AnswerFileDialog(ground));
+    ASSERT_EQ(m_view->Model().m_fileName, ground);
+    EXPECT_TRUE(menu->IsChecked(ID_MENU_UP_Y)) << "an OBJ is y-up";
+    rows = DrawnWidths(PixelFrame(m_view));
+    ASSERT_GT(rows.size(), 40u) << "seen from above, not edge-on";
+    EXPECT_NEAR(double(rows[rows.size() / 2]) / rows.size(), 2.0, 0.3) << "4 wide, 2 deep";
+
+    wxCommandEvent sphere(wxEVT_MENU, ID_OBJECT_SPHERE);
+    m_frame->GetEventHandler()->ProcessEvent(sphere);
+    EXPECT_FALSE(menu->IsEnabled(ID_MENU_UP_Y));
+}
+
 // STL comes with its facets' normals, so each slope is evenly lit; Smooth normals makes the
 // light run across a slope, and taking it off gives the file's normals back exactly. The item
 // is for models whose files give no vertex normals only.
@@ -420,6 +494,9 @@ TEST_F(ModelCommands, SmoothNormalsForModelsWithoutNormalsOfTheirOwn)
         << m_frame->errorWindow->GetValue();
     EXPECT_TRUE(menu->IsEnabled(ID_MENU_SMOOTH_NORMALS));
     EXPECT_FALSE(menu->IsChecked(ID_MENU_SMOOTH_NORMALS));
+    // Seen from above, down the file's z: an STL opens z-up, which shows the roof's gable.
+    wxCommandEvent yUp(wxEVT_MENU, ID_MENU_UP_Y);
+    m_frame->GetEventHandler()->ProcessEvent(yUp);
     const std::vector<float> facetNormals = m_view->Model().m_mesh.normals;
     const auto flat = LeftSlopeShades(m_view);
     EXPECT_EQ(flat.first, flat.second) << "a slope drawn with its facet normal is evenly lit";

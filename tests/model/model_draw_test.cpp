@@ -410,11 +410,11 @@ Coverage CoverageOf(const PixelFrame& frame)
 // The rows and columns where a frame's drawing covers the background, and the pixel at a
 // fraction of their span across and down.
 struct DrawnBox {
-    explicit DrawnBox(const PixelFrame& frame) : frame(frame)
+    explicit DrawnBox(const PixelFrame& drawn) : frame(drawn)
     {
-        for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x)
-                if (frame.At(x, y) != kBackground) {
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.At(x, y) != kBackground) {
                     top = std::min(top, y), bottom = std::max(bottom, y);
                     left = std::min(left, x), right = std::max(right, x);
                 }

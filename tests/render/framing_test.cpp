@@ -85,8 +85,6 @@ TEST(StartView, FramedModelFillsTheViewWithoutTouchingItsBorder)
         for (double aspect : kAspects) {
             const StartView s = FrameBounds(m.bounds, aspect);
             EXPECT_EQ(Length(s.view.target - m.bounds.Centre()), 0.0) << m.name << ": pivot at the centre";
-            EXPECT_EQ(s.view.forward.z, -1.0) << m.name;
-            EXPECT_EQ(s.view.up.y, 1.0) << m.name;
             double largest = 0;
             for (const Vec3d& corner : Corners(m.bounds)) {
                 const Projected p = Project(s.view, aspect, corner);
@@ -100,6 +98,60 @@ TEST(StartView, FramedModelFillsTheViewWithoutTouchingItsBorder)
                 EXPECT_GT(largest, 0.3) << m.name << ", aspect " << aspect << ": the model is no speck";
             }
         }
+}
+
+// A flat model is seen face-on along its thin axis, from the positive side: from above with
+// -z up for one thin in y (a terrain, a plate), from +x with y up for one thin in x; the rest
+// as every model, from +z with y up.
+TEST(StartView, FlatModelsAreSeenAlongTheirThinAxis)
+{
+    const Vec3d x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+    const struct {
+        const char* name;
+        Bounds bounds;
+        Vec3d forward, up;
+    } cases[] = {
+        {"terrain, thin in y", Box({-10, 0, -5}, {10, 0.05, 5}), y * -1.0, z * -1.0},
+        {"sheet, thin in x", Box({3, -1, -2}, {3.001, 1, 2}), x * -1.0, y},
+        {"sheet, thin in z", Box({-1, -1, 0}, {1, 1, 0}), z * -1.0, y},
+        {"rod along z, as thin in x as in y", Box({0, 0, -5}, {0.01, 0.01, 5}), y * -1.0, z * -1.0},
+        {"slab a fiftieth as thick as wide", Box({-1, 0, -1}, {1, 0.04, 1}), z * -1.0, y},
+        {"a single point", Box({2, 3, 4}, {2, 3, 4}), z * -1.0, y},
+        {"z-up plate, turned", TurnedBounds(Box({-5, -4, 0}, {5, 4, 0.02}), UpAxis::Z), y * -1.0, z * -1.0},
+    };
+    for (const auto& c : cases) {
+        const StartView s = FrameBounds(c.bounds, 1.6);
+        EXPECT_EQ(Length(s.view.forward - c.forward), 0.0) << c.name;
+        EXPECT_EQ(Length(s.view.up - c.up), 0.0) << c.name;
+        EXPECT_EQ(Length(s.view.side - Cross(c.forward, c.up)), 0.0) << c.name;
+        EXPECT_EQ(Length(s.view.target - c.bounds.Centre()), 0.0) << c.name;
+        EXPECT_GT(Dot(s.view.target - s.view.eye, c.forward), 0.0) << c.name << ": the eye looks at the model";
+        for (const Vec3d& corner : Corners(c.bounds)) {
+            const Projected p = Project(s.view, 1.6, corner);
+            EXPECT_LT(std::max(std::fabs(p.x), std::fabs(p.y)), 1.0) << c.name << ": the model fills the view";
+        }
+    }
+}
+
+// A z-up model is turned -90 degrees about x: its +z goes up the screen, its -y towards the
+// viewer, and its bounds follow.
+TEST(StartView, ZUpModelsTurnTheirBoundsWithThem)
+{
+    const Bounds file = Box({-1, -2, -3}, {4, 5, 6});
+    const Bounds turned = TurnedBounds(file, UpAxis::Z);
+    for (const Vec3d& p : Corners(file)) {
+        const Vec3d q{p.x, p.z, -p.y};
+        EXPECT_TRUE(q.x >= turned.lo.x && q.x <= turned.hi.x && q.y >= turned.lo.y && q.y <= turned.hi.y &&
+                    q.z >= turned.lo.z && q.z <= turned.hi.z);
+    }
+    EXPECT_EQ(turned.Radius(), file.Radius());
+    EXPECT_EQ(turned.hi.y, 6) << "the file's top, +z, is the highest";
+    EXPECT_EQ(turned.hi.z, 2) << "the file's front, -y, faces the eye";
+    EXPECT_EQ(Length(TurnedBounds(file, UpAxis::Y).lo - file.lo), 0.0);
+    EXPECT_TRUE(TurnedBounds(Bounds{}, UpAxis::Z).Empty());
+    EXPECT_EQ(UpAxisOf(ModelKind::Stl), UpAxis::Z);
+    for (ModelKind kind : {ModelKind::Obj, ModelKind::Mesh2, ModelKind::Ply, ModelKind::Gltf})
+        EXPECT_EQ(UpAxisOf(kind), UpAxis::Y);
 }
 
 TEST(StartView, DepthRangeHoldsTheModelThroughOrbitsAndDollyingOutAndKeepsPrecision)
