@@ -2,6 +2,7 @@
 // program code, the same frame renderer, the same start camera and material), into a
 // framebuffer object of an offscreen context, written as a PNG. No window, no display.
 
+#include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "model/core/ModelReport.h"
+#include "model/gl/Material.h"
 #include "model/gl/PovObjectMesh_cls.h"
 #include "model/gl/TextureImage.h"
 #include "render/core/FrameUniforms.h"
@@ -39,18 +41,44 @@ void Fail(const wxString& message)
     std::fprintf(stderr, "lumora-render: %s\n", static_cast<const char*>(message.utf8_str()));
 }
 
-// The default shaders, as the window starts with them: in the working folder as the window
-// finds them, else beside the program (the build folder's parent holds GL/ too), else in the
-// installed data, ../share/lumora beside it.
-wxString DefaultShaderFolder()
+// The folder holding the data the window works with (the default shaders, the white image
+// of materials without one): the working folder where it has them, as the window finds them;
+// else beside the program (the build folder's parent holds them too), else the installed
+// data, ../share/lumora beside it. Empty where the working folder will do.
+wxString DataFolder()
 {
+    const auto holdsData = [](const wxString& folder) {
+        return wxFileExists(folder + "/GL/GouraudBasic.vert") && wxFileExists(folder + "/" + kWhiteTexturePath);
+    };
+    if (holdsData("."))
+        return {};
     const wxString program = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
-    for (const wxString& folder :
-         {wxString("GL"), program + "/GL", program + "/../GL", program + "/../share/lumora/GL"}) {
-        if (wxFileExists(folder + "/GouraudBasic.vert"))
+    for (const wxString& folder : {program, program + "/..", program + "/../share/lumora"}) {
+        if (holdsData(folder))
             return folder;
     }
-    return "GL";
+    return {};
+}
+
+// Files named on the command line are named from where the user stands; the program then works
+// in its data folder, as the window does.
+void MoveToDataFolder(RenderOptions& options)
+{
+    const wxString data = DataFolder();
+    if (data.empty())
+        return;
+    const auto absolute = [](wxString& path) {
+        if (!path.empty())
+            path = wxFileName(path).GetAbsolutePath();
+    };
+    for (wxString& path : options.stagePaths)
+        absolute(path);
+    for (wxString& path : options.texturePaths)
+        absolute(path);
+    absolute(options.modelPath);
+    absolute(options.outputPath);
+    if (!wxSetWorkingDirectory(data))
+        Fail("cannot work in " + data);
 }
 
 // The texts of the three stages; false (with the reason told) when a named file cannot be read.
@@ -59,7 +87,7 @@ bool ReadStages(const RenderOptions& options, wxString (&texts)[3])
     wxString paths[3] = {options.stagePaths[0], options.stagePaths[1], options.stagePaths[2]};
     const bool fromDefault = options.DefaultShaders();
     if (fromDefault)
-        ScriptStagePaths(DefaultShaderFolder() + "/GouraudBasic", paths);
+        ScriptStagePaths("GL/GouraudBasic", paths);
     for (int stage = 0; stage < 3; ++stage) {
         if (paths[stage].empty())
             continue;
@@ -105,6 +133,7 @@ FrameDescription StartFrame(const RenderOptions& options, const PovObjectMesh_cl
     FrameInputs inputs;
     inputs.width = options.width;
     inputs.height = options.height;
+    inputs.pointer = options.Pointer();
     return DescribeFrame(options.width, options.height, start.view, start, {options.objectKind, 0, true, textured, up},
                          material, inputs);
 }
@@ -139,6 +168,11 @@ int Render(const RenderOptions& options, const wxString (&texts)[3], GLProcLooku
     if (built.failed) {
         std::fprintf(stderr, "%s\n", static_cast<const char*>(built.text.utf8_str()));
         return kBuildFailed;
+    }
+    // What the window's build report adds to a program that builds.
+    for (const wxString& line : wxSplit(built.text, '\n')) {
+        if (line.StartsWith("Warning: "))
+            std::fprintf(stderr, "lumora-render: %s\n", static_cast<const char*>(line.utf8_str()));
     }
 
     TextureImage textures[2] = {TextureImage(GL_REPEAT), TextureImage(GL_CLAMP_TO_EDGE)};
@@ -200,8 +234,10 @@ int main(int argc, char** argv)
         std::fputs("Try lumora-render --help.\n", stderr);
         return kUsageError;
     }
+    RenderOptions options = command.options;
+    MoveToDataFolder(options);
     wxString texts[3];
-    if (!ReadStages(command.options, texts))
+    if (!ReadStages(options, texts))
         return kBuildFailed;
     // Texture slots read what the window reads; the frame is written as PNG.
     wxInitAllImageHandlers();
@@ -211,5 +247,5 @@ int main(int argc, char** argv)
         Fail("no offscreen OpenGL context: " + wxString(why));
         return kBuildFailed;
     }
-    return Render(command.options, texts, context.Lookup());
+    return Render(options, texts, context.Lookup());
 }

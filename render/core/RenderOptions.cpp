@@ -37,6 +37,28 @@ wxString Quoted(const std::string& text)
     return "\"" + wxString(text) + "\"";
 }
 
+// "X,Y" or "X,Y,CX,CY".
+bool ParseMouse(const std::string& text, RenderOptions& options)
+{
+    double values[4] = {0, 0, 0, 0};
+    size_t count = 0, start = 0;
+    for (; count < 4; ++count) {
+        const size_t comma = text.find(',', start);
+        if (!ParseNumber(text.substr(start, comma - start), values[count]))
+            return false;
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (count != 1 && count != 3)
+        return false;  // two or four numbers, and nothing after them
+    options.mouseGiven = true;
+    options.mouseDown = count == 3;
+    for (int i = 0; i < 4; ++i)
+        options.mouse[i] = float(values[count == 3 ? i : i % 2]);
+    return true;
+}
+
 // Reads one option and its value into options; an empty result means it was taken.
 wxString TakeOption(const std::string& name, const std::string& value, RenderOptions& options)
 {
@@ -74,6 +96,9 @@ wxString TakeOption(const std::string& name, const std::string& value, RenderOpt
     } else if (name == "--frames") {
         if (!ParseWhole(value, 1, 1000000, options.frames))
             return "--frames takes a whole number from 1 to 1000000, not " + Quoted(value);
+    } else if (name == "--mouse") {
+        if (!ParseMouse(value, options))
+            return "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not " + Quoted(value);
     } else if (name == "-o") {
         options.outputPath = value;
     }
@@ -84,7 +109,7 @@ bool TakesValue(const std::string& name)
 {
     static const char* const kNames[] = {"--vert",   "--geom",     "--frag",     "--script", "--model",
                                          "--object", "--texture0", "--texture1", "--param0", "--param1",
-                                         "--size",   "--time",     "--frames",   "-o"};
+                                         "--size",   "--time",     "--frames",   "--mouse",  "-o"};
     return std::any_of(std::begin(kNames), std::end(kNames), [&name](const char* known) { return name == known; });
 }
 
@@ -111,6 +136,17 @@ void ScriptStagePaths(const wxString& base, wxString (&paths)[3])
         file.SetExt(kExtensions[stage]);
         paths[stage] = file.GetFullPath();
     }
+}
+
+PointerState RenderOptions::Pointer() const
+{
+    PointerState pointer;
+    pointer.x = pointer.dragX = mouse[0];
+    pointer.y = pointer.dragY = mouse[1];
+    pointer.clickX = mouse[2];
+    pointer.clickY = mouse[3];
+    pointer.leftDown = mouseDown;
+    return pointer;
 }
 
 RenderCommand ParseRenderArguments(const std::vector<std::string>& arguments)
@@ -155,7 +191,7 @@ const char* RenderUsage()
     return "Usage: lumora-render [--vert FILE] [--geom FILE] [--frag FILE] | [--script BASE]\n"
            "                     [--model FILE | --object sphere|cube|plane|screen]\n"
            "                     [--texture0 IMAGE] [--texture1 IMAGE] [--param0 X] [--param1 X]\n"
-           "                     [--size WxH] [--time T] [--frames N] -o OUT.png\n"
+           "                     [--size WxH] [--time T] [--frames N] [--mouse X,Y[,CX,CY]] -o OUT.png\n"
            "\n"
            "Draws one frame of a shader program as the Lumora window draws it, without a window,\n"
            "and writes it as a PNG image.\n"
@@ -170,9 +206,12 @@ const char* RenderUsage()
            "  --size WxH          the image size in pixels (default 512x512)\n"
            "  --time T            the time uniforms' value in seconds (default 0)\n"
            "  --frames N          draws N frames, time advancing 1/60 s a frame; writes the last\n"
+           "  --mouse X,Y[,CX,CY] the pointer at (X, Y) pixels from the bottom left, for the mouse\n"
+           "                      uniforms; with CX,CY the left button is down, pressed at (CX, CY)\n"
            "  -o OUT.png          the image written\n"
            "  --help              prints this text\n"
            "\n"
            "A build error is printed to standard error as the error window shows it, and the\n"
-           "exit status is 1; a command line that cannot be read gives status 2.\n";
+           "exit status is 1; a command line that cannot be read gives status 2. The warnings\n"
+           "of a program that builds are printed to standard error too.\n";
 }

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include "render/core/FrameUniforms.h"
+
 struct RenderOptions {
     // Vertex, geometry, fragment; an empty path leaves the stage out. All three empty (and no
     // script named) means the default shaders the window starts with.
@@ -19,7 +21,15 @@ struct RenderOptions {
     int width = 512, height = 512;
     double time = 0;
     int frames = 1;
+    // --mouse X,Y[,CX,CY]: the pointer, in the image's pixels from its bottom left. With a
+    // click, the left button is down, pressed at (CX, CY); without, it was last down at (X, Y).
+    bool mouseGiven = false;
+    float mouse[4] = {0, 0, 0, 0};
+    bool mouseDown = false;
     wxString outputPath;
+
+    // The pointer the frame's mouse uniforms read.
+    PointerState Pointer() const;
 
     bool DefaultShaders() const { return stagePaths[0].empty() && stagePaths[1].empty() && stagePaths[2].empty(); }
 };

@@ -74,6 +74,16 @@ TEST(RenderArguments, GoodFormsGiveTheirValues)
              o.time = 2.5;
              o.frames = 30;
          })},
+        // The pointer, and the pointer with the left button down since a click elsewhere.
+        {{"--mouse", "12,34.5", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.mouseGiven = true;
+             o.mouse[0] = o.mouse[2] = 12;
+             o.mouse[1] = o.mouse[3] = 34.5f;
+         })},
+        {{"--mouse", "1,2,3,4", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.mouseGiven = o.mouseDown = true;
+             o.mouse[0] = 1, o.mouse[1] = 2, o.mouse[2] = 3, o.mouse[3] = 4;
+         })},
         // The output may come first; a path may start with a dash only as a value.
         {{"-o", "-x.png", "--object", "plane"}, with([](RenderOptions& o) {
              o.outputPath = "-x.png";
@@ -100,6 +110,10 @@ TEST(RenderArguments, GoodFormsGiveTheirValues)
         EXPECT_EQ(got.time, c.want.time) << label;
         EXPECT_EQ(got.frames, c.want.frames) << label;
         EXPECT_EQ(got.outputPath, c.want.outputPath) << label;
+        EXPECT_EQ(got.mouseGiven, c.want.mouseGiven) << label;
+        EXPECT_EQ(got.mouseDown, c.want.mouseDown) << label;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(got.mouse[i], c.want.mouse[i]) << label;
     }
 }
 
@@ -134,6 +148,12 @@ TEST(RenderArguments, FaultsAreRefusedWithTheirReason)
         {{"-o", "a.png", "--time", "1s"}, "--time takes a number of seconds, not \"1s\""},
         {{"-o", "a.png", "--frames", "0"}, "--frames takes a whole number from 1 to 1000000, not \"0\""},
         {{"-o", "a.png", "--frames", "2.5"}, "--frames takes a whole number from 1 to 1000000, not \"2.5\""},
+        {{"-o", "a.png", "--mouse", "5"}, "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"5\""},
+        {{"-o", "a.png", "--mouse", "1,2,3"}, "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"1,2,3\""},
+        {{"-o", "a.png", "--mouse", "1,2,3,4,5"},
+         "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"1,2,3,4,5\""},
+        {{"-o", "a.png", "--mouse", "1,,2"}, "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"1,,2\""},
+        {{"-o", "a.png", "--mouse", "1,2,"}, "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"1,2,\""},
     };
     for (const Case& c : cases) {
         const RenderCommand command = ParseRenderArguments(c.args);
@@ -153,6 +173,31 @@ TEST(RenderArguments, SizesOutsideTheRangeOrFormAreRefused)
         const RenderCommand command = ParseRenderArguments({"-o", "a.png", "--size", text});
         EXPECT_EQ(command.error, wxString("--size takes WIDTHxHEIGHT, each from 1 to 16384, not \"") + text + "\"")
             << text;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A pointer given on the command line reads as the view's pointer would: iMouse has the
+// click in z and w, positive while the button is down, negative once it is up.
+TEST(RenderArguments, TheMousePointerReachesTheGalleryUniformAsAClickWould)
+{
+    const struct {
+        const char* value;
+        float iMouse[4];
+    } cases[] = {{"10,20", {10, 20, -10, -20}}, {"10,20,3,4", {10, 20, 3, 4}}};
+    for (const auto& c : cases) {
+        const RenderCommand command = ParseRenderArguments({"--mouse", c.value, "-o", "out.png"});
+        ASSERT_EQ(command.action, RenderCommand::Action::Render) << command.error;
+        FrameInputs inputs;
+        inputs.width = inputs.height = 64;
+        inputs.pointer = command.options.Pointer();
+        const FrameUniformValue value = ValueOf(FrameQuantity::GalleryMouse, inputs);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(value.f[i], c.iMouse[i]) << c.value << ", component " << i;
+        EXPECT_EQ(ValueOf(FrameQuantity::Mouse, inputs).f[0], 10.0f) << c.value;
     }
 }
 

@@ -17,11 +17,11 @@ namespace {
 // Neither X nor Wayland: the program must not need a display server.
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY"};
 
-ProgramRun Render(const std::vector<std::string>& arguments)
+ProgramRun Render(const std::vector<std::string>& arguments, const std::string& workingFolder = {})
 {
     std::vector<std::string> command = {LUMORA_RENDER_PATH};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunProgram(command, kNoDisplay);
+    return RunProgram(command, kNoDisplay, workingFolder);
 }
 
 void AddPngHandler()
@@ -202,6 +202,64 @@ TEST(RenderTool, ModelAndTextureFilesAreDrawn)
     const ProgramRun noImage = Render({"--texture1", folder.Path("absent.png"), "-o", modelOut});
     EXPECT_EQ(noImage.status, 1);
     EXPECT_NE(noImage.err.find("cannot read the image"), std::string::npos) << noImage.err;
+}
+
+// Started anywhere, the program finds its data as the window does: a material without an
+// image shows the white image, the default shaders are found, and the files on the command
+// line are still named from where it was started.
+TEST(RenderTool, StartedOutsideItsDataFolderItFindsItsData)
+{
+    TempFolder folder;
+    folder.Write("plain.mtl", "newmtl plain\nKd 0.2 0.4 0.6\n");
+    folder.Write("square.obj",
+                 "mtllib plain.mtl\nv -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                 "vn 0 0 1\nusemtl plain\nf 1/1/1 2/2/1 3/3/1 4/4/1\n");
+    folder.Write("pass.vert", "void main() { gl_TexCoord[0] = gl_MultiTexCoord0; gl_Position = ftransform(); }\n");
+    folder.Write("sample.frag",
+                 "uniform sampler2D textureImage0;\n"
+                 "void main() { gl_FragColor = texture2D(textureImage0, gl_TexCoord[0].st); }\n");
+    const ProgramRun run = Render(
+        {"--vert", "pass.vert", "--frag", "sample.frag", "--model", "square.obj", "--size", "32x32", "-o", "out.png"},
+        folder.Path(""));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const wxImage image = ReadPng(folder.Path("out.png"));
+    ASSERT_TRUE(image.IsOk()) << "written where it was started";
+    EXPECT_EQ(image.GetRed(16, 16), 255) << "the white image, not the black of none";
+    EXPECT_EQ(image.GetBlue(16, 16), 255);
+
+    const ProgramRun sphere = Render({"--size", "32x32", "-o", "sphere.png"}, folder.Path(""));
+    ASSERT_EQ(sphere.status, 0) << sphere.err;
+    EXPECT_TRUE(ReadPng(folder.Path("sphere.png")).IsOk()) << "the default shaders are found";
+}
+
+// The pointer reaches the mouse uniforms as the view's pointer does, and a uniform of the
+// conventions declared with another type is named, as the window's build report names it.
+TEST(RenderTool, MouseUniformsAndMistypedUniforms)
+{
+    TempFolder folder;
+    const std::string frag = folder.Write("mouse.frag",
+                                          "uniform vec4 iMouse;\n"
+                                          "uniform float iFrame;\n"
+                                          "void main() {\n"
+                                          "    gl_FragColor = vec4(iMouse.x / 64.0, iMouse.y / 64.0,\n"
+                                          "                        iMouse.z > 0.0 ? 1.0 : iFrame, 1.0);\n"
+                                          "}\n");
+    const struct {
+        const char* mouse;
+        int red, green, blue;
+    } cases[] = {{"16,32", 64, 128, 0}, {"48,8,2,2", 191, 32, 255}};
+    for (const auto& c : cases) {
+        const std::string out = folder.Path("mouse.png");
+        const ProgramRun run =
+            Render({"--frag", frag, "--object", "screen", "--mouse", c.mouse, "--size", "16x16", "-o", out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.err.find("Warning: uniform iFrame is declared as float"), std::string::npos) << run.err;
+        const wxImage image = ReadPng(out);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_NEAR(image.GetRed(8, 8), c.red, 1) << c.mouse;
+        EXPECT_NEAR(image.GetGreen(8, 8), c.green, 1) << c.mouse;
+        EXPECT_EQ(image.GetBlue(8, 8), c.blue) << c.mouse;
+    }
 }
 
 }  // namespace

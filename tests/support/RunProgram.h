@@ -31,7 +31,9 @@ inline std::string ReadWholeFile(const std::string& path)
     return text.str();
 }
 
-inline ProgramRun RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& unset = {})
+// The child runs in workingFolder where one is given, else in the test's own.
+inline ProgramRun RunProgram(const std::vector<std::string>& command, const std::vector<std::string>& unset = {},
+                             const std::string& workingFolder = {})
 {
     TempFolder folder("run");
     const std::string outPath = folder.Path("out"), errPath = folder.Path("err");
@@ -64,6 +66,8 @@ inline ProgramRun RunProgram(const std::vector<std::string>& command, const std:
         const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
+            _exit(127);
+        if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0)
             _exit(127);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
