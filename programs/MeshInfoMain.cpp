@@ -67,8 +67,11 @@ void PrintModel(const char* path)
     if (!result.declaredName.empty())
         std::printf(", declared %s", result.declaredName.c_str());
     std::printf("\n");
-    // What the program's window says about the same open.
-    PrintIndented(ModelReadText(result, mesh));
+    // What the program's window says about the same open: a file read with nothing in it to
+    // draw is not opened there.
+    const ModelProblem problem = ProblemOf(result, mesh);
+    PrintIndented(problem == ModelProblem::None ? ModelReadText(result, mesh)
+                                                : ModelNotOpenedText(wxString::FromUTF8(path), problem, result));
 }
 
 }  // namespace

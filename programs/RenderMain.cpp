@@ -186,7 +186,7 @@ int Render(const RenderOptions& options, const wxString (&texts)[3], GLProcLooku
     if (!options.modelPath.empty()) {
         const ModelProblem problem = model.LoadModel(options.modelPath);
         if (problem != ModelProblem::None) {
-            Fail(options.modelPath + ": " + ModelProblemText(problem, model.LastRead()));
+            Fail(ModelNotOpenedText(options.modelPath, problem, model.LastRead()));
             return kBuildFailed;
         }
     }

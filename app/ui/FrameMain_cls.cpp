@@ -1222,8 +1222,7 @@ wxString FrameMain_cls::ReadModel(const wxString& path)
     ShowModelChoices();
     const PovObjectMesh_cls& model = glView->Model();
     if (problem != ModelProblem::None)
-        return wxString::Format(_("The model %s was not opened: %s."), path,
-                                ModelProblemText(problem, model.LastRead()));
+        return ModelNotOpenedText(path, problem, model.LastRead());
     return model.m_fileName == path ? ModelReadText(model.ShownRead(), model.m_mesh) : wxString();
 }
 

@@ -73,6 +73,11 @@ void AddGltfLeftOut(wxString& text, const GltfLeftOut& leftOut)
 
 }  // namespace
 
+wxString ModelNotOpenedText(const wxString& path, ModelProblem problem, const ModelReadResult& result)
+{
+    return wxString::Format(_("The model %s was not opened: %s."), path, ModelProblemText(problem, result));
+}
+
 wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh)
 {
     const size_t vertices = mesh.VertexCount(), polygons = mesh.PolygonCount();

@@ -11,6 +11,9 @@
 
 // Why the file gave nothing to draw, to follow "The model PATH was not opened: ".
 wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result);
+// The whole sentence: "The model PATH was not opened: " and why. The window, lumora-meshinfo
+// and lumora-render all say it so.
+wxString ModelNotOpenedText(const wxString& path, ModelProblem problem, const ModelReadResult& result);
 
 // For a model read: "Model read: N vertices, M polygons", then a line for each repair.
 wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh);

@@ -198,7 +198,7 @@ TEST(RenderTool, ModelAndTextureFilesAreDrawn)
 
     const ProgramRun missing = Render({"--model", folder.Path("absent.obj"), "-o", modelOut});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("absent.obj: "), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("absent.obj was not opened: it cannot be opened."), std::string::npos) << missing.err;
     const ProgramRun noImage = Render({"--texture1", folder.Path("absent.png"), "-o", modelOut});
     EXPECT_EQ(noImage.status, 1);
     EXPECT_NE(noImage.err.find("cannot read the image"), std::string::npos) << noImage.err;
