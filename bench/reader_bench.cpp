@@ -15,6 +15,7 @@
 #include "model/core/ObjReader.h"
 #include "model/core/PlyReader.h"
 #include "model/core/StlReader.h"
+#include "model/core/TriangleList.h"
 
 #include "FormatInputs.h"
 
@@ -180,6 +181,20 @@ void StlBuffer(benchmark::State& state, const char* objName)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// A read model's polygons cut into triangles, as an open does once the model is checked: each
+// of the teapot's quads has its positions read to see which of its two cuts it takes.
+void CutTriangles(benchmark::State& state, const char* name)
+{
+    MeshModel mesh = ReadObjInput(Input(name));
+    if (mesh.positionIndices.empty())
+        return state.SkipWithError("missing input; run scripts/bench");
+    PrepareForDraw(mesh, 0);
+    for (auto _ : state) {
+        const TriangleList list = BuildTriangleList(mesh);
+        benchmark::DoNotOptimize(list.indices.data());
+    }
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(PlyBuffer, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -194,6 +209,7 @@ BENCHMARK_CAPTURE(ObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(TinyObjFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(TinyObjFile, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(CutTriangles, teapot_6x5, "teapot-6x5.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFile, bunny_4x3, "bunny-4x3.obj")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFile, bunny_4x3_offsets, "bunny-4x3-offsets.pov")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Mesh2Buffer, bunny_4x3_offsets, "bunny-4x3-offsets.pov")

@@ -19,6 +19,7 @@ REFERENCES = {
     "Mesh2Buffer/bunny_4x3_poseray": "Mesh2Buffer/bunny_4x3_offsets",
     "Mesh2Buffer/bunny_4x3_wings": "Mesh2Buffer/bunny_4x3_offsets",
     "ModelFile/bunny_4x3": "ObjFile/bunny_4x3",
+    "CutTriangles/teapot_6x5": "ObjFile/teapot_6x5",
     "PlyBuffer/bunny_4x3": "ObjBuffer/bunny_4x3",
     "StlBuffer/bunny_4x3": "ObjBuffer/bunny_4x3",
     "ModelFile/bunny_4x3_offsets": "Mesh2Buffer/bunny_4x3_offsets",

@@ -86,6 +86,38 @@ Float4 FaceNormal(const float* a, const float* b, const float* c)
     return Float4{n[0] / length, n[1] / length, n[2] / length, 0.0f};
 }
 
+// The unit normal of the polygon of k >= 3 corners whose first corner is corners[0]: that of
+// its first three corners, as the driver lit its fan, unless that faces away from the
+// polygon's own side (its Newell normal), as where corner 1 is a reflex corner of a polygon
+// that is not convex; then the Newell normal. Where that has no length, or a corner names no
+// position, the first three corners' stands. A triangle reads nothing more.
+Float4 PolygonNormal(const MeshModel& mesh, const int32_t* corners, size_t k)
+{
+    const float* positions = mesh.positions.data();
+    const Float4 face = FaceNormal(&positions[3 * size_t(corners[0])], &positions[3 * size_t(corners[1])],
+                                   &positions[3 * size_t(corners[2])]);
+    if (k == 3)
+        return face;
+    const size_t vertices = mesh.VertexCount();
+    const float* origin = &positions[3 * size_t(corners[0])];
+    double n[3] = {0, 0, 0}, previous[3] = {0, 0, 0};
+    for (size_t c = 1; c <= k; ++c) {
+        const int32_t index = corners[c == k ? 0 : c];
+        if (!InRange(index, vertices))
+            return face;
+        const float* p = &positions[3 * size_t(index)];
+        const double here[3] = {double(p[0]) - origin[0], double(p[1]) - origin[1], double(p[2]) - origin[2]};
+        n[0] += previous[1] * here[2] - previous[2] * here[1];
+        n[1] += previous[2] * here[0] - previous[0] * here[2];
+        n[2] += previous[0] * here[1] - previous[1] * here[0];
+        std::copy(here, here + 3, previous);
+    }
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (face[0] * n[0] + face[1] * n[1] + face[2] * n[2] >= 0 || !(length > 0) || !std::isfinite(length))
+        return face;
+    return Float4{float(n[0] / length), float(n[1] / length), float(n[2] / length), 0.0f};
+}
+
 // Makes the running mean at out, of count - 1 face normals so far, the mean of count with face.
 // The three axes in one vector operation: one division a corner instead of three, each lane
 // rounded exactly as the single float would be.
@@ -163,7 +195,7 @@ void MeshModel::GenerateFacetNormals()
         const int32_t* p = &positionIndices[entry.first];
         Float4 face{0.0f, 0.0f, 1.0f, 0.0f};
         if (entry.corners >= 3 && InRange(p[0], vertices) && InRange(p[1], vertices) && InRange(p[2], vertices))
-            face = FaceNormal(&positions[3 * size_t(p[0])], &positions[3 * size_t(p[1])], &positions[3 * size_t(p[2])]);
+            face = PolygonNormal(*this, p, entry.corners);
         const auto index = static_cast<int32_t>(NormalCount());
         normals.insert(normals.end(), {face[0], face[1], face[2]});
         normalIndices.insert(normalIndices.end(), entry.corners, index);
@@ -202,8 +234,7 @@ void MeshModel::GenerateNormalsInPieces(size_t pieces)
             const int32_t* corners = &positionIndices[offset];
             if (std::none_of(corners, corners + k, mine))
                 continue;
-            const Float4 face = FaceNormal(&positions[3 * size_t(corners[0])], &positions[3 * size_t(corners[1])],
-                                           &positions[3 * size_t(corners[2])]);
+            const Float4 face = PolygonNormal(*this, corners, k);
             for (size_t corner = 0; corner < k; ++corner) {
                 const int32_t p = corners[corner];
                 if (!mine(p))
@@ -262,10 +293,8 @@ void GenerateMissingNormals(MeshModel& mesh, const std::vector<CommandEntry>& re
     std::vector<uint32_t> touched;
     for (const CommandEntry& polygon : repaired) {
         const int32_t* p = &mesh.positionIndices[polygon.first];
-        const Float4 face = polygon.corners >= 3
-                                ? FaceNormal(&mesh.positions[3 * size_t(p[0])], &mesh.positions[3 * size_t(p[1])],
-                                             &mesh.positions[3 * size_t(p[2])])
-                                : Float4{0.0f, 0.0f, 1.0f, 0.0f};
+        const Float4 face =
+            polygon.corners >= 3 ? PolygonNormal(mesh, p, polygon.corners) : Float4{0.0f, 0.0f, 1.0f, 0.0f};
         for (size_t c = polygon.first; c < polygon.first + polygon.corners; ++c) {
             if (InRange(mesh.normalIndices[c], normalsBefore))
                 continue;

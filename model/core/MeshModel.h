@@ -49,9 +49,11 @@ struct MeshModel {
     void ShrinkToFit();
 
     // One normal per vertex: the running mean of the unit normals of the polygons (of three
-    // or more corners) that touch it, from their first three corners; a degenerate polygon
-    // contributes (0, 0, 1), and a vertex left without a normal gets (0, 0, 1). Corners whose
-    // position index is out of range are skipped. The normal index array stays empty.
+    // or more corners) that touch it, from their first three corners, or from all their
+    // corners (the Newell normal) where those three face away from the polygon, as where the
+    // second corner is a reflex one; a degenerate polygon contributes (0, 0, 1), and a vertex
+    // left without a normal gets (0, 0, 1). Corners whose position index is out of range are
+    // skipped. The normal index array stays empty.
     void GenerateNormals();
     // The same on pieces threads, each taking the vertices of its share of the positions: a
     // vertex's mean takes its polygons in the same order, so the normals are equal bit for bit

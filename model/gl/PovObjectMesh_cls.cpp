@@ -142,6 +142,7 @@ void PovObjectMesh_cls::EmitCorners()
 {
     m_unnamedMaterial.Apply(m_applyColours);
     bool open = false;
+    PolygonCutter cutter;
     for (const CommandEntry& entry : CommandEntries(m_mesh.commands)) {
         if (entry.kind == CommandKind::MaterialSwitch) {
             if (open)
@@ -154,8 +155,9 @@ void PovObjectMesh_cls::EmitCorners()
             glBegin(GL_TRIANGLES);
             open = true;
         }
-        for (size_t t = 0; t < PolygonTriangleCount(entry.corners); ++t) {
-            for (uint32_t corner : PolygonTriangle(entry.corners, t))
+        cutter.Cut(m_mesh, entry.first, entry.corners);
+        for (size_t t = 0; t < cutter.Count(); ++t) {
+            for (uint32_t corner : cutter.Triangle(t))
                 EmitCorner(entry.first + corner);
         }
     }

@@ -1,7 +1,7 @@
 // The OBJ reader on any bytes; every library it names reads as the same bytes, so the MTL
 // reader runs too. Read in three pieces side by side it must give what one pass gives; its
 // normals and its checks before drawing, on three threads, what they give on one; and what the
-// checks leave must be safe to draw.
+// checks leave must be safe to draw, and cut into triangles over its polygons' own corners.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "model/core/ObjReader.h"
+#include "model/core/TriangleList.h"
 
 namespace {
 
@@ -65,6 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (!inRange(one.positionIndices[c], one.VertexCount()) ||
                     (layout.normals && !inRange(one.NormalIndex(c), one.NormalCount())) ||
                     (layout.normals && layout.texCoords && !inRange(one.TexCoordIndex(c), one.TexCoordCount())))
+                    std::abort();
+            }
+        }
+        // Cut into triangles as a draw cuts them: each over three corners of its own polygon.
+        PolygonCutter cutter;
+        for (const CommandEntry& entry : CommandEntries(one.commands)) {
+            cutter.Cut(one, entry.first, entry.corners);
+            for (size_t t = 0; t < cutter.Count(); ++t) {
+                const std::array<uint32_t, 3> corners = cutter.Triangle(t);
+                if (corners[0] >= entry.corners || corners[1] >= entry.corners || corners[2] >= entry.corners ||
+                    corners[0] == corners[1] || corners[1] == corners[2] || corners[2] == corners[0])
                     std::abort();
             }
         }

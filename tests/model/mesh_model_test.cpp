@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,43 @@ TEST(GenerateNormals, FacesWindCounterClockwiseTowardsTheNormal)
     mesh.GenerateNormals();
     for (int v = 0; v < 4; ++v)
         ExpectNormal(mesh, v, 0, 0, 1, "quad in the xy plane");
+}
+
+// A polygon whose second corner is a reflex one: its first three corners turn the wrong way,
+// and the normal every generator gives it is its own side's, not theirs.
+TEST(GenerateNormals, PolygonsWhoseSecondCornerIsReflexFaceTheirOwnSide)
+{
+    struct Case {
+        const char* name;
+        std::vector<float> positions;
+        float normal[3];
+    };
+    const Case cases[] = {
+        {"an L, counter-clockwise", {2, 1, 0, 1, 1, 0, 1, 2, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0}, {0, 0, 1}},
+        {"an L, clockwise", {1, 2, 0, 1, 1, 0, 2, 1, 0, 2, 0, 0, 0, 0, 0, 0, 2, 0}, {0, 0, -1}},
+        {"a dart in the yz plane", {5, 0, 0, 5, 0.5f, 1, 5, 0, 2, 5, 2, 1}, {-1, 0, 0}},
+        {"a convex quad, its first three corners in a line", {0, 0, 0, 1, 0, 0, 2, 0, 0, 1, -1, 0}, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        MeshModel mesh;
+        mesh.positions = c.positions;
+        const size_t k = mesh.VertexCount();
+        for (size_t v = 0; v < k; ++v)
+            mesh.positionIndices.push_back(int32_t(v));
+        mesh.commands = {int32_t(k)};
+        const std::string name = c.name;
+        mesh.GenerateNormals();
+        for (size_t v = 0; v < k; ++v)
+            ExpectNormal(mesh, int(v), c.normal[0], c.normal[1], c.normal[2], (name + ", smooth").c_str());
+        mesh.normals.clear();
+        mesh.GenerateFacetNormals();
+        ExpectNormal(mesh, mesh.normalIndices[0], c.normal[0], c.normal[1], c.normal[2], (name + ", by facet").c_str());
+        // A normal index naming no normal: PrepareForDraw generates one.
+        mesh.normals = {0, 1, 0};
+        mesh.normalIndices.assign(k, 7);
+        PrepareForDraw(mesh, 0);
+        ExpectNormal(mesh, mesh.normalIndices[0], c.normal[0], c.normal[1], c.normal[2], (name + ", repaired").c_str());
+    }
 }
 
 struct PrepareCase {

@@ -34,6 +34,7 @@
 #include "support/SharedModels.h"
 #include "support/StartState.h"
 #include "support/TempFolder.h"
+#include "support/TestPolygons.h"
 
 namespace {
 
@@ -269,6 +270,37 @@ TEST_F(ModelView, TinyModelsDrawWhatTheirCommandsSay)
     m_view->SetObjectKind(2);  // choosing a built-in object drops the model
     EXPECT_FALSE(model.HasModel());
     EXPECT_NE(PixelFrame(m_view).AtScene(0.9, 0.8), kBackground);
+}
+
+// A ring written as one polygon that reaches its hole through a slit: both draws leave the
+// hole and the slit empty and fill the ring all round, where a fan of it fills the whole disc.
+TEST_F(ModelView, PolygonsThatAreNotConvexDrawOnlyWhatTheyEnclose)
+{
+    const PlanePolygon ring = NotchedRing(1, 0.5);
+    PovObjectMesh_cls& model = m_view->Model();
+    for (bool batched : {true, false}) {
+        model.Clear();
+        for (size_t c = 0; c < ring.size(); ++c) {
+            model.m_mesh.positions.insert(model.m_mesh.positions.end(), {float(ring[c][0]), float(ring[c][1]), 0});
+            model.m_mesh.positionIndices.push_back(int32_t(c));
+        }
+        model.m_mesh.commands = {int32_t(ring.size())};
+        model.m_fileName = "ring.obj";
+        model.GeometryChanged();
+        model.SetBatchedDraw(batched);
+        const PixelFrame frame(m_view);
+        const char* draw = batched ? "batched" : "corner by corner";
+        EXPECT_EQ(frame.AtScene(0, 0), kBackground) << draw << ": the hole's centre";
+        EXPECT_EQ(frame.AtScene(0.75, 0), kBackground) << draw << ": the slit";
+        EXPECT_EQ(frame.AtScene(1.2, 0.3), kBackground) << draw << ": outside";
+        for (int i = 0; i < 8; ++i) {
+            const double a = M_PI / 8 + M_PI / 4 * i, x = std::cos(a), y = std::sin(a);
+            EXPECT_EQ(frame.AtScene(0.3 * x, 0.3 * y), kBackground) << draw << ": the hole, towards " << a;
+            EXPECT_NE(frame.AtScene(0.75 * x, 0.75 * y), kBackground) << draw << ": the ring, towards " << a;
+        }
+    }
+    model.SetBatchedDraw(true);
+    model.Clear();
 }
 
 TEST_F(ModelView, MaterialSwitchBindsTheMaterialsTexture)
@@ -873,7 +905,8 @@ void PolygonsIndexed(const std::vector<ColouredCorner>& corners, size_t k)
     DrawIndexed(corners, GL_QUADS, indices);
 }
 
-// The new batched draw: the model's triangle list in one glDrawElements.
+// The new batched draw: the model's triangle list in one glDrawElements. The mesh has no
+// positions, so the list fans every polygon as the driver did, those that are not convex too.
 void TriangleListIndexed(const std::vector<ColouredCorner>& corners, size_t k)
 {
     MeshModel mesh;
