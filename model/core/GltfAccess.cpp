@@ -99,8 +99,9 @@ bool ReadGlbChunks(const unsigned char* data, size_t size, GlbChunks& chunks)
     const uint64_t jsonLength = ReadLittle32(data + 12);
     const uint64_t jsonEnd = kGlbHeaderBytes + kGlbChunkHeaderBytes + jsonLength;
     // Chunk data is padded to 4 bytes, the padding counted in the chunk's length, so the next
-    // chunk starts where this one ends.
-    if (ReadLittle32(data + 16) != kGlbJson || jsonLength == 0 || jsonLength % 4 != 0 || jsonEnd > length)
+    // chunk starts where this one ends. Some writers leave the JSON chunk unpadded: its stated
+    // length is believed, and the BIN chunk looked for right after it, as tinygltf does.
+    if (ReadLittle32(data + 16) != kGlbJson || jsonLength == 0 || jsonEnd > length)
         return false;
     chunks.length = length;
     chunks.jsonOffset = kGlbHeaderBytes + kGlbChunkHeaderBytes;

@@ -22,7 +22,9 @@ struct GlbChunks {
 bool LooksLikeGlb(const unsigned char* data, size_t size);
 // Reads the container's header and chunk headers. False when any length lies: a declared
 // length beyond size, a chunk (header and data) beyond the declared length, a first chunk
-// that is not JSON, a second that is not BIN, or a version other than 2.
+// that is not JSON, a second that is not BIN (or whose length is not a multiple of 4), or a
+// version other than 2. A JSON chunk's length need not be a multiple of 4: the BIN chunk
+// starts right after it.
 bool ReadGlbChunks(const unsigned char* data, size_t size, GlbChunks& chunks);
 
 struct GltfBufferView {

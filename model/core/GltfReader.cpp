@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include <sys/stat.h>
 
 #include <tiny_gltf.h>
+#include <nlohmann/json.hpp>
 
 #include "model/core/AsciiReader_cls.h"
 #include "model/core/GltfAccess.h"
@@ -108,8 +110,15 @@ bool KeepEncodedImage(tinygltf::Image* image, const int, std::string*, std::stri
     return true;
 }
 
+// The JSON text of a file, and where it starts in the file.
+struct JsonText {
+    bool handedOver = false;  // to tinygltf; false when the file was refused before that
+    std::string_view text;
+    size_t offset = 0;
+};
+
 bool LoadDocument(const unsigned char* data, size_t size, const std::string& modelPath, tinygltf::Model& model,
-                  std::string& error)
+                  std::string& error, JsonText& json)
 {
     FileAccess access;
     access.allowed = !modelPath.empty();
@@ -126,6 +135,8 @@ bool LoadDocument(const unsigned char* data, size_t size, const std::string& mod
             error = "the lengths in the binary container do not add up";
             return false;
         }
+        json = {true, std::string_view(reinterpret_cast<const char*>(data) + chunks.jsonOffset, chunks.jsonLength),
+                chunks.jsonOffset};
         return loader.LoadBinaryFromMemory(&model, &error, &warn, data, static_cast<unsigned>(chunks.length),
                                            access.base);
     }
@@ -133,8 +144,63 @@ bool LoadDocument(const unsigned char* data, size_t size, const std::string& mod
         error = "the JSON is larger than 4 GB";
         return false;
     }
+    json = {true, size ? std::string_view(reinterpret_cast<const char*>(data), size) : std::string_view(), 0};
     return loader.LoadASCIIFromString(&model, &error, &warn, reinterpret_cast<const char*>(data),
                                       static_cast<unsigned>(size), access.base);
+}
+
+// ---- Extensions ----
+
+// The extensions a file may require that Lumora reads: mesh quantization, whose integer
+// positions and normals are read as any attribute is (a texture coordinate of a form glTF
+// itself does not allow leaves its primitive out, counted).
+bool ReadByLumora(const std::string& extension)
+{
+    return extension == "KHR_mesh_quantization";
+}
+
+std::vector<std::string> UnreadOf(const std::vector<std::string>& required)
+{
+    std::vector<std::string> unread;
+    for (const std::string& extension : required)
+        if (!ReadByLumora(extension) && std::find(unread.begin(), unread.end(), extension) == unread.end())
+            unread.push_back(extension);
+    return unread;
+}
+
+void RefuseExtensions(const std::vector<std::string>& unread, GltfReadInfo& info)
+{
+    info.unreadExtensions = unread;
+    info.error = "it requires extensions Lumora does not read:";
+    for (const std::string& extension : unread)
+        info.error += " " + extension;
+}
+
+// Why tinygltf refused the JSON text json, said as the user can act on it where it can be: a
+// text that is no JSON, with where its parse stops, or an extension it requires that Lumora
+// does not read (tinygltf stops at what such an extension leaves out, such as an accessor's
+// view). Otherwise info keeps tinygltf's words. Only a refused file is parsed again.
+void ExplainRefusal(const JsonText& json, GltfReadInfo& info)
+{
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(json.text.begin(), json.text.end());
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte counts from 1 the last byte read: the one the parse stops at.
+        info.notJson = true;
+        info.jsonStopsAt = json.offset + std::min(json.text.size(), e.byte > 0 ? e.byte - 1 : 0);
+        info.error = "it is not JSON: the parse stops at byte " + std::to_string(info.jsonStopsAt);
+        return;
+    }
+    const auto required = doc.is_object() ? doc.find("extensionsRequired") : doc.end();
+    if (required == doc.end() || !required->is_array())
+        return;
+    std::vector<std::string> names;
+    for (const nlohmann::json& name : *required)
+        if (name.is_string())
+            names.push_back(name.get<std::string>());
+    if (const std::vector<std::string> unread = UnreadOf(names); !unread.empty())
+        RefuseExtensions(unread, info);
 }
 
 // ---- Transforms: column-major 4 x 4, as glTF writes them ----
@@ -540,6 +606,18 @@ TextureSampling SamplingOf(const tinygltf::Model& model, int sampler)
     return GltfSampling(s.wrapS, s.wrapT, s.minFilter, s.magFilter);
 }
 
+// An image file the model names beside it, when it is not there, once by its name in the
+// model's folder: the texture path reads nothing from it and the model is drawn without.
+void NoteIfMissing(const std::string& path, const std::string& modelPath, std::vector<std::string>& missing)
+{
+    if (IsRegularFile(path))
+        return;
+    const size_t folder = modelPath.find_last_of('/') + 1;  // 0 without a folder
+    const std::string name = path.substr(std::min(folder, path.size()));
+    if (std::find(missing.begin(), missing.end(), name) == missing.end())
+        missing.push_back(name);
+}
+
 void AddMaterials(const Document& doc, const std::string& modelPath, bool withDefault,
                   std::vector<MaterialRecord>& materials, GltfLeftOut& leftOut)
 {
@@ -557,7 +635,9 @@ void AddMaterials(const Document& doc, const std::string& modelPath, bool withDe
                                ImageSource(doc, doc.model.textures[size_t(texture)].source, modelPath, record, shared);
             if (!found)
                 ++leftOut.images;
-            else
+            else if (!record.textureBytes)
+                NoteIfMissing(record.texturePath, modelPath, leftOut.missingImages);
+            if (found)
                 record.sampling = SamplingOf(doc.model, doc.model.textures[size_t(texture)].sampler);
         }
         materials.push_back(std::move(record));
@@ -574,11 +654,20 @@ GltfReadInfo Parse(const char* begin, const char* end, const std::string& modelP
 {
     GltfReadInfo info;
     tinygltf::Model model;
-    if (!LoadDocument(reinterpret_cast<const unsigned char*>(begin), size_t(end - begin), modelPath, model, info.error))
+    JsonText json;
+    if (!LoadDocument(reinterpret_cast<const unsigned char*>(begin), size_t(end - begin), modelPath, model, info.error,
+                      json)) {
+        if (json.handedOver)
+            ExplainRefusal(json, info);
         return info;
+    }
+    // Drawn without what such an extension holds, the model could look nothing like itself.
+    if (const std::vector<std::string> unread = UnreadOf(model.extensionsRequired); !unread.empty()) {
+        RefuseExtensions(unread, info);
+        return info;
+    }
     Document doc{model, {}, {}, {}};
     DescribeLayout(doc);
-    info.leftOut.requiredExtensions = model.extensionsRequired;
     Builder builder(doc, mesh, info, limits);
     if (!builder.AddScene()) {
         mesh.Clear();

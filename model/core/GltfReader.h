@@ -4,8 +4,9 @@
 // primitives (strips and fans made triangles) of the default scene's meshes, or scene 0's,
 // placed by their nodes' transforms; POSITION, NORMAL, TEXCOORD_0 and indices of any
 // component type; each material's base colour factor as its diffuse colour and its base
-// colour texture as its map. Skins, morph targets, other primitive modes and the extensions
-// a file requires are left out and counted. No GL, no window, no image decoding.
+// colour texture as its map. Skins, morph targets and other primitive modes are left out and
+// counted; a file that requires an extension Lumora does not read is refused. No GL, no
+// window, no image decoding.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,17 +23,23 @@ struct GltfLeftOut {
     size_t skins = 0;          // skinned nodes, drawn in their rest pose
     size_t morphTargets = 0;   // primitives drawn without their morph targets
     size_t images = 0;         // base colour textures whose image cannot be reached
+    // Image files named beside the model (relative to its folder) that are not there: their
+    // textures are left out, the model drawn.
+    std::vector<std::string> missingImages;
     // Primitives given generated normals when others give theirs (when none does, the
     // file's normals are generated as any reader's are: GltfReadInfo::normalsGenerated).
     size_t normalsGenerated = 0;
-    std::vector<std::string> requiredExtensions;  // named as required, not applied
     bool operator==(const GltfLeftOut&) const = default;
 };
 
 struct GltfReadInfo {
     bool readable = false;
-    std::string error;              // tinygltf's or Lumora's first word on a file it could not read
-    bool normalsGenerated = false;  // no primitive drawn gives normals
+    std::string error;  // tinygltf's or Lumora's first word on a file it could not read
+    // Why a file was refused, where Lumora can say it in the user's words (error says it too):
+    std::vector<std::string> unreadExtensions;  // the file requires these, and Lumora does not read them
+    bool notJson = false;                       // its JSON (a .glb's JSON chunk) cannot be parsed
+    size_t jsonStopsAt = 0;                     // then: the byte of the file where the parse stops, from 0
+    bool normalsGenerated = false;              // no primitive drawn gives normals
     GltfLeftOut leftOut;
 };
 

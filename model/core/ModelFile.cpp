@@ -202,6 +202,8 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             const PlyReadInfo info = ParsePly(text, textEnd, mesh);
             readable = info.readable;
             unreadableAt = info.unreadableAt;
+            result.unknownHeaderLines = info.unknownHeaderLines;
+            result.firstUnknownHeaderLine = info.firstUnknownHeaderLine;
         } else if (kind == ModelKind::Stl) {
             const StlReadInfo info = ParseStl(text, textEnd, mesh);
             readable = info.readable;
@@ -211,6 +213,9 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
             readable = info.readable;
             result.readerError = info.error;
             result.gltfLeftOut = info.leftOut;
+            result.gltfUnreadExtensions = info.unreadExtensions;
+            result.gltfNotJson = info.notJson;
+            result.gltfJsonStopsAt = info.jsonStopsAt;
             result.normalsGenerated = info.normalsGenerated;
         }
         if (!readable || mapped.Changed()) {  // shortened under the reader: not the file

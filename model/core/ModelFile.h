@@ -40,6 +40,13 @@ struct ModelReadResult {
     bool stopped = false;      // progress stopped the read: nothing kept
     std::string readerError;   // glTF: why the file could not be read, in tinygltf's or Lumora's words
     GltfLeftOut gltfLeftOut;   // glTF: what the file holds that is not drawn
+    // glTF refused: the extensions it requires that Lumora does not read, or JSON whose parse
+    // stops at a byte of the file.
+    std::vector<std::string> gltfUnreadExtensions;
+    bool gltfNotJson = false;
+    size_t gltfJsonStopsAt = 0;
+    // PLY: header lines that start with no keyword, passed over; the first one's line.
+    size_t unknownHeaderLines = 0, firstUnknownHeaderLine = 0;
 };
 
 // Reads the file at path. An OBJ gets generated normals when it has none, and at least one

@@ -2,6 +2,19 @@
 
 #include <wx/intl.h>
 
+namespace {
+
+// Names as a list for a sentence: "a, b, c".
+wxString NameList(const std::vector<std::string>& names)
+{
+    wxString list;
+    for (const std::string& name : names)
+        list << (list.empty() ? "" : ", ") << wxString::FromUTF8(name);
+    return list;
+}
+
+}  // namespace
+
 wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result)
 {
     switch (problem) {
@@ -17,6 +30,14 @@ wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result)
         if (result.unreadableLine > 0)
             return wxString::Format(_("its lists hold something other than plain numbers at line %zu"),
                                     result.unreadableLine);
+        if (!result.gltfUnreadExtensions.empty())
+            return wxString::Format(wxPLURAL("it requires the glTF extension %s, which Lumora does not read",
+                                             "it requires the glTF extensions %s, which Lumora does not read",
+                                             result.gltfUnreadExtensions.size()),
+                                    NameList(result.gltfUnreadExtensions));
+        if (result.gltfNotJson)
+            return wxString::Format(_("it is not JSON: the parse stops at byte %zu of the file"),
+                                    result.gltfJsonStopsAt);
         if (!result.readerError.empty()) {
             // tinygltf's words, in English: its first line says what it met.
             const std::string& error = result.readerError;
@@ -63,12 +84,12 @@ void AddGltfLeftOut(wxString& text, const GltfLeftOut& leftOut)
     AddCounted(text, leftOut.images,
                wxPLURAL("%zu base colour texture left out: its image cannot be reached",
                         "%zu base colour textures left out: their images cannot be reached", leftOut.images));
-    if (!leftOut.requiredExtensions.empty()) {
-        wxString names;
-        for (const std::string& name : leftOut.requiredExtensions)
-            names << (names.empty() ? "" : ", ") << wxString::FromUTF8(name);
-        text << "\n" << wxString::Format(_("Extensions the file requires are not applied: %s"), names);
-    }
+    if (!leftOut.missingImages.empty())
+        text << "\n"
+             << wxString::Format(wxPLURAL("Texture image not found, the model is drawn without it: %s",
+                                          "Texture images not found, the model is drawn without them: %s",
+                                          leftOut.missingImages.size()),
+                                 NameList(leftOut.missingImages));
 }
 
 }  // namespace
@@ -102,6 +123,13 @@ wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh)
                         "%zu polygons whose texture indices name no texture coordinates take their vertices' "
                         "coordinates, or (0, 0)",
                         repairs.texCoordsReplaced));
+    if (result.unknownHeaderLines > 0)
+        text << "\n"
+             << wxString::Format(wxPLURAL("%zu header line passed over: no PLY keyword starts it (line %zu)",
+                                          "%zu header lines passed over: no PLY keyword starts them (the first at "
+                                          "line %zu)",
+                                          result.unknownHeaderLines),
+                                 result.unknownHeaderLines, result.firstUnknownHeaderLine);
     AddCounted(text, result.unknownMaterials,
                wxPLURAL("%zu material switch names a material no library defines: the first material is used",
                         "%zu material switches name materials no library defines: the first material is used",

@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "model/core/BigPages.h"
 #include "model/core/MappedFile.h"
+#include "model/core/TextScan.h"
 
 namespace {
 
@@ -38,10 +41,13 @@ struct Block {
         failed = atEnd && std::ferror(from);
     }
 
-    // How many bytes from the front are whole lines, up to and with the last line feed.
+    // How many bytes from the front are whole statements, up to and with the last line feed
+    // that ends one.
     size_t WholeLines() const
     {
         const char* lastFeed = static_cast<const char*>(memrchr(Text(), '\n', filled));
+        while (lastFeed && ObjLineContinues(Text(), lastFeed))
+            lastFeed = static_cast<const char*>(memrchr(Text(), '\n', static_cast<size_t>(lastFeed - Text())));
         return lastFeed ? static_cast<size_t>(lastFeed - Text()) + 1 : 0;
     }
 
@@ -93,6 +99,20 @@ bool OpenSized(const std::string& path, File& file, size_t& size)
     return true;
 }
 
+// A UTF-16 file's text, as UTF-8, read in one piece: the runs cut a text after its line
+// feeds, which UTF-16 writes in two bytes. fileSize is what progress counts in.
+bool ReadDecoded(const char* begin, const char* end, size_t fileSize, ObjRuns& runs, const ReadProgress& progress)
+{
+    std::string text;
+    Utf16AsUtf8(begin, end, text);
+    if (progress)
+        runs.OnProgress([&](size_t read) {
+            return progress(static_cast<uint64_t>(read) * fileSize / std::max<size_t>(text.size(), 1), fileSize);
+        });
+    runs.Read(text.data(), text.data() + text.size(), ObjThreadsFor(text.size()));
+    return !runs.Stopped();
+}
+
 // For what cannot be mapped: the text is held one block at a time, plus the unfinished line
 // carried into the next, and the next block is read from the disk while the current one is
 // parsed.
@@ -107,8 +127,17 @@ bool ReadObjBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs, co
     if (progress)
         runs.OnProgress([&](size_t read) { return progress(std::min(before + read, size), size); });
     Block current, next;
-    current.MakeRoom(blockBytes);
-    current.Fill(file.get(), 0, blockBytes);
+    const size_t first = std::max<size_t>(blockBytes, 2);  // enough to see a byte order mark
+    current.MakeRoom(first);
+    current.Fill(file.get(), 0, first);
+    if (StartsAsUtf16(current.Text(), current.Text() + current.filled)) {
+        std::vector<char> bytes(current.Text(), current.Text() + current.filled);
+        while (!current.atEnd) {
+            current.Fill(file.get(), 0, blockBytes);
+            bytes.insert(bytes.end(), current.Text(), current.Text() + current.filled);
+        }
+        return !current.failed && ReadDecoded(bytes.data(), bytes.data() + bytes.size(), size, runs, progress);
+    }
     while (!current.atEnd) {
         const size_t whole = current.WholeLines();
         const size_t kept = current.CarryOver(whole, next, blockBytes);
@@ -130,6 +159,8 @@ bool ReadObjBlocks(const std::string& path, size_t blockBytes, ObjRuns& runs, co
 bool ReadObjMapped(const MappedFile& mapped, size_t stretchBytes, ObjRuns& runs, const ReadProgress& progress)
 {
     runs.ReserveFor(mapped.size());
+    if (StartsAsUtf16(mapped.begin(), mapped.end()))
+        return ReadDecoded(mapped.begin(), mapped.end(), mapped.size(), runs, progress) && !mapped.Changed();
     if (progress)
         runs.OnProgress([&](size_t read) { return progress(read, mapped.size()); });
     runs.Read(mapped.begin(), mapped.end(), ObjThreadsFor(mapped.size()), &mapped, stretchBytes);

@@ -15,9 +15,12 @@ struct Corner {
 };
 
 // Reads a corner "v", "v/t", "v//n" or "v/t/n" of plain positive numbers under eight digits
-// each, as exporters write nearly every corner, a word of text at a time; false, with p left
-// where it was, for any other form. The caller has checked there are 32 bytes from p.
-bool ReadCompactCorner(const char*& p, Corner& corner)
+// each, as exporters write nearly every corner, a word of text at a time; an index left empty
+// ("v/", "v//", "v/t/") is absent. False, with p left where it was, for any other form. The
+// caller has checked there are 32 bytes from p. Inlined into both readers below, as
+// ReadCorner is: a corner handed to a function called apart would live in memory rather than
+// in registers, for every corner read.
+[[gnu::always_inline]] inline bool ReadCompactCorner(const char*& p, Corner& corner)
 {
     const char* q = p;
     const auto number = [&q](int64_t& value) {
@@ -32,9 +35,9 @@ bool ReadCompactCorner(const char*& p, Corner& corner)
         return false;
     if (*q == '/') {
         ++q;
-        if (*q != '/' && !(withT = number(corner.t)))
+        if (*q != '/' && !(withT = number(corner.t)) && !IsSpace(*q))
             return false;
-        if (*q == '/' && (++q, !(withN = number(corner.n))))
+        if (*q == '/' && (++q, !(withN = number(corner.n))) && !IsSpace(*q))
             return false;
     }
     if (!IsSpace(*q))
@@ -45,8 +48,10 @@ bool ReadCompactCorner(const char*& p, Corner& corner)
     return true;
 }
 
-// Reads a corner of any form byte by byte; whatever else its token holds is passed over.
-const char* ReadCorner(const char* p, const char* end, Corner& corner)
+// Reads a corner of any form byte by byte; whatever else its token holds is passed over. An
+// index left empty is absent: the blank after it ends the corner, and the next corner's
+// number is not taken for it.
+[[gnu::always_inline]] inline const char* ReadCorner(const char* p, const char* end, Corner& corner)
 {
     p = ParseInt(p, end, corner.v);
     if (p < end && *p == '/') {
@@ -57,8 +62,10 @@ const char* ReadCorner(const char* p, const char* end, Corner& corner)
         }
         if (p < end && *p == '/') {
             ++p;
-            p = ParseInt(p, end, corner.n);
-            corner.hasN = true;
+            if (p < end && !IsSpace(*p)) {
+                p = ParseInt(p, end, corner.n);
+                corner.hasN = true;
+            }
         }
     }
     return ToTokenEnd(p, end);
@@ -66,6 +73,11 @@ const char* ReadCorner(const char* p, const char* end, Corner& corner)
 
 // Reads the statements of one stretch of whole lines into a mesh. The statement functions
 // that vertex and face lines go through are inline: called apart, they cost a tenth of the read.
+// A statement whose line goes on is read again from a copy of its lines joined, by the reader
+// for joined text (kJoined), which has no such lines to look for. One reader for both would
+// call itself, and a function that does is not inlined where it is called: the plain read
+// would be slower.
+template <bool kJoined>
 class ObjLineReader {
 public:
     ObjLineReader(const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements, bool holdsWhatCameBefore)
@@ -78,16 +90,34 @@ public:
 private:
     // One function a statement kind; each takes p at the statement's first byte and returns
     // the line feed that ends it (or the end).
-    const char* ReadVertex(const char* p) { return ReadFloats(p + 1, m_mesh.positions, 3); }
-    const char* ReadTexCoord(const char* p) { return ReadFloats(p + 2, m_mesh.texCoords, 2); }
-    const char* ReadNormal(const char* p) { return ReadFloats(p + 2, m_mesh.normals, 3); }
+    const char* ReadVertex(const char* p) { return ReadFloats(p, 1, m_mesh.positions, 3); }
+    const char* ReadTexCoord(const char* p) { return ReadFloats(p, 2, m_mesh.texCoords, 2); }
+    const char* ReadNormal(const char* p) { return ReadFloats(p, 2, m_mesh.normals, 3); }
     const char* ReadFace(const char* p);
     const char* ReadLibraryLine(const char* p);
     const char* ReadMaterialSwitch(const char* p);
-    const char* PassOverLine(const char* p) { return ToLineFeed(p, m_end); }
+    const char* PassOverLine(const char* p) { return ObjStatementEnd(p, p, m_end); }
 
-    const char* ReadFloats(const char* p, std::vector<float>& out, int count);
+    const char* ReadFloats(const char* statement, int keyword, std::vector<float>& out, int count);
     std::string TextAfterKeyword(const char*& p);
+    // ObjLineContinues for the line feed that ends a statement's first line: the byte before
+    // it, and the one before that when the first is a carriage return, lie within the
+    // statement (whose first byte is a letter), so only the end needs checking.
+    bool Continues(const char* feed) const
+    {
+        return feed < m_end && (feed[-1] == '\\' || (feed[-1] == '\r' && feed[-2] == '\\'));
+    }
+    // Whether the token that ends at tokenEnd (after its first byte) ends in a backslash right
+    // before a line end: the token goes on at the start of the next line.
+    bool GoesOnAt(const char* tokenEnd) const
+    {
+        return tokenEnd < m_end && tokenEnd[-1] == '\\' &&
+               (*tokenEnd == '\n' || (*tokenEnd == '\r' && tokenEnd + 1 < m_end && tokenEnd[1] == '\n'));
+    }
+    // Rare, and kept out of line: inlined, they would crowd the vertex and face readers.
+    [[gnu::noinline]] const char* ReadJoined(const char* statement, std::string joined);
+    [[gnu::noinline]] const char* ReadFloatsJoined(const char* statement, std::vector<float>& out, int count);
+    [[gnu::noinline]] const char* ReadFaceJoined(const char* token, int32_t corners);
     void AddCorner(const Corner& corner, size_t vertices, size_t pairs, size_t normals);
     int32_t Resolve(int64_t index, size_t countSoFar);
     void AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count);
@@ -100,7 +130,8 @@ private:
     RunOutcome m_outcome = RunOutcome::Kept;
 };
 
-RunOutcome ObjLineReader::Read(const char* begin)
+template <bool kJoined>
+RunOutcome ObjLineReader<kJoined>::Read(const char* begin)
 {
     // A byte that starts no statement is stepped over alone, so a statement is looked for
     // at the next byte too: blanks before a keyword are passed over that way, and so are
@@ -131,27 +162,52 @@ RunOutcome ObjLineReader::Read(const char* begin)
     return m_outcome;
 }
 
-// Appends count floats read from p; values past count on the line are passed over.
-inline const char* ObjLineReader::ReadFloats(const char* p, std::vector<float>& out, int count)
+// Appends count floats read after the statement's keyword; values past count on the line are
+// passed over. A line that goes on is read again, joined: only then is its end known.
+template <bool kJoined>
+inline const char* ObjLineReader<kJoined>::ReadFloats(const char* statement, int keyword, std::vector<float>& out,
+                                                      int count)
 {
+    const char* p = statement + keyword;
     for (int i = 0; i < count; ++i) {
         float value = 0;
         p = ScanFloat(p, m_end, value);
         out.push_back(value);
         p = ToTokenEnd(p, m_end);  // the rest of a malformed number
     }
-    return ToLineFeed(p, m_end);
+    p = ToLineFeed(p, m_end);
+    if constexpr (!kJoined) {
+        if (Continues(p)) [[unlikely]]
+            return ReadFloatsJoined(statement, out, count);
+    }
+    return p;
 }
 
-inline const char* ObjLineReader::ReadFace(const char* p)
+// The values read from the statement's first line go: its lines joined give them again.
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadFloatsJoined(const char* statement, std::vector<float>& out, int count)
+{
+    out.resize(out.size() - static_cast<size_t>(count));
+    return ReadJoined(statement, {});
+}
+
+template <bool kJoined>
+inline const char* ObjLineReader<kJoined>::ReadFace(const char* p)
 {
     const size_t vertices = m_mesh.VertexCount(), pairs = m_mesh.TexCoordCount(), normals = m_mesh.NormalCount();
     int32_t corners = 0;
     for (p = SkipBlanks(p + 1, m_end); p < m_end && !IsLineEnd(*p); p = SkipBlanks(p, m_end)) {
         Corner corner;
         const char* token = p;
-        if (m_end - p < 32 || !ReadCompactCorner(p, corner))
+        if (m_end - p < 32 || !ReadCompactCorner(p, corner)) {
+            // The compact form takes no backslash: a token that goes on to the next line always
+            // comes here.
             p = ReadCorner(p, m_end, corner);
+            if constexpr (!kJoined) {
+                if (GoesOnAt(p)) [[unlikely]]
+                    return ReadFaceJoined(token, corners);
+            }
+        }
         if (p == token)
             break;
         AddCorner(corner, vertices, pairs, normals);
@@ -164,30 +220,83 @@ inline const char* ObjLineReader::ReadFace(const char* p)
 }
 
 // The line may name one library with blanks in its name, or several: the caller tells.
-const char* ObjLineReader::ReadLibraryLine(const char* p)
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadLibraryLine(const char* p)
 {
-    m_statements.push_back({true, 0, TextAfterKeyword(p)});
+    const char* statement = p;
+    std::string text = TextAfterKeyword(p);
+    if constexpr (!kJoined) {
+        if (Continues(p))
+            return ReadJoined(statement, {});
+    }
+    m_statements.push_back({true, 0, std::move(text)});
     return p;
 }
 
 // The material's index goes in the command list once the libraries before it are read.
-const char* ObjLineReader::ReadMaterialSwitch(const char* p)
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadMaterialSwitch(const char* p)
 {
+    const char* statement = p;
+    std::string text = TextAfterKeyword(p);
+    if constexpr (!kJoined) {
+        if (Continues(p))
+            return ReadJoined(statement, {});
+    }
     m_mesh.commands.push_back(kMaterialSwitch);
-    m_statements.push_back({false, m_mesh.commands.size(), TextAfterKeyword(p)});
+    m_statements.push_back({false, m_mesh.commands.size(), std::move(text)});
     m_mesh.commands.push_back(0);
     return p;
 }
 
 // The rest of a statement line after its keyword, trimmed; p moves to the line's end.
-std::string ObjLineReader::TextAfterKeyword(const char*& p)
+template <bool kJoined>
+std::string ObjLineReader<kJoined>::TextAfterKeyword(const char*& p)
 {
     const char* start = ToTokenEnd(p, m_end);
     p = ToLineFeed(start, m_end);
     return TrimmedText(start, p);
 }
 
-inline void ObjLineReader::AddCorner(const Corner& corner, size_t vertices, size_t pairs, size_t normals)
+// Reads the statement from statement on, whose line goes on, from its lines joined after
+// joined (without their backslashes and line ends), and returns the line feed that ends its
+// last line.
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadJoined(const char* statement, std::string joined)
+{
+    const char* end = ObjStatementEnd(statement, statement, m_end);
+    joined.reserve(joined.size() + static_cast<size_t>(end - statement));
+    for (const char* line = statement; line < end;) {
+        const char* feed = ToLineFeed(line, end);
+        if (feed == end) {
+            joined.append(line, end);
+            break;
+        }
+        // Every line feed before the end goes on: its backslash (and carriage return) go too.
+        joined.append(line, feed - 1 - (feed[-1] == '\r'));
+        line = feed + 1;
+    }
+    ObjLineReader<true> reader(joined.data() + joined.size(), m_mesh, m_statements, m_holdsWhatCameBefore);
+    if (reader.Read(joined.data()) == RunOutcome::NeedsEarlierRuns) {
+        m_outcome = RunOutcome::NeedsEarlierRuns;
+        return m_end;
+    }
+    return end;
+}
+
+// The rest of a face from token on, whose line goes on, read joined as a face of its own, then
+// counted with the corners read before it.
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadFaceJoined(const char* token, int32_t corners)
+{
+    const char* end = ReadJoined(token, "f ");
+    if (m_outcome != RunOutcome::NeedsEarlierRuns)
+        m_mesh.commands.back() += corners;
+    return end;
+}
+
+template <bool kJoined>
+inline void ObjLineReader<kJoined>::AddCorner(const Corner& corner, size_t vertices, size_t pairs, size_t normals)
 {
     m_mesh.positionIndices.push_back(Resolve(corner.v, vertices));
     if (corner.hasT || !m_mesh.texCoordIndices.empty())
@@ -197,7 +306,8 @@ inline void ObjLineReader::AddCorner(const Corner& corner, size_t vertices, size
 }
 
 // OBJ indices count from 1; negative ones count back from the last element read.
-inline int32_t ObjLineReader::Resolve(int64_t index, size_t countSoFar)
+template <bool kJoined>
+inline int32_t ObjLineReader<kJoined>::Resolve(int64_t index, size_t countSoFar)
 {
     if (index > 0 && index <= INT32_MAX)
         return static_cast<int32_t>(index - 1);
@@ -210,7 +320,8 @@ inline int32_t ObjLineReader::Resolve(int64_t index, size_t countSoFar)
 
 // A texture or normal index array, once begun, has one entry for every corner: a corner
 // without its own index uses its position's, as whole faces without do.
-inline void ObjLineReader::AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count)
+template <bool kJoined>
+inline void ObjLineReader<kJoined>::AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count)
 {
     if (array.empty() || array.size() + 1 != m_mesh.positionIndices.size()) [[unlikely]]
         BeginOrAlign(array);
@@ -218,7 +329,8 @@ inline void ObjLineReader::AddOptionalIndex(std::vector<int32_t>& array, bool ha
 }
 
 // Gives an array its room when it begins and the earlier corners' position indices.
-void ObjLineReader::BeginOrAlign(std::vector<int32_t>& array)
+template <bool kJoined>
+void ObjLineReader<kJoined>::BeginOrAlign(std::vector<int32_t>& array)
 {
     if (array.empty())
         ReserveLarge(array, m_mesh.positionIndices.capacity());  // the file's faces carry this index
@@ -232,5 +344,5 @@ void ObjLineReader::BeginOrAlign(std::vector<int32_t>& array)
 RunOutcome ReadObjLines(const char* begin, const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements,
                         bool holdsWhatCameBefore)
 {
-    return ObjLineReader(end, mesh, statements, holdsWhatCameBefore).Read(begin);
+    return ObjLineReader<false>(end, mesh, statements, holdsWhatCameBefore).Read(begin);
 }

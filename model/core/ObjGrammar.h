@@ -1,7 +1,8 @@
 #pragma once
 // The OBJ statements Lumora reads, one function a statement kind: v, vt, vn, f (corners v,
-// v/t, v//n, v/t/n), mtllib and usemtl; comments, groups, objects and smoothing groups are
-// passed over. The geometry goes straight into a mesh. The library and material statements
+// v/t, v//n, v/t/n; an index left empty, as in "v//" or "v/t/", is absent), mtllib and
+// usemtl; comments, groups, objects and smoothing groups are passed over. A statement may go
+// on over lines ended by a backslash. The geometry goes straight into a mesh. The library and material statements
 // are only gathered, in file order: a material switch names a material by its place in the
 // list that the libraries before it build, which a run read apart from the runs before it
 // cannot know, so the caller acts on them once the geometry is read.
@@ -11,6 +12,7 @@
 
 #include "model/core/MeshModel.h"
 #include "model/core/ParallelRuns.h"
+#include "model/core/TextScan.h"
 
 struct ObjStatement {
     bool library;      // mtllib; otherwise usemtl
@@ -18,7 +20,28 @@ struct ObjStatement {
     std::string text;  // the library names or the material name
 };
 
-// Reads the statements of [begin, end), whole lines, into mesh and statements. Indices are
+// A statement goes on over a line end that a backslash stands right before ("\\" then a line
+// feed, or a carriage return and a line feed): the lines are read joined, without the backslash
+// and the line end. Whether the line feed at feed is one of those; nothing before text is
+// looked at.
+inline bool ObjLineContinues(const char* text, const char* feed)
+{
+    if (feed > text && feed[-1] == '\r')
+        --feed;
+    return feed > text && feed[-1] == '\\';
+}
+
+// The line feed (or end) that ends the statement whose line holds p: the first after p that
+// does not continue it. Runs of lines are cut after these, so no statement is split.
+inline const char* ObjStatementEnd(const char* text, const char* p, const char* end)
+{
+    p = ToLineFeed(p, end);
+    while (p < end && ObjLineContinues(text, p))
+        p = ToLineFeed(p + 1, end);
+    return p;
+}
+
+// Reads the statements of [begin, end), whole statements, into mesh and statements. Indices are
 // stored zero-based; relative (negative) ones count back from the elements read so far, which
 // only a mesh that holds every element read before these lines knows (holdsWhatCameBefore).
 // Without it, a relative index stops the read with NeedsEarlierRuns, leaving a part read that

@@ -12,6 +12,17 @@
 
 namespace {
 
+// A library saved as UTF-16 is read as the same text in UTF-8, as its model is.
+void ParseLibrary(const std::vector<char>& bytes, const std::string& directory, const FileExistsFn& exists,
+                  std::vector<MaterialRecord>& materials)
+{
+    std::string decoded;
+    if (Utf16AsUtf8(bytes.data(), bytes.data() + bytes.size(), decoded))
+        ParseMtl(decoded.data(), decoded.data() + decoded.size(), directory, exists, materials);
+    else
+        ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
+}
+
 // The library line may name one file with blanks in its name, or several files. A name ends
 // only at a blank: any other byte, a carriage return included, belongs to it.
 void ReadLibraries(const std::string& names, const std::string& directory, const ReadFileFn& readFile,
@@ -21,7 +32,7 @@ void ReadLibraries(const std::string& names, const std::string& directory, const
     if (names.empty())
         return;
     if (readFile(directory + names, bytes)) {
-        ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
+        ParseLibrary(bytes, directory, exists, materials);
         return;
     }
     const char* p = names.data();
@@ -31,7 +42,7 @@ void ReadLibraries(const std::string& names, const std::string& directory, const
         const char* name = p;
         p = std::find_if(p, stop, IsBlank);
         if (p > name && readFile(directory + std::string(name, p), bytes))
-            ParseMtl(bytes.data(), bytes.data() + bytes.size(), directory, exists, materials);
+            ParseLibrary(bytes, directory, exists, materials);
     }
 }
 
@@ -90,6 +101,11 @@ ObjReadInfo ParseObjInPieces(const char* begin, const char* end, const std::stri
                              const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
                              std::vector<MaterialRecord>& materials, size_t pieceCount)
 {
+    std::string decoded;
+    if (Utf16AsUtf8(begin, end, decoded)) {
+        begin = decoded.data();
+        end = begin + decoded.size();
+    }
     ObjRuns runs(mesh);
     runs.ReserveFor(static_cast<size_t>(end - begin));
     runs.Read(begin, end, pieceCount);

@@ -10,9 +10,9 @@
 
 namespace {
 
-// Reads a run of whole lines. From a mapped file, it goes in stretches of whole lines of
-// about stretchBytes and gives back the pages of each stretch once read, so the text never
-// sits in memory beside the whole model.
+// Reads a run of whole statements. From a mapped file, it goes in stretches of whole
+// statements of about stretchBytes and gives back the pages of each stretch once read, so the
+// text never sits in memory beside the whole model.
 RunOutcome ReadStretches(const char* begin, const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements,
                          bool holdsWhatCameBefore, const MappedFile* mapped, size_t stretchBytes)
 {
@@ -20,7 +20,7 @@ RunOutcome ReadStretches(const char* begin, const char* end, MeshModel& mesh, st
     while (begin < end) {
         const char* stop = end;
         if (mapped && static_cast<size_t>(end - begin) > stretchBytes) {
-            stop = ToLineFeed(begin + stretchBytes, end);
+            stop = ObjStatementEnd(begin, begin + stretchBytes, end);
             stop += stop < end;
         }
         const RunOutcome outcome = ReadObjLines(begin, stop, mesh, statements, holdsWhatCameBefore);
@@ -98,14 +98,21 @@ void ObjRuns::Read(const char* begin, const char* end, size_t threadCount, const
     // Several runs per thread, taken in turn (RunsInTurn): the calling thread appends each
     // run read ahead to the mesh while the helpers read on, so only the last run's copy is
     // left when they stop. Every statement ends at the line feed of the line it starts on,
-    // so the runs, each starting after a line feed, meet the statements one pass meets.
+    // or of the last line it goes on to, so the runs, each starting after such a line feed,
+    // meet the statements one pass meets.
     constexpr size_t kRunsPerThread = 8;
     if (m_stopped)
         return;
     threadCount = std::max<size_t>(threadCount, 1);
     std::vector<const char*> starts{begin};
-    for (const char* start : RunStarts(begin, end, threadCount == 1 ? 1 : threadCount * kRunsPerThread, '\n', 1))
-        starts.push_back(start);
+    for (const char* start : RunStarts(begin, end, threadCount == 1 ? 1 : threadCount * kRunsPerThread, '\n', 1)) {
+        if (ObjLineContinues(begin, start - 1)) {  // inside a statement: after its end instead
+            start = ObjStatementEnd(begin, start, end);
+            start += start < end;
+        }
+        if (start < end && start > starts.back())
+            starts.push_back(start);
+    }
     std::vector<Run> runs(starts.size());
     for (size_t i = 0; i < runs.size(); ++i) {
         runs[i].begin = starts[i];

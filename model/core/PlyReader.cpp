@@ -154,6 +154,7 @@ public:
         m_p += bytes;
         return true;
     }
+    void EndItem() {}
 
 private:
     template <typename T>
@@ -211,6 +212,12 @@ public:
         double ignored;
         return Next(type, ignored);
     }
+    // An item is a line: what it holds past the values its element declares is passed over.
+    void EndItem()
+    {
+        m_p = ToLineFeed(m_p, m_end);
+        m_p += m_p < m_end;
+    }
 
 private:
     const char* m_p;
@@ -236,6 +243,10 @@ public:
         if (element.name == "face" && !m_facesRead) {
             m_facesRead = true;
             return ReadFaces(element);
+        }
+        if (element.name == "tristrips" && !m_stripsRead) {
+            m_stripsRead = true;
+            return ReadStrips(element);
         }
         return SkipItems(element);
     }
@@ -267,10 +278,12 @@ private:
     {
         if (element.properties.empty())
             return true;  // no bytes to pass over, however many items it claims
-        for (uint64_t item = 0; item < element.count; ++item)
+        for (uint64_t item = 0; item < element.count; ++item) {
             for (const PlyProperty& property : element.properties)
                 if (!SkipProperty(property))
                     return false;
+            m_data.EndItem();
+        }
         return true;
     }
 
@@ -308,6 +321,7 @@ private:
                     return false;
                 values[role] = float(value);
             }
+            m_data.EndItem();
             AddVertex(values, normals, texCoords);
         }
         return true;
@@ -400,9 +414,67 @@ private:
                     return false;
                 }
             }
+            m_data.EndItem();
             m_mesh.commands.push_back(static_cast<int32_t>(m_mesh.positionIndices.size() - corners));
         }
         return true;
+    }
+
+    // Triangle strips, as the scans of the Georgia Tech collection hold them: each item's list
+    // of vertex indices, where -1 starts a strip anew. Each corner after a strip's first two
+    // makes a triangle with the two before it, every other one turned round so that all keep
+    // the first one's winding. A strip the data ends inside is dropped whole.
+    bool ReadStrips(const PlyElement& element)
+    {
+        const auto indices = std::find_if(element.properties.begin(), element.properties.end(), IsFaceIndexList);
+        if (indices == element.properties.end())
+            return SkipItems(element);
+        std::vector<int32_t> strip;
+        for (uint64_t item = 0; item < element.count; ++item) {
+            strip.clear();
+            for (const PlyProperty& property : element.properties) {
+                if (&property != &*indices) {
+                    if (!SkipProperty(property))
+                        return false;
+                    continue;
+                }
+                double count = 0;
+                if (!m_data.Next(property.countType, count) || !(count >= 0 && count <= double(INT32_MAX)))
+                    return false;
+                if constexpr (std::is_same_v<Data, BinaryData>) {
+                    if (m_data.Left() / SizeOf(property.type) < uint64_t(count))
+                        return false;
+                }
+                for (uint64_t i = 0; i < uint64_t(count); ++i) {
+                    double value = 0;
+                    if (!m_data.Next(property.type, value))
+                        return false;
+                    strip.push_back(value == -1 ? kRestart : IndexOf(value));
+                }
+            }
+            m_data.EndItem();
+            AddStrip(strip);
+        }
+        return true;
+    }
+
+    static constexpr int32_t kRestart = INT32_MIN;  // no index IndexOf gives
+
+    void AddStrip(const std::vector<int32_t>& strip)
+    {
+        size_t corners = 0;  // since the strip started
+        for (size_t i = 0; i < strip.size(); ++i) {
+            if (strip[i] == kRestart) {
+                corners = 0;
+                continue;
+            }
+            if (++corners < 3)
+                continue;
+            const bool turned = corners % 2 == 0;
+            m_mesh.positionIndices.insert(m_mesh.positionIndices.end(),
+                                          {strip[turned ? i - 1 : i - 2], strip[turned ? i - 2 : i - 1], strip[i]});
+            m_mesh.commands.push_back(3);
+        }
     }
 
     // Binary faces that are nothing but a list of 4-byte indices, as nearly every file has
@@ -449,7 +521,7 @@ private:
 
     Data& m_data;
     MeshModel& m_mesh;
-    bool m_verticesRead = false, m_facesRead = false;
+    bool m_verticesRead = false, m_facesRead = false, m_stripsRead = false;
 };
 
 // Reserves the arrays for what the elements declare, but no more than the data can hold.
@@ -475,7 +547,9 @@ bool ReadPlyHeader(const char* begin, const char* end, PlyHeader& header)
 {
     header = PlyHeader{};
     bool formatSeen = false;
+    size_t lineNumber = 0;
     for (const char* line = begin; line < end;) {
+        ++lineNumber;
         const char* feed = ToLineFeed(line, end);
         const char* next = feed < end ? feed + 1 : end;
         const std::vector<std::string_view> words = Words(line, feed);
@@ -525,8 +599,11 @@ bool ReadPlyHeader(const char* begin, const char* end, PlyHeader& header)
                 return false;
             }
             header.elements.back().properties.push_back(std::move(property));
+        } else if (words[0] == "format" || words[0] == "element" || words[0] == "property") {
+            return false;  // a keyword in a form no reader can go by
         } else {
-            return false;
+            if (header.unknownLines++ == 0)
+                header.firstUnknownLine = lineNumber;
         }
     }
     return false;
@@ -538,6 +615,8 @@ PlyReadInfo ParsePly(const char* begin, const char* end, MeshModel& mesh)
     PlyHeader header;
     if (!ReadPlyHeader(begin, end, header))
         return info;
+    info.unknownHeaderLines = header.unknownLines;
+    info.firstUnknownHeaderLine = header.firstUnknownLine;
     const char* data = begin + header.dataOffset;
     Reserve(header, size_t(end - data), mesh);
     info.readable = true;

@@ -2,9 +2,10 @@
 // Reads the Stanford PLY format from a buffer, ASCII or binary in either byte order. The vertex
 // element gives positions (x, y, z), normals (nx, ny, nz) and texture coordinates (u/v, s/t,
 // texture_u/texture_v or texture_s/texture_t) from properties of any type in any order; the
-// face element's list property vertex_indices (or vertex_index) gives the polygons. Every
-// other property and element (a second vertex or face element too) is passed over by its
-// declared type. No GL, no window.
+// face element's list property vertex_indices (or vertex_index) gives the polygons, and so
+// does the tristrips element's, as triangle strips. Every other property and element (a
+// second vertex or face element too) is passed over by its declared type. An ASCII item is
+// one line: values past those its element declares are passed over. No GL, no window.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,17 +36,22 @@ struct PlyHeader {
     PlyFormat format = PlyFormat::Ascii;
     std::vector<PlyElement> elements;
     size_t dataOffset = 0;  // the first byte after "end_header" and its line end
+    // Lines that start with no keyword (free text some exporters write without "comment"),
+    // passed over; the first one's line, counted from 1.
+    size_t unknownLines = 0, firstUnknownLine = 0;
 };
 
 // Reads the header at the start of [begin, end). False when it is no PLY header this reader
 // takes: no "ply" line first, no format or an unknown one, an unknown type, a property
-// before any element, a count that is not a plain number, or no "end_header".
+// before any element, an element or property line of the wrong length, a count that is not a
+// plain number, or no "end_header".
 bool ReadPlyHeader(const char* begin, const char* end, PlyHeader& header);
 
 struct PlyReadInfo {
     bool readable = false;
     // ASCII: where the first value that is not a number stands, when one does.
     const char* unreadableAt = nullptr;
+    size_t unknownHeaderLines = 0, firstUnknownHeaderLine = 0;  // as PlyHeader's
 };
 
 // Fills mesh (which must be empty) from the PLY file's bytes [begin, end). Counts are trusted

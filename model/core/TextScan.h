@@ -192,3 +192,13 @@ inline const char* ParseInt(const char* p, const char* end, int64_t& value)
 
 // The text of [begin, end) with surrounding blanks and any carriage return removed.
 std::string TrimmedText(const char* begin, const char* end);
+
+// Whether [begin, end) starts with UTF-16's byte order mark: FF FE (little-endian) or FE FF
+// (big-endian). Files saved as "Unicode" by some Windows tools are written so.
+bool StartsAsUtf16(const char* begin, const char* end);
+
+// The UTF-16 text [begin, end), after its byte order mark, written as UTF-8 (ASCII stays
+// ASCII), so a reader of bytes reads it as it reads any other text. A surrogate without its
+// pair becomes U+FFFD; an odd last byte is dropped. False, out untouched, when the text does
+// not start with the mark.
+bool Utf16AsUtf8(const char* begin, const char* end, std::string& out);

@@ -1,5 +1,7 @@
 // Lumora's PLY, STL and glTF readers against Debian's assimp, on the shared OBJ models written
 // in each format: the same triangles over the same distinct positions, within the same bounds.
+// And the OBJ and PLY readers against it on small files of forms real files have that the
+// plain writers do not make.
 
 #include <array>
 #include <cmath>
@@ -148,6 +150,42 @@ TEST(FormatsAgainstAssimp, SameTrianglesPositionsAndBounds)
             EXPECT_EQ(apart, 0u) << where << ": positions further apart than " << ulps << " ulp";
             EXPECT_TRUE(Near(ours.low, theirs.low, ulps) && Near(ours.high, theirs.high, ulps)) << where;
         }
+    }
+}
+
+// Forms both read alike, made here: OBJ corners with an index left empty and statements that
+// go on over lines ended by a backslash; PLY header lines of free text and ASCII items with
+// values past those declared. Not here, as assimp cannot read them: PLY triangle strips
+// (Debian's assimp 5.2 keeps one triangle of a tristrips element, the last), and UTF-16 OBJ
+// files (it reads them as empty).
+TEST(FormsAgainstAssimp, SameTrianglesPositionsAndBounds)
+{
+    const TempFolder folder("forms");
+    const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv -1 0.5 0\nvn 0 0 1\nvt 0 0\n";
+    const std::string plyHeader =
+        "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
+        "property float z\n";
+    const std::string plyVertices = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n-1 0.5 0\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"empty-normals.obj", square + "f 1// 2// 3// 4//\nf 4// 1// 5//\n"},
+        {"empty-normals-after-texture.obj", square + "f 1/1/ 2/1/ 3/1/ 4/1/\nf 4/1/ 1/1/ 5/1/\n"},
+        {"continued.obj", "v 0 0 0\nv 1 \\\n 0 0\nv 1 1 0\nv 0 1 0\nv -1 0.5 0\nf 1 2 \\\n 3 4\nf 4 1 \\\r\n5\n"},
+        {"free-text.ply",
+         plyHeader + "Scanned at the lab\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n" +
+             plyVertices + "4 0 1 2 3\n3 3 0 4\n"},
+        {"extra-values.ply", plyHeader + "element face 2\nproperty list uchar int vertex_indices\nend_header\n" +
+                                 "0 0 0 7\n1 0 0\n1 1 0 7 7\n0 1 0\n-1 0.5 0\n4 0 1 2 3 9 9\n3 3 0 4 255\n"},
+    };
+    for (const auto& file : files) {
+        const std::string path = folder.Write(file.name, file.bytes);
+        const Surface ours = LumoraSurface(path), theirs = AssimpSurface(path);
+        ASSERT_GT(theirs.triangles, 0u) << file.name;
+        EXPECT_EQ(ours.triangles, theirs.triangles) << file.name;
+        EXPECT_EQ(ours.positions, theirs.positions) << file.name;
+        EXPECT_TRUE(ours.low == theirs.low && ours.high == theirs.high) << file.name;
     }
 }
 

@@ -52,6 +52,17 @@ TEST(GlbChunks, TrueLengthsAreReadAndLyingOnesRefused)
     ASSERT_TRUE(ReadGlbChunks(jsonOnly.data(), jsonOnly.size(), chunks));
     EXPECT_EQ(chunks.binLength, 0u);
 
+    // A JSON chunk left unpadded, as some writers leave it: the BIN chunk starts right after
+    // the length it states.
+    const std::vector<unsigned char> unpadded = Glb(20 + 7 + 8 + 12, 7, 7, 12, 12);
+    ASSERT_TRUE(ReadGlbChunks(unpadded.data(), unpadded.size(), chunks));
+    EXPECT_EQ(chunks.jsonLength, 7u);
+    EXPECT_EQ(chunks.binOffset, 35u);
+    EXPECT_EQ(chunks.binLength, 12u);
+    const std::vector<unsigned char> unpaddedAlone = Glb(27, 7, 7, -1, 0);
+    ASSERT_TRUE(ReadGlbChunks(unpaddedAlone.data(), unpaddedAlone.size(), chunks));
+    EXPECT_EQ(chunks.binLength, 0u);
+
     std::vector<unsigned char> trailing = whole;
     trailing.resize(trailing.size() + 5, 'x');
     ASSERT_TRUE(ReadGlbChunks(trailing.data(), trailing.size(), chunks)) << "bytes past the declared length";
@@ -66,7 +77,9 @@ TEST(GlbChunks, TrueLengthsAreReadAndLyingOnesRefused)
         {"length past the file", Glb(200, 8, 8, 12, 12)},
         {"length shorter than the chunks", Glb(36, 8, 8, 12, 12)},
         {"JSON past the length", Glb(48, 4000, 8, 12, 12)},
-        {"JSON length not padded", Glb(48, 7, 8, 12, 12)},
+        {"JSON length unpadded, the BIN header read where it says", Glb(48, 7, 8, 12, 12)},
+        {"JSON unpadded, BIN past the length", Glb(47, 7, 7, 16, 12)},
+        {"JSON unpadded past the length", Glb(27, 8, 7, -1, 0)},
         {"JSON empty", Glb(20, 0, 0, -1, 0)},
         // The chunk header fits but its data would run 8 bytes past the end: tinygltf's own
         // check lets that through.

@@ -357,6 +357,8 @@ TEST(GltfReader, MaterialsTakeTheBaseColourAndTheImageWhereverItIs)
     EXPECT_EQ(r.materials[4].texturePath, "") << "no such image";
     EXPECT_FALSE(r.materials[5].textureBytes) << "its view lies past its buffer";
     EXPECT_EQ(r.result.gltfLeftOut.images, 3u);
+    EXPECT_EQ(r.result.gltfLeftOut.missingImages, std::vector<std::string>{"textures/wood grain.png"})
+        << "named beside the model, and not there";
     EXPECT_EQ(std::vector<float>(r.materials[6].diffuse, r.materials[6].diffuse + 4), (std::vector<float>{1, 1, 1, 1}))
         << "glTF's base colour is white unless said";
     EXPECT_EQ(r.materials[7].diffuse[0], 1.0f);
@@ -419,8 +421,7 @@ TEST(GltfReader, WhatIsNotDrawnIsCountedAndSaid)
     writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"mode", 0}});
     writer.Primitive({{"attributes", {{"NORMAL", positions}}}});  // no positions
     writer.doc["skins"] = {{{"joints", {0}}}};
-    writer.doc["extensionsUsed"] = {"KHR_draco_mesh_compression", "KHR_texture_transform"};
-    writer.doc["extensionsRequired"] = {"KHR_draco_mesh_compression", "KHR_texture_transform"};
+    writer.doc["extensionsUsed"] = {"KHR_draco_mesh_compression", "KHR_texture_transform"};  // used, not required
     MeshModel mesh;
     std::vector<MaterialRecord> materials;
     const GltfReadInfo info = ParseText(writer.Embedded(), mesh, materials);
@@ -431,17 +432,141 @@ TEST(GltfReader, WhatIsNotDrawnIsCountedAndSaid)
     expected.badPrimitives = 1;
     expected.skins = 1;
     expected.morphTargets = 1;
-    expected.requiredExtensions = {"KHR_draco_mesh_compression", "KHR_texture_transform"};
     EXPECT_EQ(info.leftOut, expected);
     ModelReadResult result;
     result.gltfLeftOut = info.leftOut;
     const wxString text = ModelReadText(result, mesh);
-    for (const char* line :
-         {"1 primitive left out: points and lines are not drawn",
-          "1 primitive left out: its data is missing or lies outside its buffers",
-          "1 skinned node drawn in its rest pose: skins are not applied", "1 primitive drawn without its morph targets",
-          "Extensions the file requires are not applied: KHR_draco_mesh_compression, KHR_texture_transform"})
+    for (const char* line : {"1 primitive left out: points and lines are not drawn",
+                             "1 primitive left out: its data is missing or lies outside its buffers",
+                             "1 skinned node drawn in its rest pose: skins are not applied",
+                             "1 primitive drawn without its morph targets"})
         EXPECT_TRUE(text.Contains(line)) << line << "\nin\n" << text;
+}
+
+// Image files the model names beside it that are not there are named in what the user is
+// told, each once; the model is drawn without their textures.
+TEST(GltfReader, MissingImageFilesAreNamedAndTheModelDrawn)
+{
+    const TempFolder folder("gltf-missing-images");
+    folder.Write("here.png", "\x89PNG");
+    GltfWriter writer;
+    writer.doc["images"] = {{{"uri", "gone.png"}}, {{"uri", "here.png"}}, {{"uri", "maps/also%20gone.jpg"}}};
+    writer.doc["textures"] = {{{"source", 0}}, {{"source", 1}}, {{"source", 2}}, {{"source", 0}}};
+    for (int t = 0; t < 4; ++t) {
+        writer.doc["materials"].push_back({{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", t}}}}}});
+        writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}, {"material", t}});
+    }
+    for (const auto& [name, bytes] :
+         {std::pair{"model.gltf", writer.Embedded()}, std::pair{"model.glb", writer.Glb()}}) {
+        const Read r = ReadFile(folder.Write(name, bytes));
+        ASSERT_TRUE(r.result.read) << name << ": " << r.result.readerError;
+        EXPECT_EQ(r.mesh.PolygonCount(), 4u) << name;
+        EXPECT_EQ(r.result.gltfLeftOut.missingImages, (std::vector<std::string>{"gone.png", "maps/also gone.jpg"}))
+            << name;
+        EXPECT_EQ(r.result.gltfLeftOut.images, 0u) << name << ": each image is said once";
+        const wxString told = ModelReadText(r.result, r.mesh);
+        EXPECT_TRUE(
+            told.Contains("Texture images not found, the model is drawn without them: gone.png, "
+                          "maps/also gone.jpg"))
+            << told;
+    }
+    writer.doc["textures"] = {{{"source", 0}}, {{"source", 1}}, {{"source", 1}}, {{"source", 1}}};
+    const Read one = ReadFile(folder.Write("one.gltf", writer.Embedded()));
+    EXPECT_TRUE(ModelReadText(one.result, one.mesh)
+                    .Contains("Texture image not found, the model is drawn without it: gone.png"))
+        << ModelReadText(one.result, one.mesh);
+}
+
+// A file that requires an extension Lumora does not read is refused with the extension's name,
+// whether tinygltf took the rest (a texture transform) or stopped at what the extension leaves
+// out (compressed geometry has accessors of no view). Mesh quantization is read.
+TEST(GltfReader, RequiredExtensionsLumoraDoesNotReadAreRefusedByName)
+{
+    const TempFolder folder("gltf-extensions");
+    const auto draco = [](GltfWriter& w) {
+        // As a compressed file holds it: accessors that give counts and types, and no view.
+        w.doc["accessors"] = {{{"componentType", 5126}, {"type", "VEC3"}, {"count", 3}},
+                              {{"componentType", 5123}, {"type", "SCALAR"}, {"count", 3}}};
+        w.doc["meshes"][0]["primitives"][0]["indices"] = 1;
+        w.doc["meshes"][0]["primitives"][0]["extensions"] = {
+            {"KHR_draco_mesh_compression", {{"bufferView", 0}, {"attributes", {{"POSITION", 0}}}}}};
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> required;
+        bool compressed;
+        const char* told;  // nullptr: read
+    } cases[] = {
+        {"compressed geometry",
+         {"KHR_draco_mesh_compression"},
+         true,
+         "it requires the glTF extension KHR_draco_mesh_compression, which Lumora does not read"},
+        {"a texture transform",
+         {"KHR_texture_transform"},
+         false,
+         "it requires the glTF extension KHR_texture_transform, which Lumora does not read"},
+        {"two, one named twice",
+         {"KHR_texture_transform", "KHR_mesh_quantization", "KHR_draco_mesh_compression", "KHR_texture_transform"},
+         true,
+         "it requires the glTF extensions KHR_texture_transform, KHR_draco_mesh_compression, which Lumora does not "
+         "read"},
+        {"mesh quantization", {"KHR_mesh_quantization"}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        GltfWriter writer;
+        writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}});
+        if (c.compressed)
+            draco(writer);
+        writer.doc["extensionsUsed"] = c.required;
+        writer.doc["extensionsRequired"] = c.required;
+        for (const auto& [file, bytes] :
+             {std::pair{"model.gltf", writer.Embedded()}, std::pair{"model.glb", writer.Glb()}}) {
+            const Read r = ReadFile(folder.Write(file, bytes));
+            const std::string where = std::string(c.name) + " in " + file;
+            if (!c.told) {
+                EXPECT_TRUE(r.result.read) << where << ": " << r.result.readerError;
+                EXPECT_EQ(r.mesh.PolygonCount(), 1u) << where;
+                continue;
+            }
+            ASSERT_FALSE(r.result.read) << where;
+            EXPECT_TRUE(r.mesh.positions.empty() && r.materials.empty()) << where;
+            EXPECT_EQ(ModelProblemText(ProblemOf(r.result, r.mesh), r.result), wxString(c.told)) << where;
+        }
+    }
+}
+
+// A file that is no JSON, or JSON cut or broken, is refused with where its parse stops, counted
+// in the file's bytes from 0 (a .glb's JSON chunk starts at byte 20).
+TEST(GltfReader, TextThatIsNoJsonIsRefusedWithWhereItsParseStops)
+{
+    const TempFolder folder("gltf-not-json");
+    GltfWriter writer;
+    writer.Primitive({{"attributes", {{"POSITION", writer.Positions(kTriangle)}}}});
+    const std::string text = writer.Embedded();
+    std::string glb = writer.Glb();
+    const size_t colon = glb.find(':', 20);  // the JSON chunk's first: after its first key
+    glb[colon] = '#';
+    const std::string cut = text.substr(0, text.size() / 2);
+    const struct {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        size_t stopsAt;
+    } cases[] = {
+        {"an image named .gltf", "image.gltf", "\x89PNG\r\n\x1a\n", 0},
+        {"words", "notes.gltf", "These are notes, not a model.\n", 0},
+        {"a comma too many", "comma.gltf", R"({"asset": {"version": "2.0"},})", 29},
+        {"cut in half", "cut.gltf", cut, cut.size()},
+        {"an empty file", "empty.gltf", "", 0},
+        {"a broken JSON chunk", "broken.glb", glb, colon},
+    };
+    for (const auto& c : cases) {
+        const Read r = ReadFile(folder.Write(c.file, c.bytes));
+        ASSERT_FALSE(r.result.read) << c.name;
+        EXPECT_EQ(ModelProblemText(ProblemOf(r.result, r.mesh), r.result),
+                  wxString::Format("it is not JSON: the parse stops at byte %zu of the file", c.stopsAt))
+            << c.name;
+    }
 }
 
 // A buffer URI that names a device, a pipe, a folder, a file elsewhere or one too short is
@@ -601,6 +726,33 @@ TEST(GltfReader, LyingBinaryContainersAndCutsAreRefusedAtEveryByte)
         std::memcpy(&bytes[8], &length, 4);
         MeshModel mesh;
         EXPECT_FALSE(parse(bytes, mesh));
+    }
+    // A JSON chunk left unpadded, the BIN chunk right after its stated length: read alike.
+    {
+        nlohmann::json doc = writer.doc;
+        doc["buffers"][0] = {{"byteLength", writer.bin.size()}};
+        std::string text = doc.dump();
+        if (text.size() % 4 == 0)
+            text += ' ';
+        std::string bin = writer.BinText();
+        bin.resize((bin.size() + 3) / 4 * 4, '\0');  // the BIN chunk's length stays padded
+        std::string bytes = "glTF";
+        auto u32 = [&bytes](size_t v) {
+            const uint32_t value = uint32_t(v);
+            bytes.append(reinterpret_cast<const char*>(&value), 4);
+        };
+        u32(2);
+        u32(12 + 8 + text.size() + 8 + bin.size());
+        u32(text.size());
+        u32(0x4E4F534A);
+        bytes += text;
+        u32(bin.size());
+        u32(0x004E4942);
+        bytes += bin;
+        MeshModel mesh;
+        ASSERT_TRUE(parse(bytes, mesh));
+        EXPECT_EQ(mesh.positions, whole.positions);
+        EXPECT_EQ(mesh.positionIndices, whole.positionIndices);
     }
     // Cut anywhere, the container's declared length runs past the end.
     for (size_t cut = 0; cut < glb.size(); ++cut) {

@@ -80,6 +80,9 @@ TEST(ObjGrammar, LibraryAndMaterialStatements)
         {"usemtl red\r\n", false, "red", {kMaterialSwitch, 0}},
         {"usemap red\n", false, "red", {kMaterialSwitch, 0}},        // any word starting with "u"
         {"curv 0 1 1 2\n", false, "0 1 1 2", {kMaterialSwitch, 0}},  // from the "u" inside the word
+        // A line ended by a backslash goes on: the text is read joined.
+        {"mtllib a.mtl \\\r\n  b.mtl\r\n", true, "a.mtl   b.mtl", {}},
+        {"usemtl \\\nre\\\nd\n", false, "red", {kMaterialSwitch, 0}},
     };
     for (const Case& c : cases) {
         const Read r = ReadAfterElements(c.line);
@@ -91,7 +94,8 @@ TEST(ObjGrammar, LibraryAndMaterialStatements)
             EXPECT_EQ(r.statements[0].command, 1u) << "the switch's operand " << c.line;
         }
     }
-    for (const char* passedOver : {"# mtllib a.mtl\n", "g usemtl\n", "o mesh\n", "s 1\n"}) {
+    for (const char* passedOver :
+         {"# mtllib a.mtl\n", "g usemtl\n", "o mesh\n", "s 1\n", "# \\\nusemtl red\n", "g a \\\r\nmtllib b\n"}) {
         const Read r = ReadAfterElements(passedOver);
         EXPECT_TRUE(r.statements.empty()) << passedOver;
         EXPECT_TRUE(r.mesh.commands.empty()) << passedOver;

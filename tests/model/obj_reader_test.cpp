@@ -77,9 +77,16 @@ TEST(ObjReader, FaceForms)
          {0, 1, 2, 3, 0, 1},
          {0, 1, 2, 3, 0, 1},
          {},
-         {3, 3}},                                                      // a late t array starts aligned
-        {"f 1//4 2//5 3//\n", {0, 1, 2}, {}, {3, 4, INT32_MIN}, {3}},  // a slash with no number after it
-        {"f 1/1x 2/2 3/3\n", {0, 1, 2}, {0, 1, 2}, {}, {3}},           // rubbish after a corner
+         {3, 3}},  // a late t array starts aligned
+        // An index left empty is absent: the corner takes its position's, and the next
+        // corner's number is not taken for it.
+        {"f 1//4 2//5 3//\n", {0, 1, 2}, {}, {3, 4, 2}, {3}},
+        {"f 1// 2// 3// 4//\n", {0, 1, 2, 3}, {}, {}, {4}},
+        {"f 1/1/ 2/2/ 3/3/ 4/4/\n", {0, 1, 2, 3}, {0, 1, 2, 3}, {}, {4}},
+        {"f 1// 2//5 3//\n", {0, 1, 2}, {}, {0, 4, 2}, {3}},
+        {"f 1/ 2/ 3/\r\n", {0, 1, 2}, {}, {}, {3}},
+        {"f 1//\t2//\t3//\n", {0, 1, 2}, {}, {}, {3}},
+        {"f 1/1x 2/2 3/3\n", {0, 1, 2}, {0, 1, 2}, {}, {3}},  // rubbish after a corner
         {"f 1/1/1/1 2/2/2 3/3/3\n", {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {3}},
         {"f 007 12345678 123456789\n", {6, 12345677, 123456788}, {}, {}, {3}},
         {"f 1/-1/2 2/-2/2 3/-3/2\n", {0, 1, 2}, {3, 2, 1}, {1, 1, 1}, {3}},
@@ -329,6 +336,161 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
     Parsed missing;
     EXPECT_FALSE(
         ReadObjFile(folder.Path("none.obj"), "./", fromDisk, exists, missing.mesh, missing.materials, missing.info));
+}
+
+// What a text gives read every way the reader has: in one piece and in pieces side by side
+// (cut after every line somewhere), and from a file, mapped and copied, in blocks of any size.
+// Libraries are looked for beside the file.
+class EveryPath {
+public:
+    explicit EveryPath(const std::map<std::string, std::string>& libraries = {})
+    {
+        for (const auto& [name, bytes] : libraries)
+            m_folder.Write(name, bytes);
+    }
+
+    template <typename Check>
+    void Read(const std::string& text, const std::string& name, const Check& check) const
+    {
+        const std::string directory = m_folder.Path() + "/";
+        const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        for (size_t pieces = 1; pieces <= lines + 2; ++pieces) {
+            Parsed read;
+            read.info = ParseObjInPieces(text.data(), text.data() + text.size(), directory, FromDisk, Exists, read.mesh,
+                                         read.materials, pieces);
+            check(read, name + " in " + std::to_string(pieces) + " pieces");
+        }
+        const std::string path = m_folder.Write("model.obj", text);
+        for (const size_t block : {size_t(1), size_t(2), size_t(3), size_t(5), size_t(8), size_t(64), kObjBlockBytes}) {
+            for (const ObjFileAccess access : {ObjFileAccess::Mapped, ObjFileAccess::Blocks}) {
+                Parsed read;
+                ASSERT_TRUE(ReadObjFile(path, directory, FromDisk, Exists, read.mesh, read.materials, read.info, block,
+                                        access));
+                check(read, name + " in blocks of " + std::to_string(block) +
+                                (access == ObjFileAccess::Mapped ? ", mapped" : ", copied"));
+            }
+        }
+    }
+
+    static bool FromDisk(const std::string& path, std::vector<char>& bytes)
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return in.is_open();
+    }
+    static bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+private:
+    const TempFolder m_folder{"obj-paths"};
+};
+
+// Corners with an index left empty, and statements that go on over lines ended by a
+// backslash, read joined: the same in every path, wherever the text is cut.
+TEST(ObjReader, EmptyIndicesAndContinuedLinesInEveryPath)
+{
+    const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv -1 1 0\nvt 0 0\nvn 0 0 1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        Ints positions, texCoords, normals, commands;
+        std::vector<float> vertices;  // checked when given
+    };
+    const Case cases[] = {
+        {"empty normal indices",
+         square + "f 1// 2// 3// 4// 5//\nf 1// 2// 3//\n",
+         {0, 1, 2, 3, 4, 0, 1, 2},
+         {},
+         {},
+         {5, 3},
+         {}},
+        {"empty normal index after a texture index", square + "f 1/1/ 2/1/ 3/1/\n", {0, 1, 2}, {0, 0, 0}, {}, {3}, {}},
+        {"some normal indices empty", square + "f 1// 2//1 3//\n", {0, 1, 2}, {}, {0, 0, 2}, {3}, {}},
+        {"a face over three lines",
+         square + "f 1 2 \\\n  3 \\\n4\nf 1 2 3\n",
+         {0, 1, 2, 3, 0, 1, 2},
+         {},
+         {},
+         {4, 3},
+         {}},
+        {"carriage returns", square + "f 1 2 \\\r\n3 4\r\nf 3 4 5\r\n", {0, 1, 2, 3, 2, 3, 4}, {}, {}, {4, 3}, {}},
+        {"a backslash against its corner", square + "f 1//1 2//1\\\n 3//1\n", {0, 1, 2}, {}, {0, 0, 0}, {3}, {}},
+        {"a backslash before the first corner", square + "f \\\n1 2 3\n", {0, 1, 2}, {}, {}, {3}, {}},
+        {"a vertex over lines, joined without a blank",
+         "v 0.\\\n5 1 \\\n  2\nv 3 \\\r\n4 5 \\\n\nv 6 7 8\n",
+         {},
+         {},
+         {},
+         {},
+         {0.5f, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"a comment goes on", square + "# a note \\\nf 1 2 3\nf 1 2 3 4\n", {0, 1, 2, 3}, {}, {}, {4}, {}},
+        {"a group line goes on", square + "g a \\\n b\nf 1 2 3\n", {0, 1, 2}, {}, {}, {3}, {}},
+        {"a backslash before a blank goes on no line",
+         square + "f 1 2 3 \\ \nf 2 3 4\n",
+         {0, 1, 2, INT32_MIN, 1, 2, 3},
+         {},
+         {},
+         {4, 3},
+         {}},
+        {"material statements",
+         square + "mtllib a.mtl \\\n b.mtl\nusemtl \\\nred\nf 1 2 3\n",
+         {0, 1, 2},
+         {},
+         {},
+         {kMaterialSwitch, 1, 3},
+         {}},
+    };
+    const EveryPath paths({{"a.mtl", "newmtl blue\n"}, {"b.mtl", "newmtl red\n"}});
+    for (const Case& c : cases) {
+        paths.Read(c.text, c.name, [&c](const Parsed& read, const std::string& where) {
+            EXPECT_EQ(read.mesh.positionIndices, c.positions) << where;
+            EXPECT_EQ(read.mesh.texCoordIndices, c.texCoords) << where;
+            EXPECT_EQ(read.mesh.normalIndices, c.normals) << where;
+            EXPECT_EQ(read.mesh.commands, c.commands) << where;
+            if (!c.vertices.empty()) {
+                EXPECT_EQ(read.mesh.positions, c.vertices) << where;
+            }
+        });
+    }
+    paths.Read("vt 0.25 \\\n0.5\nvn 0 \\\n0 \\\n1\n", "texture coordinates and normals over lines",
+               [](const Parsed& read, const std::string& where) {
+                   EXPECT_EQ(read.mesh.texCoords, (std::vector<float>{0.25f, 0.5f})) << where;
+                   EXPECT_EQ(read.mesh.normals, (std::vector<float>{0, 0, 1})) << where;
+               });
+}
+
+// The text a UTF-16 editor saves, in either byte order, with its byte order mark.
+std::string Utf16(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xff);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+// A model and its library saved as UTF-16 read as the same text in UTF-8: the geometry and the
+// material names, letters beyond ASCII and beyond the first plane included.
+TEST(ObjReader, Utf16TextsReadAsTheirUtf8)
+{
+    const std::u16string model =
+        u"# \U0001F600 a cube's face\r\nmtllib lib.mtl\r\nv 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nvt 0 0\r\n"
+        u"usemtl caf\u00e9\r\nf 1/1 2/1 3/1\r\nusemtl \u65e5\u672c\r\nf 3 2 1\r\n";
+    const std::u16string library = u"newmtl \u65e5\u672c\nKd 0 0 1\nnewmtl caf\u00e9\nKd 1 0 0\n";
+    const std::string utf8Model =
+        "# \xf0\x9f\x98\x80 a cube's face\r\nmtllib lib.mtl\r\nv 0 0 0\r\nv 1 0 0\r\nv 1 1 0\r\nvt 0 0\r\n"
+        "usemtl caf\xc3\xa9\r\nf 1/1 2/1 3/1\r\nusemtl \xe6\x97\xa5\xe6\x9c\xac\r\nf 3 2 1\r\n";
+    FakeFolder utf8;
+    utf8.files["dir/lib.mtl"] = "newmtl \xe6\x97\xa5\xe6\x9c\xac\nKd 0 0 1\nnewmtl caf\xc3\xa9\nKd 1 0 0\n";
+    const Parsed expected = Parse(utf8Model, utf8);
+    ASSERT_EQ(expected.mesh.commands, (Ints{kMaterialSwitch, 1, 3, kMaterialSwitch, 0, 3}));
+    ASSERT_EQ(expected.materials.size(), 2u);
+    for (const bool modelBigEndian : {false, true}) {
+        const EveryPath paths({{"lib.mtl", Utf16(library, !modelBigEndian)}});
+        paths.Read(
+            Utf16(model, modelBigEndian), modelBigEndian ? "big-endian" : "little-endian",
+            [&expected](const Parsed& read, const std::string& where) { ExpectSameRead(read, expected, where); });
+    }
 }
 
 TEST(FindMaterial, FirstExactMatchOrZero)

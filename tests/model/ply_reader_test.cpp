@@ -22,6 +22,8 @@ namespace {
 
 const std::string kModels = LUMORA_MODELS_DIR "/";
 
+using Ints = std::vector<int32_t>;
+
 TEST(PlyHeader, ReadsElementsAndPropertiesOrRefuses)
 {
     const std::string good =
@@ -45,6 +47,15 @@ TEST(PlyHeader, ReadsElementsAndPropertiesOrRefuses)
         {"edge", 0, {}},
     };
     EXPECT_EQ(header.elements, elements);
+    EXPECT_EQ(header.unknownLines, 0u);
+
+    // Free text without "comment", as some scanners write it, is passed over and counted.
+    const std::string noted =
+        "ply\nformat ascii 1.0\nmade by Scanner 3000\nelement vertex 0\n  calibrated 2004-05-06\nend_header\n";
+    ASSERT_TRUE(ReadPlyHeader(noted.data(), noted.data() + noted.size(), header));
+    EXPECT_EQ(header.elements, (std::vector<PlyElement>{{"vertex", 0, {}}}));
+    EXPECT_EQ(header.unknownLines, 2u);
+    EXPECT_EQ(header.firstUnknownLine, 3u);
 
     const struct {
         const char* name;
@@ -59,7 +70,8 @@ TEST(PlyHeader, ReadsElementsAndPropertiesOrRefuses)
         {"property before any element", "ply\nformat ascii 1.0\nproperty float x\nend_header\n"},
         {"count no number", "ply\nformat ascii 1.0\nelement vertex many\nend_header\n"},
         {"negative count", "ply\nformat ascii 1.0\nelement vertex -1\nend_header\n"},
-        {"unknown keyword", "ply\nformat ascii 1.0\nvertices 3\nend_header\n"},
+        {"an element line of two words", "ply\nformat ascii 1.0\nelement vertex\nend_header\n"},
+        {"a property line of four words", "ply\nformat ascii 1.0\nelement v 1\nproperty float x y\nend_header\n"},
         {"no end_header", "ply\nformat ascii 1.0\nelement vertex 0\n"},
         {"end_header at the very end", "ply\nformat ascii 1.0\nend_header"},
     };
@@ -298,6 +310,93 @@ TEST_F(PlyFiles, HostileFilesKeepWhatIsWholeAndSaySo)
         }
         EXPECT_EQ(outcome.dropped, c.dropped) << c.name;
         EXPECT_TRUE(outcome.told.Contains(c.told)) << c.name << ": " << outcome.told;
+    }
+}
+
+// Triangle strips in every format: -1 starts a strip anew, and every other triangle is turned
+// round, so that all keep the first one's winding.
+TEST(PlyReader, TriangleStripsBecomeTrianglesOfOneWinding)
+{
+    // A row of squares in the plane z = 0: strips run along it, the second after a restart.
+    const std::vector<float> positions = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 2, 0, 0, 2, 1, 0};
+    const std::vector<double> strips[] = {{0, 1, 2, 3, -1, 2, 3, 4}, {4, 3, 5}};
+    const Ints triangles = {0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5};
+    for (const PlyFormat format : {PlyFormat::Ascii, PlyFormat::BinaryLittleEndian, PlyFormat::BinaryBigEndian}) {
+        const char* formats[] = {"ascii", "binary_little_endian", "binary_big_endian"};
+        std::string text = std::string("ply\nformat ") + formats[int(format)] +
+                           " 1.0\nelement vertex 6\nproperty float x\nproperty float y\nproperty float z\n"
+                           "element tristrips 2\nproperty list int int vertex_indices\nend_header\n";
+        for (size_t v = 0; v < 6; ++v) {
+            for (size_t a = 0; a < 3; ++a)
+                PutValue(text, format, "float", positions[3 * v + a]);
+            EndItem(text, format);
+        }
+        for (const std::vector<double>& strip : strips) {
+            PutValue(text, format, "int", double(strip.size()));
+            for (double index : strip)
+                PutValue(text, format, "int", index);
+            EndItem(text, format);
+        }
+        MeshModel mesh;
+        ASSERT_TRUE(ParsePly(text.data(), text.data() + text.size(), mesh).readable) << formats[int(format)];
+        EXPECT_EQ(mesh.positionIndices, triangles) << formats[int(format)];
+        EXPECT_EQ(mesh.commands, Ints(4, 3)) << formats[int(format)];
+        // Every triangle turns the same way seen from +z.
+        for (size_t t = 0; t < mesh.positionIndices.size(); t += 3) {
+            const float* a = &mesh.positions[3 * size_t(mesh.positionIndices[t])];
+            const float* b = &mesh.positions[3 * size_t(mesh.positionIndices[t + 1])];
+            const float* c = &mesh.positions[3 * size_t(mesh.positionIndices[t + 2])];
+            const float z = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+            EXPECT_LT(z, 0) << formats[int(format)] << ", triangle " << t / 3;
+        }
+        // Cut inside the second strip: the first is kept, the one the data ends inside dropped.
+        MeshModel cut;
+        ParsePly(text.data(), text.data() + text.size() - (format == PlyFormat::Ascii ? 3 : 4), cut);
+        EXPECT_EQ(cut.positionIndices, Ints(triangles.begin(), triangles.begin() + 9)) << formats[int(format)];
+    }
+}
+
+// Forms real files have that the header does not foresee: free text in the header, and ASCII
+// items with more values than their element declares. Each is read, and the header's said.
+TEST_F(PlyFiles, FormsOfRealFilesAreReadAndSaid)
+{
+    const std::string vertices = "element vertex 4\nproperty float x\nproperty float y\nproperty float z\n";
+    const std::string faces = "element face 2\nproperty list uchar int vertex_indices\nend_header\n";
+    const std::string data = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2\n3 0 2 3\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        Ints indices;
+        const char* told;
+    } cases[] = {
+        {"a line of free text",
+         "ply\nformat ascii 1.0\nScanned at the lab\n" + vertices + faces + data,
+         {0, 1, 2, 0, 2, 3},
+         "1 header line passed over: no PLY keyword starts it (line 3)"},
+        {"two lines of free text",
+         "ply\nformat ascii 1.0\n" + vertices +
+             "units mm\nelement face 2\nx y\nproperty list uchar int vertex_indices\nend_header\n" + data,
+         {0, 1, 2, 0, 2, 3},
+         "2 header lines passed over: no PLY keyword starts them (the first at line 7)"},
+        {"face lines with more values than declared",
+         "ply\nformat ascii 1.0\n" + vertices + faces + "0 0 0\n1 0 0\n1 1 0\n0 1 0\n3 0 1 2 255 0 0\n3 0 2 3 7 x\r\n",
+         {0, 1, 2, 0, 2, 3},
+         "Model read: 4 vertices, 2 polygons"},
+        {"vertex lines with more values than declared",
+         "ply\nformat ascii 1.0\n" + vertices + faces + "0 0 0 9\n1 0 0 9 9\n1 1 0 0.5\n0 1 0\n3 0 1 2\n3 0 2 3\n",
+         {0, 1, 2, 0, 2, 3},
+         "Model read: 4 vertices, 2 polygons"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_folder.Write("model.ply", c.bytes);
+        MeshModel mesh;
+        std::vector<MaterialRecord> materials;
+        const ModelReadResult result = ReadModelFile(path, mesh, materials);
+        ASSERT_EQ(ProblemOf(result, mesh), ModelProblem::None) << c.name;
+        EXPECT_EQ(mesh.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})) << c.name;
+        EXPECT_EQ(mesh.positionIndices, c.indices) << c.name;
+        const wxString told = ModelReadText(result, mesh);
+        EXPECT_TRUE(told.Contains(c.told)) << c.name << ": " << told;
     }
 }
 

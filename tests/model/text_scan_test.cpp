@@ -115,4 +115,60 @@ TEST(ParseInt, HugeNumbersSaturateInsteadOfOverflowing)
     }
 }
 
+// UTF-16 after its byte order mark, in either order, written as UTF-8; a text without the mark
+// is left alone.
+TEST(Utf16AsUtf8, EveryLengthOfCharacterAndBrokenPairs)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* utf8;  // nullptr: not UTF-16
+    } cases[] = {
+        {"ASCII, little-endian",
+         std::string("\xff\xfev\0 \0"
+                     "1\0\n\0",
+                     10),
+         "v 1\n"},
+        {"ASCII, big-endian",
+         std::string("\xfe\xff\0v\0 \0"
+                     "1\0\n",
+                     10),
+         "v 1\n"},
+        {"two bytes in UTF-8", std::string("\xfe\xff\0\xe9", 4), "\xc3\xa9"},
+        {"three bytes in UTF-8", std::string("\xff\xfe\xe5\x65", 4), "\xe6\x97\xa5"},
+        {"a surrogate pair", std::string("\xff\xfe\x3d\xd8\x00\xde", 6), "\xf0\x9f\x98\x80"},
+        {"a first surrogate alone",
+         std::string("\xff\xfe\x3d\xd8"
+                     "a\0",
+                     6),
+         "\xef\xbf\xbd"
+         "a"},
+        {"a second surrogate alone", std::string("\xfe\xff\xde\x00\0a", 6),
+         "\xef\xbf\xbd"
+         "a"},
+        {"a first surrogate at the end",
+         std::string("\xff\xfe"
+                     "a\0\x3d\xd8",
+                     6),
+         "a\xef\xbf\xbd"},
+        {"an odd last byte",
+         std::string("\xff\xfe"
+                     "a\0"
+                     "b",
+                     5),
+         "a"},
+        {"the mark alone", "\xff\xfe", ""},
+        {"no mark", "v 1 2 3\n", nullptr},
+        {"UTF-8's mark", "\xef\xbb\xbfv 1\n", nullptr},
+        {"half a mark", "\xff", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string out = "untouched";
+        const char* begin = c.bytes.data();
+        EXPECT_EQ(StartsAsUtf16(begin, begin + c.bytes.size()), c.utf8 != nullptr) << c.name;
+        EXPECT_EQ(Utf16AsUtf8(begin, begin + c.bytes.size(), out), c.utf8 != nullptr) << c.name;
+        EXPECT_EQ(out, c.utf8 ? c.utf8 : "untouched") << c.name;
+    }
+}
+
 }  // namespace
