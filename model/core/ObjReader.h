@@ -1,6 +1,7 @@
 #pragma once
 // Reads the subset of Wavefront OBJ that Lumora draws, from a buffer: v, vt, vn, f (forms
-// v, v/t, v//n, v/t/n), mtllib and usemtl. No GL, no window.
+// v, v/t, v//n, v/t/n), p and l (points and polylines, each with the material in force),
+// mtllib and usemtl. No GL, no window.
 
 #include <functional>
 #include <string>
