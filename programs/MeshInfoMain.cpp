@@ -59,6 +59,11 @@ void PrintModel(const char* path)
         std::printf(" 0");
     for (const auto& [corners, count] : polygons)
         std::printf(" %zu x %zu", count, corners);
+    // Named only where the file has them, as the window's report does.
+    if (mesh.PointCount() > 0)
+        std::printf(", points %zu", mesh.PointCount());
+    if (mesh.LineSegmentCount() > 0)
+        std::printf(", line segments %zu", mesh.LineSegmentCount());
     std::printf(", materials %zu", materials.size());
     if (mesh.VertexCount() > nonFinite)
         std::printf(", bounds (%g %g %g)..(%g %g %g)", lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]);

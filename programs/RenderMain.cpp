@@ -169,11 +169,17 @@ int Render(const RenderOptions& options, const wxString (&texts)[3], GLProcLooku
         std::fprintf(stderr, "%s\n", static_cast<const char*>(built.text.utf8_str()));
         return kBuildFailed;
     }
-    // What the window's build report adds to a program that builds.
-    for (const wxString& line : wxSplit(built.text, '\n')) {
-        if (line.StartsWith("Warning: "))
-            std::fprintf(stderr, "lumora-render: %s\n", static_cast<const char*>(line.utf8_str()));
-    }
+    // What the window's build report adds to a program that builds; frames may add more.
+    wxArrayString warned;
+    const auto tellWarnings = [&built, &warned] {
+        for (const wxString& line : wxSplit(built.text, '\n')) {
+            if (line.StartsWith("Warning: ") && warned.Index(line) == wxNOT_FOUND) {
+                std::fprintf(stderr, "lumora-render: %s\n", static_cast<const char*>(line.utf8_str()));
+                warned.Add(line);
+            }
+        }
+    };
+    tellWarnings();
 
     TextureImage textures[2] = {TextureImage(GL_REPEAT), TextureImage(GL_CLAMP_TO_EDGE)};
     for (int slot = 0; slot < 2; ++slot) {
@@ -203,6 +209,7 @@ int Render(const RenderOptions& options, const wxString (&texts)[3], GLProcLooku
                now.GetSecond() + now.GetMillisecond() / 1000.0, frame.frameInputs.date);
         renderer.Draw(frame, {&program, {&textures[0], &textures[1]}, &model});
     }
+    tellWarnings();
     const std::string rgb = target.ReadRgbTopDown();
     model.Clear();
     renderer.Release();

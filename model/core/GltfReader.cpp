@@ -353,10 +353,37 @@ std::vector<uint32_t> Triangles(const std::vector<uint32_t>& list, int mode)
     return corners;
 }
 
-// One primitive's vertices, as read and then placed.
+// A points or lines primitive's index list made points, or segments two by two: lines as
+// they come, a strip's neighbours, and a loop's besides its last back to its first.
+void PointsAndSegments(const std::vector<uint32_t>& list, int mode, std::vector<uint32_t>& points,
+                       std::vector<uint32_t>& segments)
+{
+    if (mode == TINYGLTF_MODE_POINTS) {
+        points = list;
+        return;
+    }
+    if (mode == TINYGLTF_MODE_LINE) {
+        segments.assign(list.begin(), list.begin() + list.size() / 2 * 2);
+        return;
+    }
+    for (size_t i = 1; i < list.size(); ++i)
+        segments.insert(segments.end(), {list[i - 1], list[i]});
+    if (mode == TINYGLTF_MODE_LINE_LOOP && list.size() > 2)
+        segments.insert(segments.end(), {list.back(), list.front()});
+}
+
+bool IsPointsOrLines(int mode)
+{
+    return mode == TINYGLTF_MODE_POINTS || mode == TINYGLTF_MODE_LINE || mode == TINYGLTF_MODE_LINE_LOOP ||
+           mode == TINYGLTF_MODE_LINE_STRIP;
+}
+
+// One primitive's vertices, as read and then placed: triangle corners, or points and line
+// segments.
 struct PrimitiveData {
     std::vector<float> positions, normals, texCoords;
     std::vector<uint32_t> corners;
+    std::vector<uint32_t> points, segments;
 };
 
 enum class Outcome { Added, LeftOut, TooLarge };
@@ -378,7 +405,9 @@ private:
     bool AddMesh(const tinygltf::Mesh& mesh, const Matrix& world);
     Outcome ReadPrimitive(const tinygltf::Primitive& primitive, PrimitiveData& data) const;
     void Place(PrimitiveData& data, const Matrix& world) const;
+    int32_t MaterialOf(int material);
     void Append(const PrimitiveData& data, int material);
+    void AppendPointsAndLines(const PrimitiveData& data, int material);
 
     const Document& m_doc;
     MeshModel& m_mesh;
@@ -452,7 +481,10 @@ bool Builder::AddMesh(const tinygltf::Mesh& mesh, const Matrix& world)
         if (outcome == Outcome::LeftOut)
             continue;
         Place(data, world);
-        Append(data, primitive.material);
+        if (IsPointsOrLines(primitive.mode))
+            AppendPointsAndLines(data, primitive.material);
+        else
+            Append(data, primitive.material);
     }
     return true;
 }
@@ -460,7 +492,8 @@ bool Builder::AddMesh(const tinygltf::Mesh& mesh, const Matrix& world)
 Outcome Builder::ReadPrimitive(const tinygltf::Primitive& primitive, PrimitiveData& data) const
 {
     const int mode = primitive.mode;
-    if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN) {
+    if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP && mode != TINYGLTF_MODE_TRIANGLE_FAN &&
+        !IsPointsOrLines(mode)) {
         ++m_info.leftOut.otherModes;
         return Outcome::LeftOut;
     }
@@ -491,7 +524,10 @@ Outcome Builder::ReadPrimitive(const tinygltf::Primitive& primitive, PrimitiveDa
         for (size_t v = 0; v < count; ++v)
             list[v] = uint32_t(v);
     }
-    data.corners = Triangles(list, mode);
+    if (IsPointsOrLines(mode))
+        PointsAndSegments(list, mode, data.points, data.segments);
+    else
+        data.corners = Triangles(list, mode);
     return Outcome::Added;
 }
 
@@ -523,13 +559,21 @@ void Builder::Place(PrimitiveData& data, const Matrix& world) const
             std::swap(data.corners[c + 1], data.corners[c + 2]);
 }
 
-void Builder::Append(const PrimitiveData& data, int material)
+// The index of the primitive's material among those given: the file's own, or glTF's default
+// material after them.
+int32_t Builder::MaterialOf(int material)
 {
-    const size_t base = m_mesh.VertexCount(), count = data.positions.size() / 3;
     const int32_t wanted = material >= 0 && size_t(material) < m_doc.model.materials.size()
                                ? material
                                : int32_t(m_doc.model.materials.size());  // glTF's default material
     m_usedDefault = m_usedDefault || wanted == int32_t(m_doc.model.materials.size());
+    return wanted;
+}
+
+void Builder::Append(const PrimitiveData& data, int material)
+{
+    const size_t base = m_mesh.VertexCount(), count = data.positions.size() / 3;
+    const int32_t wanted = MaterialOf(material);
     if (wanted != m_material)
         m_mesh.commands.insert(m_mesh.commands.end(), {kMaterialSwitch, wanted});
     m_material = wanted;
@@ -554,6 +598,38 @@ void Builder::Append(const PrimitiveData& data, int material)
     }
     ++m_drawn;
     // glTF's t runs down the image from its top row; Lumora's, as OBJ's, up from its bottom.
+    m_anyTexCoords = m_anyTexCoords || !data.texCoords.empty();
+    for (size_t v = 0; v < count; ++v) {
+        const bool has = !data.texCoords.empty();
+        m_mesh.texCoords.push_back(has ? data.texCoords[2 * v] : 0.0f);
+        m_mesh.texCoords.push_back(has ? 1.0f - data.texCoords[2 * v + 1] : 0.0f);
+    }
+}
+
+// Points and lines take their vertices as triangles do, so that the arrays reached through the
+// position index stay one entry a vertex: normals where the primitive gives them, else
+// (0, 0, 1), as they are drawn unlit. Neither counts as a primitive drawn for the rule on
+// generated normals.
+void Builder::AppendPointsAndLines(const PrimitiveData& data, int material)
+{
+    const size_t base = m_mesh.VertexCount(), count = data.positions.size() / 3;
+    const int32_t wanted = MaterialOf(material);
+    m_mesh.positions.insert(m_mesh.positions.end(), data.positions.begin(), data.positions.end());
+    const auto index = [&](uint32_t v) { return v < count ? int32_t(base + v) : -1; };
+    for (uint32_t v : data.points)
+        m_mesh.points.push_back(index(v));
+    for (uint32_t v : data.segments)
+        m_mesh.lineSegments.push_back(index(v));
+    if (!data.points.empty())
+        AddToRuns(m_mesh.pointMaterials, wanted, data.points.size());
+    if (!data.segments.empty())
+        AddToRuns(m_mesh.lineMaterials, wanted, data.segments.size() / 2);
+    if (!data.normals.empty()) {
+        m_mesh.normals.insert(m_mesh.normals.end(), data.normals.begin(), data.normals.end());
+    } else {
+        for (size_t v = 0; v < count; ++v)
+            m_mesh.normals.insert(m_mesh.normals.end(), {0.0f, 0.0f, 1.0f});
+    }
     m_anyTexCoords = m_anyTexCoords || !data.texCoords.empty();
     for (size_t v = 0; v < count; ++v) {
         const bool has = !data.texCoords.empty();
@@ -680,6 +756,9 @@ GltfReadInfo Parse(const char* begin, const char* end, const std::string& modelP
     }
     if (!builder.AnyTexCoords())
         std::vector<float>().swap(mesh.texCoords);
+    // Nothing but points and lines: the normals would only be the stand-ins they were given.
+    if (builder.Drawn() == 0)
+        std::vector<float>().swap(mesh.normals);
     AddMaterials(doc, modelPath, builder.UsedDefaultMaterial(), materials, info.leftOut);
     info.readable = true;
     return info;

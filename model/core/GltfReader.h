@@ -2,11 +2,11 @@
 // Reads glTF 2.0 models (.gltf with external or embedded buffers, .glb) with Debian's
 // tinygltf, into the plain arrays every model reader fills. What is drawn: the triangle
 // primitives (strips and fans made triangles) of the default scene's meshes, or scene 0's,
-// placed by their nodes' transforms; POSITION, NORMAL, TEXCOORD_0 and indices of any
-// component type; each material's base colour factor as its diffuse colour and its base
-// colour texture as its map. Skins, morph targets and other primitive modes are left out and
-// counted; a file that requires an extension Lumora does not read is refused. No GL, no
-// window, no image decoding.
+// placed by their nodes' transforms, and their points and lines primitives (strips and loops
+// made segments); POSITION, NORMAL, TEXCOORD_0 and indices of any component type; each
+// material's base colour factor as its diffuse colour and its base colour texture as its map.
+// Skins, morph targets and modes glTF does not define are left out and counted; a file that
+// requires an extension Lumora does not read is refused. No GL, no window, no image decoding.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@
 
 // What of a glTF file is not drawn as the file gives it.
 struct GltfLeftOut {
-    size_t otherModes = 0;     // primitives of points or lines
+    size_t otherModes = 0;     // primitives of a mode glTF does not define
     size_t badPrimitives = 0;  // primitives without positions, or whose data lies outside its buffers
     size_t skins = 0;          // skinned nodes, drawn in their rest pose
     size_t morphTargets = 0;   // primitives drawn without their morph targets
@@ -56,7 +56,8 @@ struct GltfLimits {
 // then glTF's default material when a primitive names none. Texture coordinates are turned
 // from glTF's top-left origin to the bottom-left one OBJ's use, so textures take Lumora's one
 // path. Indices out of their primitive's range are stored as -1, for the checks before
-// drawing to drop the triangle.
+// drawing to drop the triangle, point or line segment. Points and lines take their
+// primitive's material as triangles do, in runs beside the command list.
 GltfReadInfo ParseGltf(const char* begin, const char* end, const std::string& modelPath, MeshModel& mesh,
                        std::vector<MaterialRecord>& materials, const GltfLimits& limits = {});
 

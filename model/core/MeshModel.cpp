@@ -144,6 +144,14 @@ void Normalise(float* n)
 
 }  // namespace
 
+void AddToRuns(std::vector<MaterialRun>& runs, int32_t material, size_t count)
+{
+    if (!runs.empty() && runs.back().material == material)
+        runs.back().count += count;
+    else
+        runs.push_back({material, count});
+}
+
 size_t MeshModel::PolygonCount() const
 {
     size_t count = 0;
@@ -163,6 +171,10 @@ void MeshModel::Clear()
     Release(normalIndices);
     Release(texCoordIndices);
     Release(commands);
+    Release(points);
+    Release(lineSegments);
+    Release(pointMaterials);
+    Release(lineMaterials);
 }
 
 void MeshModel::ShrinkToFit()
@@ -174,6 +186,10 @@ void MeshModel::ShrinkToFit()
     Shrink(normalIndices);
     Shrink(texCoordIndices);
     Shrink(commands);
+    Shrink(points);
+    Shrink(lineSegments);
+    Shrink(pointMaterials);
+    Shrink(lineMaterials);
 }
 
 void FacetNormal(const float* a, const float* b, const float* c, float out[3])
@@ -441,6 +457,40 @@ DrawRepairs MendInPlace(MeshModel& mesh, const PolygonChecks& checks, CornerArra
     return found;
 }
 
+// Keeps the elements of per position indices each whose positions are all among vertices,
+// in place, and makes their runs cover them exactly; returns how many were dropped.
+size_t KeepDrawableElements(std::vector<int32_t>& indices, size_t per, std::vector<MaterialRun>& runs, size_t vertices,
+                            size_t materialCount)
+{
+    const size_t elements = indices.size() / per;
+    indices.resize(elements * per);
+    std::vector<MaterialRun> kept;
+    size_t read = 0, write = 0;
+    const auto keep = [&](int32_t material, size_t count) {
+        if (material != MaterialRun::kNoMaterial && !InRange(material, materialCount))
+            material = MaterialRun::kNoMaterial;
+        size_t written = 0;
+        for (const size_t end = read + count; read < end; ++read) {
+            const int32_t* element = &indices[read * per];
+            if (!std::all_of(element, element + per, [vertices](int32_t p) { return InRange(p, vertices); }))
+                continue;
+            std::copy(element, element + per, &indices[write * per]);
+            ++write;
+            ++written;
+        }
+        if (written > 0)
+            AddToRuns(kept, material, written);
+    };
+    for (const MaterialRun& run : runs)
+        keep(run.material, std::min(run.count, elements - read));
+    keep(MaterialRun::kNoMaterial, elements - read);
+    indices.resize(write * per);
+    // Nearly always the runs were right: then the array keeps its memory as it is.
+    if (kept != runs)
+        runs = std::move(kept);
+    return elements - write;
+}
+
 }  // namespace
 
 DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount, DrawRepairs* repairs)
@@ -464,6 +514,9 @@ DrawLayout PrepareForDrawInPieces(MeshModel& mesh, size_t materialCount, size_t 
         arrays.CutTo(mesh, static_cast<size_t>(trustedEnd - mesh.commands.data()), usedCorners);
     else
         found = MendInPlace(mesh, checks, arrays, materialCount, needs);
+    found.droppedPoints = KeepDrawableElements(mesh.points, 1, mesh.pointMaterials, mesh.VertexCount(), materialCount);
+    found.droppedLines =
+        KeepDrawableElements(mesh.lineSegments, 2, mesh.lineMaterials, mesh.VertexCount(), materialCount);
     if (repairs)
         *repairs = found;
     return layout;

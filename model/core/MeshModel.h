@@ -8,6 +8,11 @@
 //            (0 is an empty polygon)
 // An empty normal or texture-coordinate index array means the position index serves there
 // too.
+//
+// Points and line segments stand beside the list, not in it: they are drawn apart from the
+// polygons (points and lines cannot go through a geometry stage that takes triangles), and a
+// point cloud of millions of points is better kept as one index a point and a few material
+// runs than as list entries.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +24,19 @@ class CallBackMaterial_cls;
 
 constexpr int32_t kMaterialSwitch = -1;
 
+// So many points, or line segments, in a row that take one material.
+struct MaterialRun {
+    // None that the file gives: such points and lines take the colour the polygons are lit in.
+    static constexpr int32_t kNoMaterial = -1;
+    int32_t material = kNoMaterial;
+    size_t count = 0;
+    bool operator==(const MaterialRun&) const = default;
+};
+
+// Adds count elements of material at the end of runs: to the last run when it has that
+// material, else in a run of their own.
+void AddToRuns(std::vector<MaterialRun>& runs, int32_t material, size_t count = 1);
+
 struct MeshModel {
     CallBackMaterial_cls* materials = nullptr;
     std::vector<float> positions;  // x, y, z per vertex
@@ -28,8 +46,17 @@ struct MeshModel {
     std::vector<int32_t> normalIndices;
     std::vector<int32_t> texCoordIndices;
     std::vector<int32_t> commands;
+    // A position index a point, two a line segment (a polyline is kept as its segments), and
+    // the materials they take, as runs over them in order.
+    std::vector<int32_t> points;
+    std::vector<int32_t> lineSegments;
+    std::vector<MaterialRun> pointMaterials;
+    std::vector<MaterialRun> lineMaterials;
 
     size_t VertexCount() const { return positions.size() / 3; }
+    size_t PointCount() const { return points.size(); }
+    size_t LineSegmentCount() const { return lineSegments.size() / 2; }
+    bool HasPointsOrLines() const { return !points.empty() || !lineSegments.empty(); }
     size_t NormalCount() const { return normals.size() / 3; }
     size_t TexCoordCount() const { return texCoords.size() / 2; }
 
@@ -171,6 +198,8 @@ struct DrawRepairs {
     size_t droppedPolygons = 0;    // named a position the model does not have
     size_t normalsGenerated = 0;   // polygons given generated normals where theirs named none
     size_t texCoordsReplaced = 0;  // polygons given other texture coordinates where theirs named none
+    size_t droppedPoints = 0;      // named a position the model does not have
+    size_t droppedLines = 0;       // line segments of which an end did
     bool operator==(const DrawRepairs&) const = default;
 };
 
@@ -185,6 +214,11 @@ struct DrawRepairs {
 // either. An index array repairs need is filled from the position indices first; otherwise an
 // empty one stays empty, as copying the position indices into it would cost a model of a
 // million triangles another 12 MB. A model with nothing to mend comes back as it was.
+//
+// Points and line segments are kept whenever their positions are valid, and dropped
+// otherwise (a lone index past the last whole segment too). Their runs come out covering
+// them exactly, without empty runs or two neighbours of one material: elements past the runs
+// take no material, and so does a run naming a material outside [0, materialCount).
 DrawLayout PrepareForDraw(MeshModel& mesh, size_t materialCount, DrawRepairs* repairs = nullptr);
 // The same, with the checks split over pieces threads; the result is the same for every count.
 DrawLayout PrepareForDrawInPieces(MeshModel& mesh, size_t materialCount, size_t pieces, DrawRepairs* repairs = nullptr);

@@ -122,6 +122,8 @@ ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh)
             return ModelProblem::OutOfMemory;
         return result.opened ? ModelProblem::Unreadable : ModelProblem::CannotOpen;
     }
+    if (mesh.HasPointsOrLines())
+        return ModelProblem::None;
     for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
         if (entry.kind == CommandKind::Polygon && entry.corners >= 3)
             return ModelProblem::None;
@@ -136,6 +138,13 @@ std::string FolderOf(const std::string& path)
 }
 
 namespace {
+
+// Normals serve polygons alone: a file of nothing but points and lines is drawn unlit, and a
+// point cloud of millions of points would hold as many normals for nothing.
+bool NeedsNormals(const MeshModel& mesh)
+{
+    return !mesh.HasPointsOrLines() || mesh.PolygonCount() > 0;
+}
 
 ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<MaterialRecord>& materials,
                           const ReadProgress& progress)
@@ -166,7 +175,7 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
         result.libraryStatement = info.libraryStatement;
         result.unknownMaterials = info.unknownMaterials;
         AddDefaultMaterial(materials);
-        if (mesh.normals.empty()) {
+        if (mesh.normals.empty() && NeedsNormals(mesh)) {
             // Generated normals follow the positions; normal indices in the faces named
             // normals the file never gave.
             mesh.normalIndices.clear();
@@ -230,7 +239,7 @@ ModelReadResult ReadModel(const std::string& path, MeshModel& mesh, std::vector<
         ReleaseBytes(bytes);
         result.declaredName = declaredName;
         AddDefaultMaterial(materials);
-        if (kind == ModelKind::Ply && mesh.normals.empty()) {
+        if (kind == ModelKind::Ply && mesh.normals.empty() && NeedsNormals(mesh)) {
             mesh.GenerateNormals();
             result.normalsGenerated = true;
         }

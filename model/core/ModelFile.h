@@ -49,9 +49,10 @@ struct ModelReadResult {
     size_t unknownHeaderLines = 0, firstUnknownHeaderLine = 0;
 };
 
-// Reads the file at path. An OBJ gets generated normals when it has none, and at least one
-// material; a mesh2 file exactly one. A polygon that names positions outside the array is
-// dropped; one whose normal or texture indices name nothing is mended (PrepareForDraw).
+// Reads the file at path. An OBJ gets generated normals when it has none (but not when it
+// holds only points and lines, which are drawn unlit), and at least one material; a mesh2
+// file exactly one. A polygon, point or line that names positions outside the array is
+// dropped; a polygon whose normal or texture indices name nothing is mended (PrepareForDraw).
 // progress hears how far the read has come, from 0 to the file's size at the end of a read
 // that succeeds, and may stop it. On failure, running out of memory included, the mesh and
 // materials are left empty.
@@ -60,7 +61,8 @@ ModelReadResult ReadModelFile(const std::string& path, MeshModel& mesh, std::vec
 
 // Why a file gave no model to draw, for the user.
 enum class ModelProblem { None, NotAModel, CannotOpen, OutOfMemory, Unreadable, NoFaces, Stopped };
-// NoFaces: read, but nothing in it can be drawn (a text file named ".obj", a list of points).
+// NoFaces: read, but nothing in it can be drawn (a text file named ".obj", a list of vertices
+// that no face, point or line uses).
 ModelProblem ProblemOf(const ModelReadResult& result, const MeshModel& mesh);
 
 // The folder of path, ending in "/" ("./" for a bare file name).

@@ -66,8 +66,8 @@ void AddCounted(wxString& text, size_t count, const wxString& format)
 void AddGltfLeftOut(wxString& text, const GltfLeftOut& leftOut)
 {
     AddCounted(text, leftOut.otherModes,
-               wxPLURAL("%zu primitive left out: points and lines are not drawn",
-                        "%zu primitives left out: points and lines are not drawn", leftOut.otherModes));
+               wxPLURAL("%zu primitive left out: its mode is none that glTF defines",
+                        "%zu primitives left out: their mode is none that glTF defines", leftOut.otherModes));
     AddCounted(text, leftOut.badPrimitives,
                wxPLURAL("%zu primitive left out: its data is missing or lies outside its buffers",
                         "%zu primitives left out: their data is missing or lies outside their buffers",
@@ -105,10 +105,24 @@ wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh)
     wxString text = wxString::Format(_("Model read: %s, %s"),
                                      wxString::Format(wxPLURAL("%zu vertex", "%zu vertices", vertices), vertices),
                                      wxString::Format(wxPLURAL("%zu polygon", "%zu polygons", polygons), polygons));
+    // Named only where the file has them, so a model of polygons is told as it always was.
+    const size_t points = mesh.PointCount(), lines = mesh.LineSegmentCount();
+    // TRANSLATORS: a count added to the list of what a model holds
+    const auto addCount = [&text](const wxString& count) { text = wxString::Format(_("%s, %s"), text, count); };
+    if (points > 0)
+        addCount(wxString::Format(wxPLURAL("%zu point", "%zu points", points), points));
+    if (lines > 0)
+        addCount(wxString::Format(wxPLURAL("%zu line segment", "%zu line segments", lines), lines));
     const DrawRepairs& repairs = result.repairs;
     AddCounted(text, repairs.droppedPolygons,
                wxPLURAL("%zu polygon dropped: it names vertices the file does not have",
                         "%zu polygons dropped: they name vertices the file does not have", repairs.droppedPolygons));
+    AddCounted(text, repairs.droppedPoints,
+               wxPLURAL("%zu point dropped: it names a vertex the file does not have",
+                        "%zu points dropped: they name vertices the file does not have", repairs.droppedPoints));
+    AddCounted(text, repairs.droppedLines,
+               wxPLURAL("%zu line segment dropped: it names vertices the file does not have",
+                        "%zu line segments dropped: they name vertices the file does not have", repairs.droppedLines));
     if (result.normalsGenerated)
         text << "\n" << _("Normals generated: the file gives none");
     if (result.kind == ModelKind::Stl)

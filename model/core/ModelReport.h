@@ -15,5 +15,6 @@ wxString ModelProblemText(ModelProblem problem, const ModelReadResult& result);
 // and lumora-render all say it so.
 wxString ModelNotOpenedText(const wxString& path, ModelProblem problem, const ModelReadResult& result);
 
-// For a model read: "Model read: N vertices, M polygons", then a line for each repair.
+// For a model read: "Model read: N vertices, M polygons", with ", P points" and ", L line
+// segments" after it where the model has any, then a line for each repair.
 wxString ModelReadText(const ModelReadResult& result, const MeshModel& mesh);

@@ -81,7 +81,12 @@ template <bool kJoined>
 class ObjLineReader {
 public:
     ObjLineReader(const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements, bool holdsWhatCameBefore)
-        : m_end(end), m_mesh(mesh), m_statements(statements), m_holdsWhatCameBefore(holdsWhatCameBefore)
+        : m_end(end),
+          m_mesh(mesh),
+          m_statements(statements),
+          m_holdsWhatCameBefore(holdsWhatCameBefore),
+          m_materialSlot(
+              SwitchInForce(statements, holdsWhatCameBefore ? MaterialRun::kNoMaterial : kMaterialBeforeTheseLines))
     {
     }
 
@@ -94,6 +99,10 @@ private:
     const char* ReadTexCoord(const char* p) { return ReadFloats(p, 2, m_mesh.texCoords, 2); }
     const char* ReadNormal(const char* p) { return ReadFloats(p, 2, m_mesh.normals, 3); }
     const char* ReadFace(const char* p);
+    // Rare beside vertices and faces: kept out of the loop that reads those.
+    [[gnu::noinline]] const char* ReadPoints(const char* p);
+    [[gnu::noinline]] const char* ReadLine(const char* p);
+    const char* ReadPositionReferences(const char* p);
     const char* ReadLibraryLine(const char* p);
     const char* ReadMaterialSwitch(const char* p);
     const char* PassOverLine(const char* p) { return ObjStatementEnd(p, p, m_end); }
@@ -128,6 +137,8 @@ private:
     std::vector<ObjStatement>& m_statements;
     const bool m_holdsWhatCameBefore;
     RunOutcome m_outcome = RunOutcome::Kept;
+    int32_t m_materialSlot;             // the material of points and lines read now, as their runs name it
+    std::vector<int32_t> m_references;  // of the point or line statement being read
 };
 
 template <bool kJoined>
@@ -156,6 +167,10 @@ RunOutcome ObjLineReader<kJoined>::Read(const char* begin)
             p = ReadLibraryLine(p);
         else if (c == 'u')  // and any word starting with "u" a material switch
             p = ReadMaterialSwitch(p);
+        // Points and lines only as words of their own at a line's start: the last letter of
+        // a word not read ("vp", "bevel off") is no statement.
+        else if ((c == 'p' || c == 'l') && IsBlank(next) && (p == begin || IsSpace(p[-1])))
+            p = c == 'p' ? ReadPoints(p) : ReadLine(p);
         if (p >= m_end)
             break;
     }
@@ -219,6 +234,61 @@ inline const char* ObjLineReader<kJoined>::ReadFace(const char* p)
     return ToLineFeed(p, m_end);
 }
 
+// The position indices of a point or line statement's references, into m_references: each
+// resolved as a face corner's, and of the forms a face corner takes ("l" writes "v/t"); the
+// statement ends at its line's end or at a word that is no reference.
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadPositionReferences(const char* p)
+{
+    m_references.clear();
+    for (p = SkipBlanks(p + 1, m_end); p < m_end && !IsLineEnd(*p); p = SkipBlanks(p, m_end)) {
+        const char sign = *p == '-' || *p == '+' ? *p : '\0';
+        if (!IsDigit(sign ? (p + 1 < m_end ? p[1] : '\0') : *p))
+            break;
+        Corner corner;
+        p = ReadCorner(p, m_end, corner);
+        m_references.push_back(Resolve(corner.v, m_mesh.VertexCount()));
+        if (m_outcome == RunOutcome::NeedsEarlierRuns)
+            return m_end;
+    }
+    return ToLineFeed(p, m_end);
+}
+
+// Each reference a point.
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadPoints(const char* p)
+{
+    const char* statement = p;
+    p = ReadPositionReferences(p);
+    if constexpr (!kJoined) {
+        if (Continues(p))
+            return ReadJoined(statement, {});
+    }
+    if (m_references.empty() || m_outcome == RunOutcome::NeedsEarlierRuns)
+        return p;
+    m_mesh.points.insert(m_mesh.points.end(), m_references.begin(), m_references.end());
+    AddToRuns(m_mesh.pointMaterials, m_materialSlot, m_references.size());
+    return p;
+}
+
+// A polyline: a segment between each reference and the next. One reference alone draws nothing.
+template <bool kJoined>
+const char* ObjLineReader<kJoined>::ReadLine(const char* p)
+{
+    const char* statement = p;
+    p = ReadPositionReferences(p);
+    if constexpr (!kJoined) {
+        if (Continues(p))
+            return ReadJoined(statement, {});
+    }
+    if (m_references.size() < 2 || m_outcome == RunOutcome::NeedsEarlierRuns)
+        return p;
+    for (size_t i = 1; i < m_references.size(); ++i)
+        m_mesh.lineSegments.insert(m_mesh.lineSegments.end(), {m_references[i - 1], m_references[i]});
+    AddToRuns(m_mesh.lineMaterials, m_materialSlot, m_references.size() - 1);
+    return p;
+}
+
 // The line may name one library with blanks in its name, or several: the caller tells.
 template <bool kJoined>
 const char* ObjLineReader<kJoined>::ReadLibraryLine(const char* p)
@@ -245,6 +315,7 @@ const char* ObjLineReader<kJoined>::ReadMaterialSwitch(const char* p)
     }
     m_mesh.commands.push_back(kMaterialSwitch);
     m_statements.push_back({false, m_mesh.commands.size(), std::move(text)});
+    m_materialSlot = SwitchInForce(m_statements, MaterialRun::kNoMaterial);
     m_mesh.commands.push_back(0);
     return p;
 }
@@ -340,6 +411,16 @@ void ObjLineReader<kJoined>::BeginOrAlign(std::vector<int32_t>& array)
 }
 
 }  // namespace
+
+int32_t SwitchInForce(const std::vector<ObjStatement>& statements, int32_t none)
+{
+    for (auto statement = statements.rbegin(); statement != statements.rend(); ++statement) {
+        // A list past what a run names is far beyond any file read whole: no switch is named.
+        if (!statement->library)
+            return statement->command <= size_t(INT32_MAX) ? int32_t(statement->command) : MaterialRun::kNoMaterial;
+    }
+    return none;
+}
 
 RunOutcome ReadObjLines(const char* begin, const char* end, MeshModel& mesh, std::vector<ObjStatement>& statements,
                         bool holdsWhatCameBefore)

@@ -1,11 +1,12 @@
 #pragma once
 // The OBJ statements Lumora reads, one function a statement kind: v, vt, vn, f (corners v,
-// v/t, v//n, v/t/n; an index left empty, as in "v//" or "v/t/", is absent), mtllib and
-// usemtl; comments, groups, objects and smoothing groups are passed over. A statement may go
-// on over lines ended by a backslash. The geometry goes straight into a mesh. The library and material statements
-// are only gathered, in file order: a material switch names a material by its place in the
-// list that the libraries before it build, which a run read apart from the runs before it
-// cannot know, so the caller acts on them once the geometry is read.
+// v/t, v//n, v/t/n; an index left empty, as in "v//" or "v/t/", is absent), p and l (of whose
+// references only the position is kept), mtllib and usemtl; comments, groups, objects and
+// smoothing groups are passed over. A statement may go on over lines ended by a backslash.
+// The geometry goes straight into a mesh. The library and material statements are only
+// gathered, in file order: a material switch names a material by its place in the list that
+// the libraries before it build, which a run read apart from the runs before it cannot know,
+// so the caller acts on them once the geometry is read.
 
 #include <string>
 #include <vector>
@@ -40,6 +41,15 @@ inline const char* ObjStatementEnd(const char* text, const char* p, const char* 
         p = ToLineFeed(p + 1, end);
     return p;
 }
+
+// While a text is read, the material runs of its points and lines name the command-list entry
+// where the index of the material in force goes (ObjStatement::command of the usemtl before
+// them); MaterialRun::kNoMaterial before any usemtl; and kMaterialBeforeTheseLines before the
+// first usemtl of lines read apart, whose material is that of the lines before them.
+constexpr int32_t kMaterialBeforeTheseLines = -2;
+
+// The command-list entry of the last usemtl among statements, or none where there is none.
+int32_t SwitchInForce(const std::vector<ObjStatement>& statements, int32_t none);
 
 // Reads the statements of [begin, end), whole statements, into mesh and statements. Indices are
 // stored zero-based; relative (negative) ones count back from the elements read so far, which

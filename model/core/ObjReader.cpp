@@ -5,6 +5,7 @@
 // statements it gathered are acted on here, last.
 
 #include <algorithm>
+#include <climits>
 
 #include "model/core/ObjFileText.h"
 #include "model/core/ObjRuns.h"
@@ -47,23 +48,40 @@ void ReadLibraries(const std::string& names, const std::string& directory, const
 }
 
 // Acts on the library and material statements, in file order, once the geometry is read:
-// each material switch gets the index its name has in the list the libraries before it built.
+// each material switch gets the index its name has in the list the libraries before it built,
+// and the points and lines after it the same.
 ObjReadInfo ResolveStatements(const std::vector<ObjStatement>& statements, const std::string& directory,
                               const ReadFileFn& readFile, const FileExistsFn& exists, MeshModel& mesh,
                               std::vector<MaterialRecord>& materials)
 {
     ObjReadInfo info;
+    // Each switch's entry in the list, in order, and the material its points and lines take.
+    std::vector<std::pair<size_t, int32_t>> switches;
     for (const ObjStatement& statement : statements) {
         if (statement.library) {
             info.libraryStatement = true;
             ReadLibraries(statement.text, directory, readFile, exists, materials);
         } else {
             // A name no library defined draws with the first material, as always; the user is
-            // told how many did.
+            // told how many did. Its points and lines, whose material gives only a colour,
+            // take none.
             bool found = false;
             mesh.commands[statement.command] = FindMaterial(materials, statement.text, &found);
             info.unknownMaterials += !found;
+            switches.emplace_back(statement.command,
+                                  found ? mesh.commands[statement.command] : MaterialRun::kNoMaterial);
         }
+    }
+    // The switches' materials are known now: the runs of points and lines take them.
+    for (std::vector<MaterialRun>* runs : {&mesh.pointMaterials, &mesh.lineMaterials}) {
+        std::vector<MaterialRun> named;
+        for (const MaterialRun& run : *runs) {
+            const auto at = std::lower_bound(switches.begin(), switches.end(),
+                                             std::pair<size_t, int32_t>(size_t(std::max(run.material, 0)), INT32_MIN));
+            const bool switched = run.material >= 0 && at != switches.end() && at->first == size_t(run.material);
+            AddToRuns(named, switched ? at->second : MaterialRun::kNoMaterial, run.count);
+        }
+        runs->swap(named);
     }
     return info;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Reads the subset of Wavefront OBJ that Lumora draws, from a buffer: v, vt, vn, f (forms
-// v, v/t, v//n, v/t/n), mtllib and usemtl, over lines a backslash continues too. A text that
-// starts with UTF-16's byte order mark is read as the same text in UTF-8, and so are the
-// libraries it names. No GL, no window.
+// v, v/t, v//n, v/t/n), p and l (points and polylines, each with the material in force),
+// mtllib and usemtl, over lines a backslash continues too. A text that starts with UTF-16's
+// byte order mark is read as the same text in UTF-8, and so are the libraries it names. No GL,
+// no window.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "model/core/ObjRuns.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <thread>
 
@@ -51,6 +52,22 @@ void AppendOptionalIndices(std::vector<int32_t>& to, const std::vector<int32_t>&
         AppendArray(to, whole.positionIndices);
     }
     AppendArray(to, from.empty() ? run.positionIndices : from);
+}
+
+// Appends the material runs of a later run's points or lines: the command-list entries they
+// name move with the run's list, and those before the run's first switch take the switch in
+// force where the run begins.
+void AppendRuns(std::vector<MaterialRun>& to, const std::vector<MaterialRun>& from, size_t commandBase, int32_t inForce)
+{
+    for (const MaterialRun& run : from) {
+        int32_t slot = run.material;
+        if (slot == kMaterialBeforeTheseLines)
+            slot = inForce;
+        else if (slot >= 0)
+            slot = commandBase + size_t(slot) <= size_t(INT32_MAX) ? int32_t(commandBase + size_t(slot))
+                                                                   : MaterialRun::kNoMaterial;
+        AddToRuns(to, slot, run.count);
+    }
 }
 
 void ReserveForBytes(MeshModel& mesh, size_t s)
@@ -144,6 +161,11 @@ void ObjRuns::Append(Run& run)
 {
     MeshModel& mesh = m_mesh;
     const size_t commandBase = mesh.commands.size();
+    const int32_t inForce = SwitchInForce(m_statements, MaterialRun::kNoMaterial);
+    AppendRuns(mesh.pointMaterials, run.mesh.pointMaterials, commandBase, inForce);
+    AppendRuns(mesh.lineMaterials, run.mesh.lineMaterials, commandBase, inForce);
+    AppendArray(mesh.points, run.mesh.points);
+    AppendArray(mesh.lineSegments, run.mesh.lineSegments);
     for (ObjStatement& statement : run.statements) {
         statement.command += commandBase;
         m_statements.push_back(std::move(statement));

@@ -248,6 +248,10 @@ public:
             m_stripsRead = true;
             return ReadStrips(element);
         }
+        if (element.name == "edge" && !m_edgesRead && EdgeEnds(element)) {
+            m_edgesRead = true;
+            return ReadEdges(element);
+        }
         return SkipItems(element);
     }
 
@@ -519,10 +523,77 @@ private:
         return true;
     }
 
+    // Where an edge's two vertices stand among its properties, when it names both.
+    static bool EdgeEnds(const PlyElement& element, size_t* first = nullptr, size_t* second = nullptr)
+    {
+        const auto named = [&](const char* name) {
+            return std::find_if(element.properties.begin(), element.properties.end(),
+                                [name](const PlyProperty& p) { return !p.list && p.name == name; });
+        };
+        const auto one = named("vertex1"), two = named("vertex2");
+        if (one == element.properties.end() || two == element.properties.end())
+            return false;
+        if (first && second) {
+            *first = size_t(one - element.properties.begin());
+            *second = size_t(two - element.properties.begin());
+        }
+        return true;
+    }
+
+    // Each edge a line segment between its vertex1 and vertex2, drawn with no material of its
+    // own; its other properties (a colour, often) are passed over.
+    bool ReadEdges(const PlyElement& element)
+    {
+        size_t first = 0, second = 0;
+        EdgeEnds(element, &first, &second);
+        size_t read = 0;
+        bool whole = true;
+        for (uint64_t item = 0; item < element.count && whole; ++item) {
+            int32_t ends[2] = {-1, -1};
+            for (size_t i = 0; i < element.properties.size() && whole; ++i) {
+                const PlyProperty& property = element.properties[i];
+                double value = 0;
+                if (i != first && i != second)
+                    whole = SkipProperty(property);
+                else if ((whole = m_data.Next(property.type, value)))
+                    ends[i == first ? 0 : 1] = IndexOf(value);
+            }
+            if (whole) {
+                m_mesh.lineSegments.insert(m_mesh.lineSegments.end(), {ends[0], ends[1]});
+                ++read;
+            }
+        }
+        if (read > 0)
+            AddToRuns(m_mesh.lineMaterials, MaterialRun::kNoMaterial, read);
+        return whole;
+    }
+
     Data& m_data;
     MeshModel& m_mesh;
-    bool m_verticesRead = false, m_facesRead = false, m_stripsRead = false;
+    bool m_verticesRead = false, m_facesRead = false, m_stripsRead = false, m_edgesRead = false;
 };
+
+// Whether the header declares faces, as polygons or as triangle strips: a file that declares
+// none (or none at all in those elements), nor edges, is a point cloud, each of its vertices a
+// point.
+bool DeclaresFaces(const PlyHeader& header)
+{
+    return std::any_of(header.elements.begin(), header.elements.end(), [](const PlyElement& element) {
+        return (element.name == "face" || element.name == "tristrips") && element.count > 0;
+    });
+}
+
+// Every vertex read a point, in one run of no material.
+void MakePointCloud(MeshModel& mesh)
+{
+    const size_t vertices = std::min<size_t>(mesh.VertexCount(), size_t(INT32_MAX) + 1);
+    if (vertices == 0)
+        return;
+    mesh.points.resize(vertices);
+    for (size_t v = 0; v < vertices; ++v)
+        mesh.points[v] = int32_t(v);
+    AddToRuns(mesh.pointMaterials, MaterialRun::kNoMaterial, vertices);
+}
 
 // Reserves the arrays for what the elements declare, but no more than the data can hold.
 void Reserve(const PlyHeader& header, size_t dataBytes, MeshModel& mesh)
@@ -635,5 +706,8 @@ PlyReadInfo ParsePly(const char* begin, const char* end, MeshModel& mesh)
             if (!reader.ReadElement(element))
                 break;
     }
+    // A wireframe of edges shows its vertices at their ends already.
+    if (info.readable && !DeclaresFaces(header) && mesh.lineSegments.empty())
+        MakePointCloud(mesh);
     return info;
 }

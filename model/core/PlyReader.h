@@ -3,9 +3,11 @@
 // element gives positions (x, y, z), normals (nx, ny, nz) and texture coordinates (u/v, s/t,
 // texture_u/texture_v or texture_s/texture_t) from properties of any type in any order; the
 // face element's list property vertex_indices (or vertex_index) gives the polygons, and so
-// does the tristrips element's, as triangle strips. Every other property and element (a
-// second vertex or face element too) is passed over by its declared type. An ASCII item is
-// one line: values past those its element declares are passed over. No GL, no window.
+// does the tristrips element's, as triangle strips; the edge element's vertex1 and vertex2
+// give line segments. A file with neither faces nor edges is a point cloud: each of its
+// vertices is drawn as a point. Every other property and element (a second vertex, face or
+// edge element too) is passed over by its declared type. An ASCII item is one line: values
+// past those its element declares are passed over. No GL, no window.
 
 #include <cstddef>
 #include <cstdint>
@@ -57,6 +59,7 @@ struct PlyReadInfo {
 // Fills mesh (which must be empty) from the PLY file's bytes [begin, end). Counts are trusted
 // only as far as the data can hold them: data that ends early keeps the elements read whole.
 // Indices are stored as written; one that no int32 holds is stored as -1, for the checks
-// before drawing to drop its polygon. The normal and texture-coordinate index arrays stay
+// before drawing to drop its polygon or line segment. Points and line segments take no
+// material. The normal and texture-coordinate index arrays stay
 // empty: a PLY vertex carries all three.
 PlyReadInfo ParsePly(const char* begin, const char* end, MeshModel& mesh);

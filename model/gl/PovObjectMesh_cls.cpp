@@ -10,6 +10,12 @@
 #include <string>
 #include <utility>
 
+namespace {
+
+constexpr GLfloat kPointSize = 2.0f;
+
+}  // namespace
+
 PovObjectMesh_cls::PovObjectMesh_cls()
 {
     m_mesh.materials = this;
@@ -306,7 +312,7 @@ void PovObjectMesh_cls::DropBufferedIndices()
         std::vector<int32_t>().swap(m_triangles.indices);
 }
 
-void PovObjectMesh_cls::Draw()
+void PovObjectMesh_cls::Draw(bool pointsAndLinesWithoutProgram)
 {
     if (m_mesh.positions.empty())
         return;
@@ -323,4 +329,78 @@ void PovObjectMesh_cls::Draw()
         DrawTriangleRuns();
     else
         EmitCorners();
+    DrawPointsAndLines(pointsAndLinesWithoutProgram);
+}
+
+// Each run in its material's diffuse colour, or in unnamed's where it has none; in draws GL's
+// count can hold.
+void PovObjectMesh_cls::DrawElementRuns(GLenum mode, const std::vector<int32_t>& indices,
+                                        const std::vector<MaterialRun>& runs, size_t perElement,
+                                        const GLfloat* unnamed) const
+{
+    constexpr size_t kMostIndices = size_t(1) << 30;
+    size_t first = 0;  // of the run's first index
+    for (const MaterialRun& run : runs) {
+        const bool named = run.material >= 0 && size_t(run.material) < m_materials.size();
+        glColor4fv(named ? m_materials[size_t(run.material)].diffuse : unnamed);
+        const size_t end = std::min(first + run.count * perElement, indices.size());
+        for (; first < end; first += std::min(end - first, kMostIndices))
+            glDrawElements(mode, GLsizei(std::min(end - first, kMostIndices)), GL_UNSIGNED_INT, &indices[first]);
+    }
+}
+
+// From the positions' buffer where there is one, else from the array; the indices from memory.
+void PovObjectMesh_cls::DrawPointsAndLines(bool withoutProgram)
+{
+    if (!m_mesh.HasPointsOrLines())
+        return;
+    GLint program = 0;
+    const bool setAside = withoutProgram && g_gl.glUseProgram;
+    if (setAside) {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        g_gl.glUseProgram(0);
+    }
+    // Unit 0 is the active one, as for the polygons; both units' images stay out of a colour.
+    const GLboolean lit = glIsEnabled(GL_LIGHTING);
+    const int units = g_gl.glActiveTexture ? 2 : 1;
+    GLboolean textured[2] = {GL_FALSE, GL_FALSE};
+    for (int unit = units - 1; unit >= 0; --unit) {
+        if (g_gl.glActiveTexture)
+            g_gl.glActiveTexture(GL_TEXTURE0 + unit);
+        textured[unit] = glIsEnabled(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_2D);
+    }
+    GLfloat pointSize = 1.0f, colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glGetFloatv(GL_POINT_SIZE, &pointSize);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    // Where the file gives no material, the colour the polygons are lit in: the unnamed
+    // material's grey would be the background's.
+    GLfloat unnamed[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    glGetMaterialfv(GL_FRONT, GL_DIFFUSE, unnamed);
+    glDisable(GL_LIGHTING);
+    glPointSize(kPointSize);
+    const bool buffers = m_buffers[0] != 0;
+    if (buffers)
+        g_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, m_buffers[0]);
+    if (g_gl.glBindBufferARB)
+        g_gl.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, buffers ? nullptr : m_mesh.positions.data());
+    DrawElementRuns(GL_POINTS, m_mesh.points, m_mesh.pointMaterials, 1, unnamed);
+    DrawElementRuns(GL_LINES, m_mesh.lineSegments, m_mesh.lineMaterials, 2, unnamed);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (buffers)
+        g_gl.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    glPointSize(pointSize);
+    glColor4fv(colour);
+    if (lit)
+        glEnable(GL_LIGHTING);
+    for (int unit = units - 1; unit >= 0; --unit) {
+        if (g_gl.glActiveTexture)
+            g_gl.glActiveTexture(GL_TEXTURE0 + unit);
+        if (textured[unit])
+            glEnable(GL_TEXTURE_2D);
+    }
+    if (setAside)
+        g_gl.glUseProgram(static_cast<GLuint>(program));
 }

@@ -44,9 +44,15 @@ public:
     const ModelReadResult& ShownRead() const { return m_shownRead; }
 
     // Draws the geometry as triangles, so a geometry stage for triangles takes every
-    // polygon; polygons that name indices outside their arrays are dropped the first time,
-    // whatever the file held. Precondition: the view's context is current.
-    void Draw();
+    // polygon; polygons, points and lines that name indices outside their arrays are dropped
+    // the first time, whatever the file held. Then the points (2 pixels wide) and lines,
+    // unlit, each in its material's diffuse colour, or where the file gives it none in the
+    // diffuse colour the polygons are lit in (the current colour, gl_Color to a program):
+    // through the program in use, or with pointsAndLinesWithoutProgram through the fixed
+    // pipeline, as a geometry stage that takes triangles cannot take them, the program put
+    // back after. What the points and lines change is put back too. Precondition: the view's
+    // context is current.
+    void Draw(bool pointsAndLinesWithoutProgram = false);
     void ApplyMaterial(int32_t index) override;
     // Drops materials (with their textures: the context must be current), geometry and file name.
     void Clear();
@@ -101,6 +107,9 @@ private:
     void EmitCorner(size_t c) const;
     void EmitCorners();
     void DrawTriangleRuns();
+    void DrawPointsAndLines(bool withoutProgram);
+    void DrawElementRuns(GLenum mode, const std::vector<int32_t>& indices, const std::vector<MaterialRun>& runs,
+                         size_t perElement, const GLfloat* unnamed) const;
     const std::vector<int32_t>& TriangleIndices() const;
     void SetClientArrays(bool on) const;
     void DeleteBuffers();

@@ -9,6 +9,11 @@
 // The success text, as the error window has always shown it.
 inline const char* const kBuildSucceeded = "Error would be shown here.";
 
+// The warning of a program whose geometry stage takes triangles, once a frame has drawn a
+// model's points or lines through the fixed pipeline instead.
+inline const char* const kPointsAndLinesWithoutProgram =
+    "Warning: the model's points and lines are drawn without the program: its geometry stage takes triangles.";
+
 struct BuildReport {
     // One "Compile error in <stage>\n<log>" per failing stage, in stage order.
     std::vector<wxString> compileErrors;

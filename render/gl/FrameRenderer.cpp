@@ -198,7 +198,7 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
     }
 
     // ---- Draw ----
-    DrawObject(frame, res);
+    DrawObject(frame, res, useProgram);
     CheckGLErrors("object");
 
     // ---- Restore ----
@@ -255,17 +255,20 @@ void FrameRenderer::SetUpTextureUnits(const FrameDescription& frame, const Frame
     }
 }
 
-void FrameRenderer::DrawObject(const FrameDescription& frame, const FrameResources& res) const
+void FrameRenderer::DrawObject(const FrameDescription& frame, const FrameResources& res, bool useProgram) const
 {
     // Texturing and textureMode stand as SetUpTextureUnits and ApplyUniforms left them; a
     // model then sets texturing for its own materials.
+    const bool pointsAndLinesAside = useProgram && res.program->HasGeometryStage();
     if (res.model->HasModel() && frame.upAxis == UpAxis::Z) {
         glPushMatrix();
         glRotated(-90.0, 1.0, 0.0, 0.0);  // the model's +z up the screen
-        res.model->Draw();
+        res.model->Draw(pointsAndLinesAside);
         glPopMatrix();
     } else if (res.model->HasModel()) {
-        res.model->Draw();
+        res.model->Draw(pointsAndLinesAside);
     } else
         DrawBuiltInObject(frame.objectKind);
+    if (pointsAndLinesAside && res.model->HasModel() && res.model->m_mesh.HasPointsOrLines())
+        res.program->NotePointsAndLinesDrawnWithout();
 }

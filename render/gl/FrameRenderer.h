@@ -36,6 +36,9 @@ public:
     //  - face culling: GL_CULL_FACE on or off and glCullFace, as frame.cullMode says;
     //  - the program object's uniforms, when the frame draws with the program (and the
     //    program's m_parameter0 and m_parameter1, which it writes them from).
+    // A program with a geometry stage takes triangles: a model's points and lines are drawn
+    // through the fixed pipeline then, and the first such frame after a build has the
+    // program report its build again with a line that says so.
     // Put back as they were before the frame: everything in the attribute groups (every
     // enable, among them lighting, depth test, blending and each unit's 2-D texturing; the
     // light and material values; the texture bound to each unit and the active unit; the
@@ -52,7 +55,7 @@ public:
 private:
     void SetUpLightAndMaterial(const FrameDescription& frame) const;
     void SetUpTextureUnits(const FrameDescription& frame, const FrameResources& resources, bool program) const;
-    void DrawObject(const FrameDescription& frame, const FrameResources& resources) const;
+    void DrawObject(const FrameDescription& frame, const FrameResources& resources, bool useProgram) const;
 
     bool m_ready = false;
     // What a sampler of an empty slot reads: opaque white in slot 0, transparent black in 1.

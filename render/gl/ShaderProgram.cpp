@@ -160,6 +160,7 @@ void ShaderProgram::Build(BuildKind kind)
         g_gl.glDeleteProgram(m_program);
     m_program = program;
     m_linked = linked;
+    m_hasGeometryStage = shaders[kGeometryStage] != 0;
     m_frameUniforms = std::move(frameUniforms);
     LookUpUniforms();
 }
@@ -169,8 +170,19 @@ void ShaderProgram::ReportLink(GLuint program, bool linked, BuildReport& report,
     report.linked = linked;
     if (!report.linked)
         report.linkLog = InfoLog(program, g_gl.glGetProgramiv, g_gl.glGetProgramInfoLog);
-    m_report({report.Text(), !report.linked || !report.compileErrors.empty(),
-              !report.linked && kind == BuildKind::Manual, report.LinkBoxText()});
+    m_lastReport = report;
+    m_lastFailed = !report.linked || !report.compileErrors.empty();
+    m_pointsAndLinesNoted = false;
+    m_report({report.Text(), m_lastFailed, !report.linked && kind == BuildKind::Manual, report.LinkBoxText()});
+}
+
+void ShaderProgram::NotePointsAndLinesDrawnWithout()
+{
+    if (m_pointsAndLinesNoted)
+        return;
+    m_pointsAndLinesNoted = true;
+    m_lastReport.warnings.push_back(kPointsAndLinesWithoutProgram);
+    m_report({m_lastReport.Text(), m_lastFailed, false, {}});
 }
 
 void ShaderProgram::LookUpUniforms()

@@ -20,9 +20,8 @@
 
 #include <wx/string.h>
 
+#include "render/core/BuildReport.h"
 #include "render/core/FrameUniforms.h"
-
-struct BuildReport;
 
 enum ShaderStage { kVertexStage = 0, kGeometryStage = 1, kFragmentStage = 2, kStageCount = 3 };
 
@@ -63,6 +62,12 @@ public:
     const FrameUniformMatch& FrameUniforms() const { return m_frameUniforms; }
 
     bool Linked() const { return m_linked; }
+    // Whether the program in place was built with a geometry stage, which takes triangles.
+    bool HasGeometryStage() const { return m_hasGeometryStage; }
+    // A frame drew points or lines without the program, as its geometry stage takes
+    // triangles: the owner is given the last build's report again with a warning that says
+    // so, once a build.
+    void NotePointsAndLinesDrawnWithout();
 
     ReportFunction m_report;
     GLuint m_program = 0;
@@ -91,5 +96,10 @@ private:
 
     GLint m_locations[kUniformCount] = {-1, -1, -1, -1, -1, -1};
     bool m_linked = false;
+    bool m_hasGeometryStage = false;
     FrameUniformMatch m_frameUniforms;
+    // The last build's report and whether it failed, for the warning a frame adds later.
+    BuildReport m_lastReport;
+    bool m_lastFailed = false;
+    bool m_pointsAndLinesNoted = false;
 };

@@ -1,12 +1,14 @@
 // The glTF reader on any bytes, JSON or binary container: tinygltf's parse, Lumora's checks of
 // the container, the views and the accessors, and the walk of the scene. No file is read (no
 // model path). What it keeps must be whole triangles whose arrays agree, every material switch
-// naming a material given, and safe to draw once the checks before drawing have run.
+// naming a material given, and safe to draw once the checks before drawing have run, its
+// points and lines too.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "PointsAndLines.h"
 #include "model/core/GltfAccess.h"
 #include "model/core/GltfReader.h"
 
@@ -28,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         return 0;
     }
-    if (mesh.VertexCount() > limits.maxVertices || mesh.normals.size() != mesh.positions.size() ||
+    // A file of nothing but points and lines keeps no normals.
+    if (mesh.VertexCount() > limits.maxVertices ||
+        (mesh.normals.size() != mesh.positions.size() && !(mesh.normals.empty() && mesh.commands.empty())) ||
         (!mesh.texCoords.empty() && mesh.TexCoordCount() != mesh.VertexCount()))
         std::abort();
     size_t corners = 0;
@@ -46,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (material.textureBytes && material.textureBytes->size() > size)
             std::abort();
     PrepareForDraw(mesh, materials.size());
+    if (!PointsAndLinesDrawable(mesh, materials.size()))
+        std::abort();
     for (const CommandEntry& entry : CommandEntries(mesh.commands))
         for (size_t c = entry.first; c < entry.first + entry.corners; ++c)
             if (mesh.positionIndices[c] < 0 || size_t(mesh.positionIndices[c]) >= mesh.VertexCount())

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PointsAndLines.h"
 #include "model/core/ObjReader.h"
 #include "model/core/TriangleList.h"
 
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!SameBits(split.positions, mesh.positions) || !SameBits(split.normals, mesh.normals) ||
         !SameBits(split.texCoords, mesh.texCoords) || split.positionIndices != mesh.positionIndices ||
         split.normalIndices != mesh.normalIndices || split.texCoordIndices != mesh.texCoordIndices ||
-        split.commands != mesh.commands || splitMaterials.size() != materials.size())
+        split.commands != mesh.commands || splitMaterials.size() != materials.size() || split.points != mesh.points ||
+        split.lineSegments != mesh.lineSegments || split.pointMaterials != mesh.pointMaterials ||
+        split.lineMaterials != mesh.lineMaterials)
         std::abort();
     AddDefaultMaterial(materials);
     // The checks and the mending as read (the file's own normals, if any), then with generated
@@ -58,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!(oneRepairs == manyRepairs) || one.commands != many.commands ||
             one.positionIndices != many.positionIndices || one.normalIndices != many.normalIndices ||
             one.texCoordIndices != many.texCoordIndices || !SameBits(one.normals, many.normals) ||
-            !SameBits(one.texCoords, many.texCoords))
+            !SameBits(one.texCoords, many.texCoords) || one.points != many.points ||
+            one.lineSegments != many.lineSegments || one.pointMaterials != many.pointMaterials ||
+            one.lineMaterials != many.lineMaterials || !PointsAndLinesDrawable(one, materials.size()))
             std::abort();
         const auto inRange = [](int32_t index, size_t count) { return index >= 0 && size_t(index) < count; };
         for (const CommandEntry& entry : CommandEntries(one.commands)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "PointsAndLines.h"
 #include "model/core/PlyReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -22,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     mesh.GenerateNormals();
     PrepareForDraw(mesh, 1);
+    if (!PointsAndLinesDrawable(mesh, 1))
+        std::abort();
     for (const CommandEntry& entry : CommandEntries(mesh.commands))
         for (size_t c = entry.first; c < entry.first + entry.corners; ++c)
             if (mesh.positionIndices[c] < 0 || size_t(mesh.positionIndices[c]) >= mesh.VertexCount())

@@ -1,10 +1,12 @@
 // Lumora's PLY, STL and glTF readers against Debian's assimp, on the shared OBJ models written
-// in each format: the same triangles over the same distinct positions, within the same bounds.
-// And the OBJ and PLY readers against it on small files of forms real files have that the
-// plain writers do not make.
+// in each format: the same triangles over the same distinct positions, within the same bounds;
+// and the same points and line segments of point clouds, glTF's point and line modes and the
+// shared OBJ files of p and l statements. And the OBJ and PLY readers against it on small
+// files of forms real files have that the plain writers do not make.
 
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,6 +188,107 @@ TEST(FormsAgainstAssimp, SameTrianglesPositionsAndBounds)
         EXPECT_EQ(ours.triangles, theirs.triangles) << file.name;
         EXPECT_EQ(ours.positions, theirs.positions) << file.name;
         EXPECT_TRUE(ours.low == theirs.low && ours.high == theirs.high) << file.name;
+    }
+}
+
+// The points and line segments of a model, each as the positions it stands at, with how often
+// each is drawn: the same whatever order or vertex sharing a reader chose.
+struct PointsAndLines {
+    std::map<std::array<float, 3>, size_t> points;
+    std::map<std::array<float, 6>, size_t> segments;  // the first end, then the second
+};
+
+std::array<float, 3> At(const float* p)
+{
+    return {p[0], p[1], p[2]};
+}
+
+PointsAndLines LumoraPointsAndLines(const std::string& path)
+{
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const ModelReadResult result = ReadModelFile(path, mesh, materials);
+    EXPECT_EQ(ProblemOf(result, mesh), ModelProblem::None) << path;
+    PointsAndLines read;
+    for (int32_t p : mesh.points)
+        ++read.points[At(&mesh.positions[3 * size_t(p)])];
+    for (size_t s = 0; s < mesh.LineSegmentCount(); ++s) {
+        const float* a = &mesh.positions[3 * size_t(mesh.lineSegments[2 * s])];
+        const float* b = &mesh.positions[3 * size_t(mesh.lineSegments[2 * s + 1])];
+        ++read.segments[{a[0], a[1], a[2], b[0], b[1], b[2]}];
+    }
+    return read;
+}
+
+// Faces of one index are points, of two line segments; a mesh of points without faces (a PLY
+// point cloud) has every vertex a point.
+PointsAndLines AssimpPointsAndLines(const std::string& path)
+{
+    PointsAndLines read;
+    const aiScene* scene = aiImportFile(path.c_str(), aiProcess_Triangulate);
+    EXPECT_NE(scene, nullptr) << path << ": " << aiGetErrorString();
+    if (!scene)
+        return read;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        const auto at = [mesh](unsigned v) {
+            const aiVector3D& p = mesh->mVertices[v];
+            return std::array<float, 3>{p.x, p.y, p.z};
+        };
+        if (mesh->mNumFaces == 0 && mesh->mPrimitiveTypes == aiPrimitiveType_POINT)
+            for (unsigned v = 0; v < mesh->mNumVertices; ++v)
+                ++read.points[at(v)];
+        for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+            const aiFace& face = mesh->mFaces[f];
+            if (face.mNumIndices == 1)
+                ++read.points[at(face.mIndices[0])];
+            if (face.mNumIndices == 2) {
+                const std::array<float, 3> a = at(face.mIndices[0]), b = at(face.mIndices[1]);
+                ++read.segments[{a[0], a[1], a[2], b[0], b[1], b[2]}];
+            }
+        }
+    }
+    aiReleaseImport(scene);
+    return read;
+}
+
+TEST(FormatsAgainstAssimp, SamePointsAndLineSegments)
+{
+    SKIP_WITHOUT_SHARED_MODELS();
+    const TempFolder folder("formats-points");
+    std::vector<std::string> paths;
+    for (const char* file : {"tinyobjloader/models/points-prim.obj", "tinyobjloader/models/line-prim.obj",
+                             "rapidobj/primitives/primitives.obj", "assimp-testmodels/OBJ/testpoints.obj",
+                             "assimp-testmodels/OBJ/testline.obj", "assimp-testmodels/OBJ/testmixed.obj"})
+        paths.push_back(kModels + file);
+    // A model's vertices as a point cloud in binary PLY (exact in both readers), and walked in
+    // glTF's point and line modes.
+    for (const char* file : {"common-3d-test-models/suzanne.obj", "tinyobjloader/models/cube.obj"}) {
+        MeshModel cloud;
+        cloud.positions = ReadObjPolygons(kModels + file).positions;
+        const PlyVariant binary{
+            "binary", PlyFormat::BinaryLittleEndian, "float", false, {}, {}, "uchar", "int", "vertex_indices", false,
+            false};
+        const std::string name = std::string(file).substr(std::string(file).find_last_of('/') + 1);
+        paths.push_back(folder.Write(name + ".ply", PlyText(cloud, binary)));
+        std::vector<uint32_t> walk;
+        for (uint32_t v = 0; v < cloud.VertexCount(); ++v)
+            walk.push_back((v * 7) % uint32_t(cloud.VertexCount()));
+        for (int mode : {0, 1, 2, 3}) {
+            GltfWriter gltf;
+            gltf.Primitive({{"attributes", {{"POSITION", gltf.Positions(cloud.positions)}}},
+                            {"indices", gltf.Indices(walk)},
+                            {"mode", mode}});
+            paths.push_back(folder.Write(name + "-mode" + std::to_string(mode) + ".glb", gltf.Glb()));
+        }
+    }
+    for (const std::string& path : paths) {
+        const PointsAndLines ours = LumoraPointsAndLines(path), theirs = AssimpPointsAndLines(path);
+        ASSERT_FALSE(theirs.points.empty() && theirs.segments.empty()) << path;
+        EXPECT_TRUE(ours.points == theirs.points)
+            << path << ": " << ours.points.size() << " distinct points against " << theirs.points.size();
+        EXPECT_TRUE(ours.segments == theirs.segments)
+            << path << ": " << ours.segments.size() << " distinct segments against " << theirs.segments.size();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "model/core/ModelFile.h"
 #include "model/core/ModelReport.h"
 #include "support/GltfWriter.h"
+#include "support/MaterialRuns.h"
 #include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
@@ -223,22 +224,24 @@ TEST(GltfReader, TheDefaultSceneIsDrawnAndEachNodeOnce)
     EXPECT_EQ(mesh.positions[0], 100);
 }
 
-TEST(GltfReader, StripsAndFansBecomeTrianglesAndPointsAndLinesAreLeftOut)
+TEST(GltfReader, StripsAndFansBecomeTrianglesAndStripsAndLoopsBecomeLineSegments)
 {
     const std::vector<float> five = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 2, 0};
     const struct {
         const char* name;
         int mode;
         std::vector<uint32_t> triangles;
+        std::vector<int32_t> points, segments;
         size_t otherModes;
     } cases[] = {
-        {"triangles: a partial last one is dropped", 4, {0, 1, 2}, 0},
-        {"strip: every other triangle turned round", 5, {0, 1, 2, 2, 1, 3, 2, 3, 4}, 0},
-        {"fan", 6, {0, 1, 2, 0, 2, 3, 0, 3, 4}, 0},
-        {"points", 0, {}, 1},
-        {"lines", 1, {}, 1},
-        {"line loop", 2, {}, 1},
-        {"line strip", 3, {}, 1},
+        {"triangles: a partial last one is dropped", 4, {0, 1, 2}, {}, {}, 0},
+        {"strip: every other triangle turned round", 5, {0, 1, 2, 2, 1, 3, 2, 3, 4}, {}, {}, 0},
+        {"fan", 6, {0, 1, 2, 0, 2, 3, 0, 3, 4}, {}, {}, 0},
+        {"points", 0, {}, {0, 1, 2, 3, 4}, {}, 0},
+        {"lines: a partial last one is dropped", 1, {}, {}, {0, 1, 2, 3}, 0},
+        {"line loop: closed from the last back to the first", 2, {}, {}, {0, 1, 1, 2, 2, 3, 3, 4, 4, 0}, 0},
+        {"line strip", 3, {}, {}, {0, 1, 1, 2, 2, 3, 3, 4}, 0},
+        {"a mode glTF does not define", 7, {}, {}, {}, 1},
     };
     for (const auto& c : cases) {
         GltfWriter writer;
@@ -248,8 +251,71 @@ TEST(GltfReader, StripsAndFansBecomeTrianglesAndPointsAndLinesAreLeftOut)
         const GltfReadInfo info = ParseText(writer.Glb(), mesh, materials);
         ASSERT_TRUE(info.readable) << c.name;
         EXPECT_EQ(TrianglesRead(mesh), c.triangles) << c.name;
+        EXPECT_EQ(mesh.points, c.points) << c.name;
+        EXPECT_EQ(mesh.lineSegments, c.segments) << c.name;
         EXPECT_EQ(info.leftOut.otherModes, c.otherModes) << c.name;
     }
+    // Two vertices in a loop make one segment, not the same one twice.
+    GltfWriter writer;
+    writer.Primitive({{"attributes", {{"POSITION", writer.Positions({0, 0, 0, 1, 0, 0})}}}, {"mode", 2}});
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    ASSERT_TRUE(ParseText(writer.Glb(), mesh, materials).readable);
+    EXPECT_EQ(mesh.lineSegments, (std::vector<int32_t>{0, 1}));
+}
+
+// Points and lines take their primitive's material (glTF's white default where it names none)
+// and place, and keep the arrays one entry a vertex beside the triangles; a file of nothing
+// but points and lines keeps no normals, as they are drawn unlit.
+TEST(GltfReader, PointsAndLinesTakeTheirPrimitivesMaterialAndPlace)
+{
+    GltfWriter writer;
+    writer.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {1, 0, 0, 1}}}}}};
+    const int positions = writer.Positions(kTriangle);
+    writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"material", 0}});
+    writer.Primitive({{"attributes", {{"POSITION", positions}}},
+                      {"mode", 0},
+                      {"material", 0},
+                      {"indices", writer.Indices({2, 0, 7})}},
+                     {{"translation", {0, 0, 5}}});
+    writer.Primitive(
+        {{"attributes", {{"POSITION", positions}, {"TEXCOORD_0", writer.Floats({0, 0, 1, 0, 0, 1}, "VEC2", 2)}}},
+         {"mode", 3}});
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const GltfReadInfo info = ParseText(writer.Embedded(), mesh, materials);
+    ASSERT_TRUE(info.readable) << info.error;
+    ASSERT_EQ(mesh.VertexCount(), 9u);
+    EXPECT_EQ(mesh.NormalCount(), 9u);
+    EXPECT_EQ(mesh.TexCoordCount(), 9u);
+    EXPECT_EQ(mesh.points, (std::vector<int32_t>{5, 3, -1})) << "an index past the primitive's vertices names none";
+    EXPECT_EQ(mesh.pointMaterials, (MaterialRuns{{0, 3}}));
+    EXPECT_EQ(mesh.positions[3 * 5 + 2], 5.0f) << "placed by its node";
+    EXPECT_EQ(mesh.lineSegments, (std::vector<int32_t>{6, 7, 7, 8}));
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(mesh.lineMaterials, (MaterialRuns{{1, 2}})) << "glTF's default material, after the file's";
+    EXPECT_EQ(std::vector<float>(materials[1].diffuse, materials[1].diffuse + 4), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_TRUE(info.normalsGenerated) << "the one triangle primitive gives none";
+    EXPECT_EQ(info.leftOut, GltfLeftOut{});
+
+    const TempFolder folder("gltf-points");
+    const Read r = ReadFile(folder.Write("points.glb", writer.Glb()));
+    ASSERT_TRUE(r.result.read);
+    EXPECT_EQ(r.mesh.points, (std::vector<int32_t>{5, 3}));
+    EXPECT_EQ(r.result.repairs.droppedPoints, 1u);
+    EXPECT_EQ(ModelReadText(r.result, r.mesh).BeforeFirst('\n'),
+              "Model read: 9 vertices, 1 polygon, 2 points, 2 line segments");
+
+    GltfWriter onlyPoints;
+    onlyPoints.Primitive({{"attributes",
+                           {{"POSITION", onlyPoints.Positions(kTriangle)},
+                            {"NORMAL", onlyPoints.Floats({0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3", 3)}}},
+                          {"mode", 0}});
+    const Read cloud = ReadFile(folder.Write("cloud.glb", onlyPoints.Glb()));
+    ASSERT_EQ(ProblemOf(cloud.result, cloud.mesh), ModelProblem::None);
+    EXPECT_EQ(cloud.mesh.points, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(cloud.mesh.normals.empty());
+    EXPECT_FALSE(cloud.result.normalsGenerated);
 }
 
 TEST(GltfReader, AttributesOfEveryTypeAndTexCoordsTurnedToTheBottomLeftOrigin)
@@ -418,7 +484,7 @@ TEST(GltfReader, WhatIsNotDrawnIsCountedAndSaid)
     const int positions = writer.Positions(kTriangle);
     writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"targets", {{{"POSITION", positions}}}}},
                      {{"skin", 0}});
-    writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"mode", 0}});
+    writer.Primitive({{"attributes", {{"POSITION", positions}}}, {"mode", 9}});
     writer.Primitive({{"attributes", {{"NORMAL", positions}}}});  // no positions
     writer.doc["skins"] = {{{"joints", {0}}}};
     writer.doc["extensionsUsed"] = {"KHR_draco_mesh_compression", "KHR_texture_transform"};  // used, not required
@@ -436,7 +502,7 @@ TEST(GltfReader, WhatIsNotDrawnIsCountedAndSaid)
     ModelReadResult result;
     result.gltfLeftOut = info.leftOut;
     const wxString text = ModelReadText(result, mesh);
-    for (const char* line : {"1 primitive left out: points and lines are not drawn",
+    for (const char* line : {"1 primitive left out: its mode is none that glTF defines",
                              "1 primitive left out: its data is missing or lies outside its buffers",
                              "1 skinned node drawn in its rest pose: skins are not applied",
                              "1 primitive drawn without its morph targets"})

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MaterialRuns.h"
+
 void PrintTo(const CommandEntry& entry, std::ostream* out)
 {
     if (entry.kind == CommandKind::MaterialSwitch)
@@ -334,14 +336,161 @@ TEST(PrepareForDraw, MissingTextureCoordinatesComeFromThePositionOrAreZero)
     }
 }
 
+// Points and line segments are kept while their positions are valid, and their runs come out
+// covering exactly what is kept, whatever runs they came with; the polygons are left alone.
+TEST(PrepareForDraw, PointsAndLinesKeepWhatNamesPositionsInRunsThatCoverThem)
+{
+    using Ints = std::vector<int32_t>;
+    constexpr int32_t kNone = MaterialRun::kNoMaterial;
+    struct Case {
+        const char* name;
+        Ints points;
+        MaterialRuns pointRuns;
+        Ints segments;
+        MaterialRuns lineRuns;
+        Ints keptPoints;
+        MaterialRuns keptPointRuns;
+        Ints keptSegments;
+        MaterialRuns keptLineRuns;
+        size_t droppedPoints, droppedLines;
+    };
+    const Case cases[] = {
+        {"valid points and lines unchanged",
+         {0, 1, 2, 3},
+         {{0, 2}, {1, 2}},
+         {0, 1, 2, 3},
+         {{kNone, 2}},
+         {0, 1, 2, 3},
+         {{0, 2}, {1, 2}},
+         {0, 1, 2, 3},
+         {{kNone, 2}},
+         0,
+         0},
+        {"points past the last vertex or negative",
+         {0, 4, 1, -1, 3},
+         {{0, 2}, {1, 3}},
+         {},
+         {},
+         {0, 1, 3},
+         {{0, 1}, {1, 2}},
+         {},
+         {},
+         2,
+         0},
+        {"a run left empty goes and its neighbours of one material join",
+         {0, 9, 1},
+         {{0, 1}, {1, 1}, {0, 1}},
+         {},
+         {},
+         {0, 1},
+         {{0, 2}},
+         {},
+         {},
+         1,
+         0},
+        {"a segment with one end out of range",
+         {},
+         {},
+         {0, 1, 1, 7, 2, 3, -5, 2},
+         {{1, 4}},
+         {},
+         {},
+         {0, 1, 2, 3},
+         {{1, 2}},
+         0,
+         2},
+        {"a lone index after the last segment", {}, {}, {0, 1, 2}, {{1, 1}}, {}, {}, {0, 1}, {{1, 1}}, 0, 0},
+        {"elements past the runs take no material",
+         {0, 1, 2},
+         {{1, 1}},
+         {0, 1, 1, 2},
+         {},
+         {0, 1, 2},
+         {{1, 1}, {kNone, 2}},
+         {0, 1, 1, 2},
+         {{kNone, 2}},
+         0,
+         0},
+        {"runs past the elements are cut", {0, 1}, {{1, 5}, {0, 2}}, {}, {}, {0, 1}, {{1, 2}}, {}, {}, 0, 0},
+        {"a material outside the list is none",
+         {0, 1, 2},
+         {{5, 1}, {-7, 1}, {1, 1}},
+         {},
+         {},
+         {0, 1, 2},
+         {{kNone, 2}, {1, 1}},
+         {},
+         {},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        MeshModel mesh;
+        mesh.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0};  // four vertices
+        mesh.positionIndices = {0, 1, 2};
+        mesh.commands = {3};
+        mesh.points = c.points;
+        mesh.pointMaterials = c.pointRuns;
+        mesh.lineSegments = c.segments;
+        mesh.lineMaterials = c.lineRuns;
+        DrawRepairs repairs;
+        PrepareForDraw(mesh, 2, &repairs);
+        EXPECT_EQ(mesh.points, c.keptPoints) << c.name;
+        EXPECT_EQ(mesh.pointMaterials, c.keptPointRuns) << c.name;
+        EXPECT_EQ(mesh.lineSegments, c.keptSegments) << c.name;
+        EXPECT_EQ(mesh.lineMaterials, c.keptLineRuns) << c.name;
+        EXPECT_EQ(repairs.droppedPoints, c.droppedPoints) << c.name;
+        EXPECT_EQ(repairs.droppedLines, c.droppedLines) << c.name;
+        EXPECT_EQ(repairs.droppedPolygons, 0u) << c.name;
+        EXPECT_EQ(mesh.commands, (Ints{3})) << c.name << ": the polygons are the list's alone";
+        EXPECT_EQ(mesh.positionIndices, (Ints{0, 1, 2})) << c.name;
+    }
+}
+
+TEST(MeshModel, AddToRunsGrowsTheLastRunOfTheSameMaterial)
+{
+    MaterialRuns runs;
+    AddToRuns(runs, 2);
+    AddToRuns(runs, 2, 3);
+    AddToRuns(runs, MaterialRun::kNoMaterial, 2);
+    AddToRuns(runs, 2);
+    EXPECT_EQ(runs, (MaterialRuns{{2, 4}, {MaterialRun::kNoMaterial, 2}, {2, 1}}));
+}
+
 TEST(MeshModel, ClearReleasesEveryArray)
 {
     MeshModel mesh;
     mesh.positions.assign(300, 1.0f);
     mesh.commands.reserve(1000);
+    mesh.points.assign(300, 0);
+    mesh.lineSegments.assign(300, 0);
+    mesh.pointMaterials.assign(3, {});
+    mesh.lineMaterials.assign(3, {});
     mesh.Clear();
     EXPECT_EQ(mesh.positions.capacity(), 0u);
     EXPECT_EQ(mesh.commands.capacity(), 0u);
+    EXPECT_EQ(mesh.points.capacity(), 0u);
+    EXPECT_EQ(mesh.lineSegments.capacity(), 0u);
+    EXPECT_EQ(mesh.pointMaterials.capacity(), 0u);
+    EXPECT_EQ(mesh.lineMaterials.capacity(), 0u);
+}
+
+TEST(MeshModel, ShrinkToFitKeepsThePointsAndLinesAndGivesBackTheirRoom)
+{
+    MeshModel mesh;
+    mesh.points.reserve(1000);
+    mesh.points = {0, 1};
+    mesh.lineSegments.reserve(1000);
+    mesh.lineSegments.assign({0, 1, 1, 2});
+    mesh.pointMaterials.reserve(100);
+    mesh.pointMaterials.push_back({1, 2});
+    mesh.ShrinkToFit();
+    EXPECT_EQ(mesh.points, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(mesh.lineSegments, (std::vector<int32_t>{0, 1, 1, 2}));
+    EXPECT_EQ(mesh.pointMaterials, (MaterialRuns{{1, 2}}));
+    EXPECT_LT(mesh.points.capacity(), 1000u);
+    EXPECT_LT(mesh.lineSegments.capacity(), 1000u);
+    EXPECT_LT(mesh.pointMaterials.capacity(), 100u);
 }
 
 }  // namespace

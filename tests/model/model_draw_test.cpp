@@ -8,6 +8,7 @@
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
+#include <wx/clrpicker.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -22,6 +23,7 @@
 #include "editor/ui/ShaderTextCtrl_cls.h"
 #include "model/core/TriangleList.h"
 #include "model/gl/PovObjectMesh_cls.h"
+#include "render/core/BuildReport.h"
 #include "render/core/GLEntryPointTable.h"
 #include "render/core/ShaderText.h"
 #include "render/gl/BuiltInShapes.h"
@@ -1129,6 +1131,171 @@ TEST_F(ModelView, DefaultProgramDrawsEveryShapeAndModelWhole)
     }
     m_view->SetUseShader(false);
     model.Clear();
+}
+
+// ---- Points and lines ----
+
+// Files of points and lines, each standing in the default camera's view at the places a probe
+// names, in the colour it names: a PLY point cloud (no material: the diffuse colour the
+// polygons are lit in), an OBJ of polylines and points in its library's materials, and glTF
+// points and a line loop in theirs.
+class PointsAndLines : public ModelView {
+protected:
+    struct Probe {
+        double x, y;
+        Rgb colour;
+    };
+    struct Model {
+        const char* name;
+        wxString path;
+        std::vector<Probe> probes;
+        int points;
+        double lineLength;  // in the scene's units
+        // Pixels that may be drawn: four a point, and a pixel a pixel of line length.
+        int MostDrawn(const PixelFrame& frame) const
+        {
+            return 4 * points + int(1.1 * lineLength * frame.SceneScale()) + 8;
+        }
+    };
+
+    Rgb Diffuse() const
+    {
+        const wxColour c = m_frame->editorPanel->colourPickers[1]->GetColour();
+        return {c.Red(), c.Green(), c.Blue()};
+    }
+    // Loads the model and looks at it with the default camera, whose pixels PixelFrame knows.
+    void Show(const wxString& path)
+    {
+        ASSERT_EQ(m_view->LoadModel(path), ModelProblem::None) << path;
+        m_view->SetView(ViewState{});
+    }
+    std::vector<Model> Models()
+    {
+        const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, yellow{255, 255, 0};
+        m_folder.Write("lines.mtl", "newmtl red\nKd 1 0 0\nnewmtl green\nKd 0 1 0\n");
+        GltfWriter gltf;
+        gltf.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorFactor", {0, 0, 1, 1}}}}},
+                                 {{"pbrMetallicRoughness", {{"baseColorFactor", {1, 1, 0, 1}}}}}};
+        gltf.Primitive(
+            {{"attributes", {{"POSITION", gltf.Positions({-1, -1, 0, 1, 1, 0})}}}, {"mode", 0}, {"material", 0}});
+        gltf.Primitive({{"attributes", {{"POSITION", gltf.Positions({-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0, 0.5f, 0})}}},
+                        {"mode", 2},
+                        {"material", 1}});
+        return {
+            {"a PLY point cloud",
+             WriteBytes("cloud.ply",
+                        "ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\n"
+                        "property float z\nend_header\n-1 -1 0\n1 1 0\n0.5 -0.5 0\n-0.5 0.6 0\n"),
+             {{-1, -1, Diffuse()}, {1, 1, Diffuse()}, {0.5, -0.5, Diffuse()}, {-0.5, 0.6, Diffuse()}},
+             4,
+             0},
+            {"OBJ polylines and points in their materials",
+             WriteBytes("lines.obj",
+                        "mtllib lines.mtl\nv -1 -0.5 0\nv 1 -0.5 0\nv 1 0.5 0\nv -1 0.5 0\nv 0 1 0\n"
+                        "usemtl red\nl 1 2\nusemtl green\nl 3 4 5\np 5\nusemtl red\np 1 2\n"),
+             {{-0.5, -0.5, red}, {0.5, -0.5, red}, {0, 0.5, green}, {-0.5, 0.75, green}, {0, 1, green}, {1, -0.5, red}},
+             3,
+             2 + 2 + 1.118},
+            {"glTF points and a line loop",
+             WriteBytes("points.glb", gltf.Glb()),
+             {{-1, -1, blue}, {1, 1, blue}, {0, -0.5, yellow}, {0.25, 0, yellow}, {-0.25, 0, yellow}},
+             2,
+             1 + 2 * 1.118},
+        };
+    }
+};
+
+TEST_F(PointsAndLines, ShowInTheirColoursWhereTheyStandAndNothingElse)
+{
+    m_view->SetUseShader(false);
+    for (const Model& m : Models()) {
+        Show(m.path);
+        const PixelFrame frame(m_view);
+        for (const Probe& probe : m.probes)
+            EXPECT_TRUE(frame.ShowsNear(probe.x, probe.y, probe.colour))
+                << m.name << ": " << probe.colour << " at " << probe.x << ", " << probe.y;
+        EXPECT_GT(frame.Drawn(), 0) << m.name;
+        EXPECT_LE(frame.Drawn(), m.MostDrawn(frame)) << m.name << ": nothing else is drawn";
+        EXPECT_EQ(frame.AtScene(0.2, 0.25), kBackground) << m.name;
+    }
+}
+
+// The default program's geometry stage takes triangles: points and lines go through the fixed
+// pipeline beside it, without an error, and the build report says so once.
+TEST_F(PointsAndLines, AGeometryStageLeavesThemToTheFixedPipelineAndTheReportSaysSoOnce)
+{
+    BuildDefaultProgram();
+    ASSERT_TRUE(m_view->Shader().HasGeometryStage());
+    m_view->SetUseShader(true);
+    const auto count = [this] {
+        PumpPending();
+        const wxString text = m_frame->errorWindow->GetValue();
+        int found = 0;
+        for (const wxString& line : wxSplit(text, '\n'))
+            found += line == kPointsAndLinesWithoutProgram;
+        return found;
+    };
+    for (const Model& m : Models()) {
+        Show(m.path);
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        const PixelFrame frame(m_view);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << m.name << ": no point or line reached the geometry stage";
+        for (const Probe& probe : m.probes)
+            EXPECT_TRUE(frame.ShowsNear(probe.x, probe.y, probe.colour))
+                << m.name << ": " << probe.colour << " at " << probe.x << ", " << probe.y;
+        EXPECT_EQ(count(), 1) << m.name;
+        EXPECT_TRUE(m_frame->errorWindow->GetValue().StartsWith(kBuildSucceeded)) << m.name;
+    }
+    PixelFrame again(m_view);
+    EXPECT_EQ(count(), 1) << "once a build, however many frames";
+    m_view->RebuildProgram();
+    PumpPending();
+    PixelFrame afterRebuild(m_view);
+    EXPECT_EQ(count(), 1) << "a new build's report says it again, once";
+
+    ASSERT_EQ(m_view->LoadModel(WriteBytes("square.obj", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n")),
+              ModelProblem::None);
+    m_view->RebuildProgram();
+    PumpPending();
+    PixelFrame polygons(m_view);
+    EXPECT_EQ(count(), 0) << "a model of polygons alone is drawn through the program";
+    m_view->SetUseShader(false);
+}
+
+// A program of vertex and fragment stages takes points and lines as it takes triangles: what
+// its fragment stage writes is what shows, and the material colour reaches it as gl_Color.
+TEST_F(PointsAndLines, AProgramWithoutAGeometryStageDrawsThem)
+{
+    const struct {
+        const char* fragment;
+        bool materialColour;  // else magenta
+    } programs[] = {
+        {"void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n", false},
+        {"void main() { gl_FragColor = gl_Color; }\n", true},
+    };
+    const Rgb magenta{255, 0, 255};
+    m_view->SetUseShader(true);
+    for (const auto& program : programs) {
+        m_frame->stageSources[0] = "void main() { gl_FrontColor = gl_Color; gl_Position = ftransform(); }\n";
+        m_frame->stageSources[1] = "";
+        m_frame->stageSources[2] = program.fragment;
+        m_view->RebuildProgram();
+        PumpPending();
+        ASSERT_TRUE(m_view->Shader().Linked()) << m_frame->errorWindow->GetValue();
+        ASSERT_FALSE(m_view->Shader().HasGeometryStage());
+        for (const Model& m : Models()) {
+            Show(m.path);
+            const PixelFrame frame(m_view);
+            for (const Probe& probe : m.probes)
+                EXPECT_TRUE(frame.ShowsNear(probe.x, probe.y, program.materialColour ? probe.colour : magenta))
+                    << m.name << ", " << program.fragment << ": at " << probe.x << ", " << probe.y;
+            EXPECT_LE(frame.Drawn(), m.MostDrawn(frame)) << m.name;
+        }
+        PumpPending();
+        EXPECT_FALSE(m_frame->errorWindow->GetValue().Contains(kPointsAndLinesWithoutProgram));
+    }
+    m_view->SetUseShader(false);
 }
 
 }  // namespace

@@ -227,6 +227,37 @@ TEST_F(ModelMessages, CountsTakeTheirPluralForms)
     }
 }
 
+// Points and line segments are counted after the polygons, only where a model has them, and
+// what names no vertex is dropped and said; a model with none of them and no face still has
+// nothing to draw.
+TEST_F(ModelMessages, PointsAndLinesAreCountedAfterThePolygons)
+{
+    const std::string square = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        ModelProblem problem;
+        const char* text;  // the whole of what the user is told
+    } cases[] = {
+        {"points", square + "p 1 2 3 4\n", ModelProblem::None, "Model read: 4 vertices, 0 polygons, 4 points"},
+        {"one line", square + "l 1 2\n", ModelProblem::None, "Model read: 4 vertices, 0 polygons, 1 line segment"},
+        {"a face, a point and a polyline", square + "vn 0 0 1\nf 1//1 2//1 3//1\np 4\nl 1 2 3 4 1\n",
+         ModelProblem::None, "Model read: 4 vertices, 1 polygon, 1 point, 4 line segments"},
+        {"references to missing vertices", square + "p 1 9\nl 1 2 0\nl 5 6\n", ModelProblem::None,
+         "Model read: 4 vertices, 0 polygons, 1 point, 1 line segment\n"
+         "1 point dropped: it names a vertex the file does not have\n"
+         "2 line segments dropped: they name vertices the file does not have"},
+        {"only a point that names nothing", square + "p 9\n", ModelProblem::NoFaces, "it holds no faces to draw"},
+        {"a line of one vertex", square + "l 1\n", ModelProblem::NoFaces, "it holds no faces to draw"},
+        {"a face of two corners is no line", square + "f 1 2\n", ModelProblem::NoFaces, "it holds no faces to draw"},
+    };
+    for (const auto& c : cases) {
+        const Told told = Open("pl.obj", c.bytes);
+        EXPECT_EQ(told.problem, c.problem) << c.name;
+        EXPECT_EQ(told.text, c.text) << c.name;
+    }
+}
+
 class ModelProgress : public testing::Test {
 protected:
     const TempFolder m_folder{"progress"};

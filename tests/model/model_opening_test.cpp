@@ -41,6 +41,10 @@ void ExpectSameMesh(const MeshModel& a, const MeshModel& b, const std::string& w
     EXPECT_EQ(a.normalIndices, b.normalIndices) << where;
     EXPECT_EQ(a.texCoordIndices, b.texCoordIndices) << where;
     EXPECT_EQ(a.commands, b.commands) << where;
+    EXPECT_EQ(a.points, b.points) << where;
+    EXPECT_EQ(a.lineSegments, b.lineSegments) << where;
+    EXPECT_TRUE(a.pointMaterials == b.pointMaterials) << where;
+    EXPECT_TRUE(a.lineMaterials == b.lineMaterials) << where;
 }
 
 void ExpectSameResult(const ModelReadResult& a, const ModelReadResult& b, const std::string& where)
@@ -233,6 +237,23 @@ protected:
              false,
              {}},
             {"a glTF square", "square.glb", gltf.Glb(), true, false, true, true, {0, 1, 2, 0, 2, 3}},
+            {"a PLY point cloud",
+             "cloud.ply",
+             "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+             "end_header\n0 0 0\n1 0 0\n1 1 0\n",
+             false,
+             false,
+             true,
+             true,
+             {}},
+            {"points and lines in materials",
+             "points.obj",
+             "mtllib materials.mtl\n" + square + "p 1 2\nusemtl red\nl 1 2 3\nusemtl blue\np 3 4\n",
+             false,
+             false,
+             true,
+             true,
+             {}},
         };
     }
 
@@ -320,6 +341,7 @@ TEST_F(ModelOpenAside, AWaitThatSaysNoStopsTheReadAndKeepsNothing)
         EXPECT_TRUE(aside.result.stopped) << c.name;
         EXPECT_FALSE(aside.result.read) << c.name;
         EXPECT_TRUE(aside.mesh.positions.empty() && aside.mesh.commands.empty()) << c.name;
+        EXPECT_TRUE(aside.mesh.points.empty() && aside.mesh.lineSegments.empty()) << c.name;
         EXPECT_TRUE(aside.records.empty()) << c.name;
         ExpectSameArrays(aside.arrays, DrawArrays{}, c.name + std::string(": no arrays"));
     }

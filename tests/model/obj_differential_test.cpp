@@ -1,5 +1,5 @@
 // The OBJ reader against Debian's tinyobjloader on the same real files: the same positions,
-// normals, texture coordinates and faces for the statements both read.
+// normals, texture coordinates, faces, points and lines for the statements both read.
 
 #include <string>
 
@@ -51,6 +51,7 @@ TEST_P(AgainstTinyObj, SameGeometry)
 
     std::vector<int32_t> corners;
     std::vector<int> positions, normals, texCoords;
+    std::vector<int32_t> points, segments;  // each polyline as the segments between its neighbours
     for (const tinyobj::shape_t& shape : peer.GetShapes()) {
         for (unsigned char n : shape.mesh.num_face_vertices)
             corners.push_back(n);
@@ -59,7 +60,18 @@ TEST_P(AgainstTinyObj, SameGeometry)
             normals.push_back(index.normal_index);
             texCoords.push_back(index.texcoord_index);
         }
+        for (const tinyobj::index_t& index : shape.points.indices)
+            points.push_back(index.vertex_index);
+        size_t first = 0;
+        for (int n : shape.lines.num_line_vertices) {
+            for (size_t i = first + 1; i < first + size_t(n); ++i)
+                segments.insert(segments.end(),
+                                {shape.lines.indices[i - 1].vertex_index, shape.lines.indices[i].vertex_index});
+            first += size_t(n);
+        }
     }
+    EXPECT_EQ(mesh.points, points);
+    EXPECT_EQ(mesh.lineSegments, segments);
     std::vector<int32_t> ourCorners;
     for (const CommandEntry& entry : CommandEntries(mesh.commands)) {
         if (entry.kind == CommandKind::Polygon)
@@ -87,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(RealFiles, AgainstTinyObj,
                                          "assimp-testmodels/OBJ/spider.obj",  // v/t/n, materials
                                          "assimp-testmodels/OBJ/cube_usemtl.obj",
                                          "assimp-testmodels/OBJ/concave_polygon.obj",  // a 66-gon, tabs
-                                         "tinyobjloader/models/cornell_box.obj"));     // relative indices
+                                         "tinyobjloader/models/cornell_box.obj",       // relative indices
+                                         "tinyobjloader/models/points-prim.obj",       // p
+                                         "tinyobjloader/models/line-prim.obj",         // l
+                                         "rapidobj/primitives/primitives.obj",         // p, l, relative
+                                         "assimp-testmodels/OBJ/testmixed.obj"));      // p, l and f
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MaterialRuns.h"
 #include "support/SharedModels.h"
 #include "support/TempFolder.h"
 
@@ -126,6 +127,65 @@ TEST(ObjReader, BadIndicesAreMarkedForTheDrawToDrop)
     EXPECT_EQ(mesh.positionIndices, (Ints{0, 1, 2}));
 }
 
+// p and l statements: every reference of a point statement a point, a polyline's neighbours
+// segments, only the position of a "v/t" reference; nothing else read as one.
+TEST(ObjReader, PointAndLineStatements)
+{
+    const std::string vertices = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\n";
+    constexpr int32_t kNone = MaterialRun::kNoMaterial;
+    struct Case {
+        const char* statements;
+        Ints points, segments, commands;
+    };
+    const Case cases[] = {
+        {"p 1 2 3\n", {0, 1, 2}, {}, {}},
+        {"p 4\np 2\n", {3, 1}, {}, {}},
+        {"l 1 2\n", {}, {0, 1}, {}},
+        {"l 1 2 3 4 1\n", {}, {0, 1, 1, 2, 2, 3, 3, 0}, {}},
+        {"l 1/1 2/1 3/1\n", {}, {0, 1, 1, 2}, {}},
+        {"p -1 -4\nl -2 -1\n", {3, 0}, {2, 3}, {}},  // relative to the four read so far
+        {"  p\t1  2 \r\nl 3 4\r\n", {0, 1}, {2, 3}, {}},
+        {"p 1 2", {0, 1}, {}, {}},            // no final line feed
+        {"p 0 9\n", {INT32_MIN, 8}, {}, {}},  // for the checks before drawing to drop
+        {"p 1 x 2\n", {0}, {}, {}},           // a word that is no reference ends the statement
+        {"l 1\np\nl\n", {}, {}, {}},          // a line needs two references, a point one
+        {"f 1 2\nf 3\n", {}, {}, {2, 1}},     // faces of fewer than three corners stay faces
+        {"vp 1 2\nbevel off\nc_interp on\nd_interp on\n", {}, {}, {}},
+        {"p 1\nf 1 2 3\nl 2 3\n", {0}, {1, 2}, {3}},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(vertices + c.statements);
+        EXPECT_EQ(p.mesh.points, c.points) << c.statements;
+        EXPECT_EQ(p.mesh.lineSegments, c.segments) << c.statements;
+        EXPECT_EQ(p.mesh.commands, c.commands) << c.statements;
+        const MaterialRuns pointRuns = c.points.empty() ? MaterialRuns{} : MaterialRuns{{kNone, c.points.size()}};
+        const MaterialRuns lineRuns =
+            c.segments.empty() ? MaterialRuns{} : MaterialRuns{{kNone, c.segments.size() / 2}};
+        EXPECT_EQ(p.mesh.pointMaterials, pointRuns) << c.statements;
+        EXPECT_EQ(p.mesh.lineMaterials, lineRuns) << c.statements;
+    }
+}
+
+// Points and lines take the material in force where they stand, as faces do; none before the
+// first usemtl, nor after one whose name no library defines (faces take the first material
+// there, for its image: a point's material gives only its colour).
+TEST(ObjReader, PointsAndLinesTakeTheMaterialInForce)
+{
+    FakeFolder folder;
+    folder.files["dir/a.mtl"] = "newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\n";
+    const Parsed p = Parse(
+        "mtllib a.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\np 1\nl 1 2\nusemtl blue\np 2 3\nf 1 2 3\nl 1 2 3\n"
+        "usemtl red\np 1\nusemtl nothing\np 2\nl 3 1\nusemtl blue\nusemtl blue\np 3\n",
+        folder);
+    EXPECT_EQ(p.mesh.points, (Ints{0, 1, 2, 0, 1, 2}));
+    constexpr int32_t kNone = MaterialRun::kNoMaterial;
+    EXPECT_EQ(p.mesh.pointMaterials, (MaterialRuns{{kNone, 1}, {1, 2}, {0, 1}, {kNone, 1}, {1, 1}}));
+    EXPECT_EQ(p.mesh.lineSegments, (Ints{0, 1, 0, 1, 1, 2, 2, 0}));
+    EXPECT_EQ(p.mesh.lineMaterials, (MaterialRuns{{kNone, 1}, {1, 2}, {kNone, 1}}));
+    EXPECT_EQ(p.mesh.commands[p.mesh.commands.size() - 5], 0) << "the unknown name's faces would take material 0";
+    EXPECT_EQ(p.info.unknownMaterials, 1u);
+}
+
 TEST(ObjReader, MaterialsFromTheLibrary)
 {
     FakeFolder folder;
@@ -224,6 +284,10 @@ void ExpectSameRead(const Parsed& read, const Parsed& whole, const std::string& 
     EXPECT_EQ(read.mesh.texCoordIndices, whole.mesh.texCoordIndices) << what;
     EXPECT_EQ(read.mesh.normalIndices, whole.mesh.normalIndices) << what;
     EXPECT_EQ(read.mesh.commands, whole.mesh.commands) << what;
+    EXPECT_EQ(read.mesh.points, whole.mesh.points) << what;
+    EXPECT_EQ(read.mesh.lineSegments, whole.mesh.lineSegments) << what;
+    EXPECT_EQ(read.mesh.pointMaterials, whole.mesh.pointMaterials) << what;
+    EXPECT_EQ(read.mesh.lineMaterials, whole.mesh.lineMaterials) << what;
     EXPECT_EQ(read.info.libraryStatement, whole.info.libraryStatement) << what;
     ASSERT_EQ(read.materials.size(), whole.materials.size()) << what;
     for (size_t m = 0; m < read.materials.size(); ++m) {
@@ -248,6 +312,10 @@ TEST(ObjReader, PiecesReadSideBySideGiveWhatOnePassGives)
         "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1//1 2//1 3//1\nf 1 2 3\nf 3 2 1\nf 1/1 2/1 3/1\nf 2 3 1\n",
         "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 2 3 1\nvt 1 1\nf 1/1 2/1 3/1\n",
         "v 0 0 0\r\n  v 1 0 0\r\nvp 1 2\r\ncurv 0 1 1 2\r\nv 0 1 0\r\n\r\nf 1 2 3\r\n# c\r\nf 3 2 1",
+        // Points and lines with the material in force where a piece begins, and relative
+        // references across a piece's start.
+        "mtllib a.mtl\nv 0 0 0\nv 1 0 0\np 1\nusemtl blue\np 1 2\nl 1 2\nv 0 1 0\nl -1 -2 -3\nf 1 2 3\n"
+        "p 3\nusemtl red\nl 1 3\np -1\nmtllib b.mtl\np 2\nusemtl green\nl 2 3\np 1\n",
     };
     for (const std::string& text : texts) {
         const Parsed whole = Parse(text, folder);
@@ -275,7 +343,7 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
     const std::string fixture = folder.Write(
         "fixture.obj",
         "mtllib lib.mtl\r\nv 0 0 0\r\n  v 1 0 0\r\nv 0 1 0\r\nvt 0 0\r\nusemtl b\r\nf 1 2 3\r\nf -3/-1 -2/-1 -1/-1\r\n"
-        "# the end has no line feed\r\nf 3 2 1");
+        "p 1 2\r\nl 3 2 1\r\n# the end has no line feed\r\nf 3 2 1");
     folder.Write("lib.mtl", "newmtl a\nnewmtl b\nKd 1 0 0\n");
     const ReadFileFn fromDisk = [](const std::string& path, std::vector<char>& bytes) {
         std::ifstream in(path, std::ios::binary);
@@ -312,6 +380,9 @@ TEST(ObjFile, BlocksOfAnySizeGiveWhatTheWholeTextGives)
                                 fixtureRead.info, 5, access));
         EXPECT_EQ(fixtureRead.mesh.positionIndices, (Ints{0, 1, 2, 0, 1, 2, 2, 1, 0}));
         EXPECT_EQ(fixtureRead.mesh.commands, (Ints{kMaterialSwitch, 1, 3, 3, 3}));
+        EXPECT_EQ(fixtureRead.mesh.points, (Ints{0, 1}));
+        EXPECT_EQ(fixtureRead.mesh.pointMaterials, (MaterialRuns{{1, 2}}));
+        EXPECT_EQ(fixtureRead.mesh.lineMaterials, (MaterialRuns{{1, 2}}));
     }
 
     // Big enough to be read in runs side by side, with relative indices only in the last

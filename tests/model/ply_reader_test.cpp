@@ -13,6 +13,7 @@
 
 #include "model/core/ModelFile.h"
 #include "model/core/ModelReport.h"
+#include "support/MaterialRuns.h"
 #include "support/ModelWriters.h"
 #include "support/ObjPolygons.h"
 #include "support/SharedModels.h"
@@ -398,6 +399,111 @@ TEST_F(PlyFiles, FormsOfRealFilesAreReadAndSaid)
         const wxString told = ModelReadText(result, mesh);
         EXPECT_TRUE(told.Contains(c.told)) << c.name << ": " << told;
     }
+}
+
+// Three vertices, and after them what elements a case asks for, in the format given.
+struct PlyElementsCase {
+    const char* name;
+    const char* header;  // the declarations after the vertex element's
+    // The items after the vertices: each value with the type the header gives it.
+    std::vector<std::vector<std::pair<const char*, double>>> items;
+    size_t verticesWritten;  // fewer than 3 for data that ends early
+    std::vector<int32_t> points, segments, commands;
+};
+
+std::string PlyWithElements(const PlyElementsCase& c, PlyFormat format)
+{
+    const char* formats[] = {"ascii", "binary_little_endian", "binary_big_endian"};
+    std::string out = std::string("ply\nformat ") + formats[int(format)] +
+                      " 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n" + c.header +
+                      "end_header\n";
+    const float vertices[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    for (size_t v = 0; v < c.verticesWritten; ++v) {
+        for (float value : vertices[v])
+            PutValue(out, format, "float", value);
+        EndItem(out, format);
+    }
+    for (const auto& item : c.items) {
+        for (const auto& [type, value] : item)
+            PutValue(out, format, type, value);
+        EndItem(out, format);
+    }
+    return out;
+}
+
+// A file without faces is a point cloud, every vertex a point; edges that name both their
+// vertices are line segments, and a file of edges is no point cloud. Neither takes a material.
+TEST(PlyReader, VerticesWithoutFacesArePointsAndEdgesAreLineSegments)
+{
+    const std::vector<std::pair<const char*, double>> face = {{"uchar", 3}, {"int", 0}, {"int", 1}, {"int", 2}};
+    const char* const faceElement = "element face 1\nproperty list uchar int vertex_indices\n";
+    const PlyElementsCase cases[] = {
+        {"no face element", "", {}, 3, {0, 1, 2}, {}, {}},
+        {"a face element of no faces",
+         "element face 0\nproperty list uchar int vertex_indices\n",
+         {},
+         3,
+         {0, 1, 2},
+         {},
+         {}},
+        {"a face", faceElement, {face}, 3, {}, {}, {3}},
+        {"edges with a colour, one naming a vertex past the last",
+         "element edge 2\nproperty int vertex1\nproperty uchar red\nproperty int vertex2\n",
+         {{{"int", 0}, {"uchar", 200}, {"int", 1}}, {{"int", 2}, {"uchar", 10}, {"int", 7}}},
+         3,
+         {},
+         {0, 1, 2, 7},
+         {}},
+        {"edges and a face",
+         "element edge 1\nproperty int vertex1\nproperty int vertex2\nelement face 1\n"
+         "property list uchar int vertex_indices\n",
+         {{{"int", 1}, {"int", 2}}, face},
+         3,
+         {},
+         {1, 2},
+         {3}},
+        {"edges without a second vertex are passed over",
+         "element edge 1\nproperty int vertex1\n",
+         {{{"int", 2}}},
+         3,
+         {0, 1, 2},
+         {},
+         {}},
+        {"vertex data that ends early", "", {}, 2, {0, 1}, {}, {}},
+    };
+    for (const PlyElementsCase& c : cases) {
+        for (const PlyFormat format : {PlyFormat::Ascii, PlyFormat::BinaryLittleEndian, PlyFormat::BinaryBigEndian}) {
+            const std::string where = std::string(c.name) + ", format " + std::to_string(int(format));
+            const std::string text = PlyWithElements(c, format);
+            MeshModel mesh;
+            ASSERT_TRUE(ParsePly(text.data(), text.data() + text.size(), mesh).readable) << where;
+            EXPECT_EQ(mesh.points, c.points) << where;
+            EXPECT_EQ(mesh.lineSegments, c.segments) << where;
+            EXPECT_EQ(mesh.commands, c.commands) << where;
+            const MaterialRuns pointRuns =
+                c.points.empty() ? MaterialRuns{} : MaterialRuns{{MaterialRun::kNoMaterial, c.points.size()}};
+            const MaterialRuns lineRuns =
+                c.segments.empty() ? MaterialRuns{} : MaterialRuns{{MaterialRun::kNoMaterial, c.segments.size() / 2}};
+            EXPECT_EQ(mesh.pointMaterials, pointRuns) << where;
+            EXPECT_EQ(mesh.lineMaterials, lineRuns) << where;
+        }
+    }
+}
+
+// A point cloud opens as points, unlit: no normals are made for it, and the user is told
+// what it holds.
+TEST_F(PlyFiles, APointCloudOpensWithItsPointsAndNoNormals)
+{
+    const std::string path =
+        m_folder.Write("cloud.ply", PlyWithElements({"cloud", "", {}, 3, {}, {}, {}}, PlyFormat::BinaryLittleEndian));
+    MeshModel mesh;
+    std::vector<MaterialRecord> materials;
+    const ModelReadResult result = ReadModelFile(path, mesh, materials);
+    ASSERT_EQ(ProblemOf(result, mesh), ModelProblem::None);
+    EXPECT_EQ(mesh.points, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_TRUE(mesh.normals.empty());
+    EXPECT_FALSE(result.normalsGenerated);
+    EXPECT_EQ(ModelReadText(result, mesh), "Model read: 3 vertices, 0 polygons, 3 points");
 }
 
 }  // namespace

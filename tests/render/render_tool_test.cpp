@@ -204,6 +204,52 @@ TEST(RenderTool, ModelAndTextureFilesAreDrawn)
     EXPECT_NE(noImage.err.find("cannot read the image"), std::string::npos) << noImage.err;
 }
 
+// A point cloud is drawn: with the default program, whose geometry stage takes triangles,
+// through the fixed pipeline, which a warning says once; with a fragment stage alone, through
+// it.
+TEST(RenderTool, PointsAreDrawnAndAGeometryStageIsWarnedOfOnce)
+{
+    TempFolder folder;
+    const std::string cloud = folder.Write("cloud.ply",
+                                           "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\n"
+                                           "property float y\nproperty float z\nend_header\n"
+                                           "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0.5 0.5 0\n");
+    const std::string flat = folder.Write("flat.frag", "void main() { gl_FragColor = vec4(1.0, 0.0, 1.0, 1.0); }\n");
+    const std::string warning =
+        "lumora-render: Warning: the model's points and lines are drawn without the program: its geometry stage "
+        "takes triangles.";
+    const struct {
+        const char* name;
+        std::vector<std::string> stages;
+        bool warned;
+    } cases[] = {
+        {"the default program", {}, true},
+        {"a fragment stage alone", {"--frag", flat}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string out = folder.Path("cloud.png");
+        std::vector<std::string> arguments = c.stages;
+        arguments.insert(arguments.end(), {"--model", cloud, "--frames", "3", "--size", "64x64", "-o", out});
+        const ProgramRun run = Render(arguments);
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+        size_t warnings = 0;
+        for (size_t at = run.err.find(warning); at != std::string::npos; at = run.err.find(warning, at + 1))
+            ++warnings;
+        EXPECT_EQ(warnings, c.warned ? 1u : 0u) << c.name << ": " << run.err;
+        const wxImage image = ReadPng(out);
+        ASSERT_TRUE(image.IsOk()) << c.name;
+        int drawn = 0, magenta = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                drawn += image.GetRed(x, y) != 128 || image.GetGreen(x, y) != 128 || image.GetBlue(x, y) != 128;
+                magenta += image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 255;
+            }
+        EXPECT_GE(drawn, 5) << c.name << ": every point shows";
+        EXPECT_LE(drawn, 5 * 4) << c.name << ": points of two pixels, nothing else";
+        EXPECT_EQ(magenta, c.warned ? 0 : drawn) << c.name;
+    }
+}
+
 // Started anywhere, the program finds its data as the window does: a material without an
 // image shows the white image, the default shaders are found, and the files on the command
 // line are still named from where it was started.

@@ -50,11 +50,34 @@ public:
         return {p[0], p[1], p[2]};
     }
     Rgb Centre() const { return At(m_width / 2, m_height / 2); }
+    // Pixels a unit of the scene's plane z = 0 spans with the default camera.
+    double SceneScale() const { return 0.2 / 0.31529878 * m_height / 2; }  // 1 / (5 tan 17.5 degrees)
     // The pixel showing point (x, y, 0) of the scene with the default camera.
     Rgb AtScene(double x, double y) const
     {
-        const double scale = 0.2 / 0.31529878 * m_height / 2;  // 1 / (5 tan 17.5 degrees)
+        const double scale = SceneScale();
         return At(int(m_width / 2 + x * scale), int(m_height / 2 - y * scale));
+    }
+    // Whether colour shows at that pixel or one beside it: a point of two pixels or a line of
+    // one straddles the pixel the point of the scene falls in.
+    bool ShowsNear(double x, double y, const Rgb& colour) const
+    {
+        const double scale = SceneScale();
+        const int cx = int(m_width / 2 + x * scale), cy = int(m_height / 2 - y * scale);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (At(cx + dx, cy + dy) == colour)
+                    return true;
+        return false;
+    }
+    // Pixels not of the background.
+    int Drawn() const
+    {
+        int drawn = 0;
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                drawn += At(x, y) != kBackground;
+        return drawn;
     }
     int width() const { return m_width; }
     int height() const { return m_height; }
