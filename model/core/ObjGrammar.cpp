@@ -352,6 +352,9 @@ const char* ObjLineReader<kJoined>::ReadJoined(const char* statement, std::strin
         m_outcome = RunOutcome::NeedsEarlierRuns;
         return m_end;
     }
+    // The joined statement may have been a usemtl: the points and lines after it take its material.
+    m_materialSlot =
+        SwitchInForce(m_statements, m_holdsWhatCameBefore ? MaterialRun::kNoMaterial : kMaterialBeforeTheseLines);
     return end;
 }
 

@@ -184,6 +184,9 @@ TEST(ObjReader, PointsAndLinesTakeTheMaterialInForce)
     EXPECT_EQ(p.mesh.lineMaterials, (MaterialRuns{{kNone, 1}, {1, 2}, {kNone, 1}}));
     EXPECT_EQ(p.mesh.commands[p.mesh.commands.size() - 5], 0) << "the unknown name's faces would take material 0";
     EXPECT_EQ(p.info.unknownMaterials, 1u);
+    // A usemtl whose line goes on is read joined; the points after it take its material too.
+    const Parsed continued = Parse("mtllib a.mtl\nv 0 0 0\nusemtl \\\nbl\\\nue\np 1\n", folder);
+    EXPECT_EQ(continued.mesh.pointMaterials, (MaterialRuns{{1, 1}}));
 }
 
 TEST(ObjReader, MaterialsFromTheLibrary)
