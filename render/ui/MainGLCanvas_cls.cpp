@@ -158,7 +158,7 @@ ModelProblem MainGLCanvas_cls::LoadModel(const wxString& path)
     if (problem == ModelProblem::None) {
         // The camera of the object before says nothing about the size or place of this one.
         m_upAxis = UpAxisOf(m_model.ShownRead().kind);
-        m_modelBounds = m_model.HasModel() ? TurnedBounds(BoundsOf(m_model.m_mesh.positions), m_upAxis) : Bounds{};
+        m_modelBounds = m_model.HasModel() ? BoundsOf(m_model.m_mesh.positions) : Bounds{};
         ResetView();
     } else {
         Refresh();
@@ -286,7 +286,6 @@ void MainGLCanvas_cls::SetUpAxis(UpAxis up)
     if (!m_model.HasModel() || up == m_upAxis)
         return;
     m_upAxis = up;
-    m_modelBounds = TurnedBounds(BoundsOf(m_model.m_mesh.positions), up);
     ResetView();
 }
 
@@ -294,7 +293,7 @@ void MainGLCanvas_cls::ResetView()
 {
     const wxSize size = GetClientSize();
     const double aspect = size.y > 0 ? double(size.x) / size.y : 1.0;
-    m_start = m_modelBounds.Empty() ? BuiltInStart() : FrameBounds(m_modelBounds, aspect);
+    m_start = m_modelBounds.Empty() ? BuiltInStart() : FrameBounds(TurnedBounds(m_modelBounds, m_upAxis), aspect);
     SetView(m_start.view);
 }
 

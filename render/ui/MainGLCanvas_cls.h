@@ -127,7 +127,9 @@ private:
     unsigned long m_framesShown = 0;
     ViewControl m_control;  // camera, pivot, last frame size, mouse records, spin
     StartView m_start = BuiltInStart();
-    Bounds m_modelBounds;  // empty while a built-in object (or a model with no positions) shows
+    // In the file's coordinates, before the up axis turns them; empty while a built-in object
+    // (or a model with no positions) shows.
+    Bounds m_modelBounds;
     UpAxis m_upAxis = UpAxis::Y;
     ShaderProgram m_shader;
     TextureImage m_textures[2] = {TextureImage(GL_REPEAT), TextureImage(GL_CLAMP_TO_EDGE)};
