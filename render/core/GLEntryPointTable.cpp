@@ -87,3 +87,17 @@ void LoadFramebufferEntryPoints(const GLCapabilities& caps, GLProcLookup lookup,
 #undef LUMORA_FETCH_FRAMEBUFFER
     table.framebuffers = complete;
 }
+
+void LoadPassEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table)
+{
+    const bool samplers = caps.AtLeast(3, 3) || caps.Has("GL_ARB_sampler_objects");
+    bool complete = samplers;
+#define LUMORA_FETCH_SAMPLER(type, name)        \
+    Fetch(table.name, lookup, samplers, #name); \
+    complete = complete && table.name != nullptr;
+    LUMORA_SAMPLER_ENTRY_POINTS(LUMORA_FETCH_SAMPLER)
+#undef LUMORA_FETCH_SAMPLER
+    table.samplers = complete;
+    table.floatTargets = caps.AtLeast(3, 0) || caps.Has("GL_ARB_texture_float");
+    table.es3Shaders = caps.AtLeast(4, 3) || caps.Has("GL_ARB_ES3_compatibility");
+}

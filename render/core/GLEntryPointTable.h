@@ -133,13 +133,24 @@
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
-    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
+    X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)
+
+// Sampler objects (OpenGL 3.3 or GL_ARB_sampler_objects, under the same names): how a
+// texture unit reads, whatever texture is bound to it, so one image can be read two ways.
+#define LUMORA_SAMPLER_ENTRY_POINTS(X)           \
+    X(PFNGLGENSAMPLERSPROC, glGenSamplers)       \
+    X(PFNGLDELETESAMPLERSPROC, glDeleteSamplers) \
+    X(PFNGLBINDSAMPLERPROC, glBindSampler)       \
+    X(PFNGLSAMPLERPARAMETERIPROC, glSamplerParameteri)
 
 struct GLEntryPoints {
 #define LUMORA_DECLARE_ENTRY(type, name) type name = nullptr;
     LUMORA_GL20_ENTRY_POINTS(LUMORA_DECLARE_ENTRY)
     LUMORA_EXTENSION_ENTRY_POINTS(LUMORA_DECLARE_ENTRY)
     LUMORA_FRAMEBUFFER_ENTRY_POINTS(LUMORA_DECLARE_ENTRY)
+    LUMORA_SAMPLER_ENTRY_POINTS(LUMORA_DECLARE_ENTRY)
 #undef LUMORA_DECLARE_ENTRY
 
     // Shader objects of type GL_GEOMETRY_SHADER_EXT (0x8DD9, the same value as the core
@@ -149,6 +160,13 @@ struct GLEntryPoints {
     bool pixelUnpackBuffers = false;
     // Every framebuffer entry above was obtained.
     bool framebuffers = false;
+    // Every sampler entry above was obtained.
+    bool samplers = false;
+    // Textures of 32-bit floats can be made and drawn into (OpenGL 3.0, or the float texture
+    // extension): the buffer passes' targets.
+    bool floatTargets = false;
+    // Shaders in GLSL ES 3.00 compile: OpenGL 4.3, or GL_ARB_ES3_compatibility.
+    bool es3Shaders = false;
 };
 
 extern GLEntryPoints g_gl;
@@ -165,6 +183,10 @@ bool LoadGL20EntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntr
 // that provides it, and sets the capability flags. Reports nothing.
 void LoadExtensionEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table);
 
-// Fetches the framebuffer group into table and sets its flag; only a program that draws
-// without a window needs it. Reports nothing.
+// Fetches the framebuffer group into table and sets its flag: a program that draws without a
+// window, and the buffer passes, need it. Reports nothing.
 void LoadFramebufferEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table);
+
+// Fetches the sampler group and sets samplers, floatTargets and es3Shaders: what the passes of a
+// gallery shader need beside the framebuffer group. Reports nothing.
+void LoadPassEntryPoints(const GLCapabilities& caps, GLProcLookup lookup, GLEntryPoints& table);

@@ -250,7 +250,13 @@ constexpr Uniform kGalleryUniforms[] = {
     {L"float", L"iTime"}, {L"float", L"iTimeDelta"}, {L"int", L"iFrame"},
     {L"vec4", L"iDate"},  {L"vec3", L"iResolution"}, {L"vec4", L"iMouse"},
 };
+// The inputs every pass may read, declared like the uniforms above.
+constexpr Uniform kChannelUniforms[] = {
+    {L"sampler2D", L"iChannel0"}, {L"sampler2D", L"iChannel1"},        {L"sampler2D", L"iChannel2"},
+    {L"sampler2D", L"iChannel3"}, {L"vec3", L"iChannelResolution[4]"}, {L"float", L"iChannelTime[4]"},
+};
 constexpr const wchar_t* kOurVersion = L"#version 150 compatibility\n";
+constexpr const wchar_t* kEsVersion = L"#version 300 es\n";
 constexpr const wchar_t* kColorOutput = L"lumoraFragColor";
 
 // The prologue's lines, each ending in a line feed.
@@ -269,6 +275,11 @@ std::wstring Prologue(const std::vector<View>& code, const Language& language, i
     for (const Uniform& u : kGalleryUniforms)
         if (!DeclaresName(code, u.name))
             addLine(std::wstring(L"uniform ") + u.type + L" " + u.name + L";");
+    for (const Uniform& u : kChannelUniforms) {
+        const View name = View(u.name).substr(0, View(u.name).find(L'['));
+        if (!DeclaresName(code, name))
+            addLine(std::wstring(L"uniform ") + u.type + L" " + u.name + L";");
+    }
     if (language.hasOutputs)
         addLine(std::wstring(L"out vec4 ") + kColorOutput + L";");
     return text;
@@ -287,26 +298,36 @@ bool IsGalleryShader(const wxString& fragmentText)
     return IsGallery(CodeTokens(ScanText(text)));
 }
 
-GallerySource WrapGalleryShader(const wxString& fragmentText)
+GallerySource WrapGalleryShader(const wxString& fragmentText, const GalleryOptions& options)
 {
     GallerySource result;
     result.source = fragmentText;
     const std::wstring text = fragmentText.ToStdWstring();
     const Scan scan = ScanText(text);
-    const std::vector<View> code = CodeTokens(scan);
+    std::vector<View> code = CodeTokens(scan);
     result.userLines = scan.lines;
     if (!IsGallery(code))
         return result;
 
     const bool ownVersion = StartsWithVersion(scan);
-    const Language language = ownVersion ? LanguageOf(scan) : Language{};
+    const Language language = ownVersion ? LanguageOf(scan) : Language{options.es3, true};
     const Head head = FindHead(scan);
     // mainImage's definition follows the head, so the head ends in a line ending.
     assert(head.end < text.size() && (head.end == 0 || IsLineEnd(text[head.end - 1])));
 
-    std::wstring source = ownVersion ? L"" : kOurVersion;
+    // What Common declares, the prologue need not; its lines count apart from the text's.
+    std::wstring common = options.common.ToStdWstring();
+    if (!common.empty() && !IsLineEnd(common.back()))
+        common += L"\n";
+    const Scan commonScan = ScanText(common);
+    const std::vector<View> commonCode = CodeTokens(commonScan);
+    code.insert(code.end(), commonCode.begin(), commonCode.end());
+
+    std::wstring source = ownVersion ? L"" : language.es ? kEsVersion : kOurVersion;
     source += text.substr(0, head.end);
     source += Prologue(code, language, result.prologueLines);
+    source += common;
+    result.commonLines = common.empty() ? 0 : commonScan.lines;
     source += text.substr(head.end);
     if (!IsLineEnd(text.back()))
         source += L"\n";
@@ -317,6 +338,7 @@ GallerySource WrapGalleryShader(const wxString& fragmentText)
     result.wrapped = true;
     result.versionLines = ownVersion ? 0 : 1;
     result.headLines = head.lines;
+    result.es = language.es;
     return result;
 }
 
@@ -332,7 +354,28 @@ int UserLine(const GallerySource& source, int compiledLine)
     if (line <= source.headLines)
         return line;
     line -= source.prologueLines;
+    if (line <= source.headLines + source.commonLines)
+        return 0;
+    line -= source.commonLines;
     return line > source.headLines && line <= source.userLines ? line : 0;
+}
+
+int CommonLine(const GallerySource& source, int compiledLine)
+{
+    if (!source.wrapped || source.commonLines == 0)
+        return 0;
+    const int line = compiledLine - source.versionLines - source.prologueLines - source.headLines;
+    return line >= 1 && line <= source.commonLines ? line : 0;
+}
+
+wxString GalleryVertexStage(const GallerySource& fragment)
+{
+    // The corners come as generic attribute 0, which the caller binds to lumoraCorner before
+    // the link: ES has no gl_Vertex, and a text of the desktop language before 1.30 has no
+    // layout qualifiers to name the location with.
+    if (fragment.es)
+        return "#version 300 es\nin vec4 lumoraCorner;\nvoid main() { gl_Position = lumoraCorner; }\n";
+    return "#version 150 compatibility\nin vec4 lumoraCorner;\nvoid main() { gl_Position = lumoraCorner; }\n";
 }
 
 std::vector<LogMessage> MapToUserLines(const GallerySource& source, std::vector<LogMessage> messages)
@@ -366,9 +409,14 @@ size_t LineNumberAt(const wxString& text, int line)
 
 wxString MapLogToUserLines(const GallerySource& source, const wxString& log)
 {
+    return SplitLogByText(source, log).text;
+}
+
+SplitLog SplitLogByText(const GallerySource& source, const wxString& log)
+{
     if (!source.wrapped)
-        return log;
-    wxString mapped;
+        return {log, {}};
+    SplitLog split;
     size_t start = 0;
     while (start < log.length()) {
         size_t end = log.find('\n', start);
@@ -376,13 +424,16 @@ wxString MapLogToUserLines(const GallerySource& source, const wxString& log)
         wxString line = log.substr(start, end - start);
         start = end;
         const std::vector<LogMessage> messages = ParseShaderLog(line);
+        bool inCommon = false;
         if (!messages.empty() && messages[0].line > 0) {
+            const int commonLine = CommonLine(source, messages[0].line);
+            inCommon = commonLine > 0;
             const size_t at = LineNumberAt(line, messages[0].line);
             if (at != wxString::npos)
                 line.replace(at, wxString::Format("%d", messages[0].line).length(),
-                             wxString::Format("%d", UserLine(source, messages[0].line)));
+                             wxString::Format("%d", inCommon ? commonLine : UserLine(source, messages[0].line)));
         }
-        mapped += line;
+        (inCommon ? split.common : split.text) += line;
     }
-    return mapped;
+    return split;
 }

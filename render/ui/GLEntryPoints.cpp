@@ -30,3 +30,10 @@ void LoadExtensionEntryPoints()
 {
     LoadExtensionEntryPoints(CurrentCapabilities(), WindowSystemLookup, g_gl);
 }
+
+void LoadPassEntryPoints()
+{
+    const GLCapabilities caps = CurrentCapabilities();
+    LoadFramebufferEntryPoints(caps, WindowSystemLookup, g_gl);
+    LoadPassEntryPoints(caps, WindowSystemLookup, g_gl);
+}

@@ -5,3 +5,5 @@
 // Precondition: a GL context is current on this thread.
 bool LoadGL20EntryPoints();
 void LoadExtensionEntryPoints();
+// The framebuffer and pass groups, which the buffer passes draw with.
+void LoadPassEntryPoints();

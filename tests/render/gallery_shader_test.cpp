@@ -44,6 +44,9 @@ TEST(GalleryShader, DetectsAMainImageDefinitionAndNoMain)
 constexpr const char* kAllUniforms =
     "uniform float iTime;\nuniform float iTimeDelta;\nuniform int iFrame;\n"
     "uniform vec4 iDate;\nuniform vec3 iResolution;\nuniform vec4 iMouse;\n";
+constexpr const char* kChannels =
+    "uniform sampler2D iChannel0;\nuniform sampler2D iChannel1;\nuniform sampler2D iChannel2;\n"
+    "uniform sampler2D iChannel3;\nuniform vec3 iChannelResolution[4];\nuniform float iChannelTime[4];\n";
 constexpr const char* kEsPrecision = "precision highp float;\nprecision highp int;\n";
 constexpr const char* kOutput = "out vec4 lumoraFragColor;\n";
 constexpr const char* kMainOut = "void main() { mainImage(lumoraFragColor, gl_FragCoord.xy); }\n";
@@ -60,44 +63,44 @@ struct WrapCase {
 
 std::vector<WrapCase> WrapCases()
 {
-    const std::string body = kBody, uniforms = kAllUniforms, es = kEsPrecision, out = kOutput;
+    const std::string body = kBody, uniforms = std::string(kAllUniforms) + kChannels, es = kEsPrecision, out = kOutput;
     return {
-        {"no #version", body, "#version 150 compatibility\n" + uniforms + out + body + kMainOut, true, 1, 0, 7, 1},
+        {"no #version", body, "#version 150 compatibility\n" + uniforms + out + body + kMainOut, true, 1, 0, 13, 1},
         {"#version 300 es", "#version 300 es\n" + body, "#version 300 es\n" + es + uniforms + out + body + kMainOut,
-         true, 0, 1, 9, 2},
+         true, 0, 1, 15, 2},
         {"#version 100 has no outputs", "#version 100\n" + body, "#version 100\n" + es + uniforms + body + kMainBuiltIn,
-         true, 0, 1, 8, 2},
-        {"#version 330", "#version 330\n" + body, "#version 330\n" + uniforms + out + body + kMainOut, true, 0, 1, 7,
+         true, 0, 1, 14, 2},
+        {"#version 330", "#version 330\n" + body, "#version 330\n" + uniforms + out + body + kMainOut, true, 0, 1, 13,
          2},
         {"#version 120 has no outputs", "#version 120\n" + body, "#version 120\n" + uniforms + body + kMainBuiltIn,
-         true, 0, 1, 6, 2},
+         true, 0, 1, 12, 2},
         {"comments before #version, #extension, then a #define",
          "// Waves\n\n#version 150 compatibility\n#extension GL_ARB_gpu_shader5 : enable\n#define K 2.0\n" + body,
          "// Waves\n\n#version 150 compatibility\n#extension GL_ARB_gpu_shader5 : enable\n" + uniforms + out +
              "#define K 2.0\n" + body + kMainOut,
-         true, 0, 4, 7, 6},
+         true, 0, 4, 13, 6},
         {"#extension inside a conditional: the prologue goes after its #endif",
          "#version 300 es\n#ifdef GL_EXT_shader_texture_lod\n#extension GL_EXT_shader_texture_lod : enable\n#endif\n" +
              body,
          "#version 300 es\n#ifdef GL_EXT_shader_texture_lod\n#extension GL_EXT_shader_texture_lod : enable\n#endif\n" +
              es + uniforms + out + body + kMainOut,
-         true, 0, 4, 9, 5},
+         true, 0, 4, 15, 5},
         {"#extension without #version", "#extension GL_ARB_gpu_shader5 : enable\n" + body,
          "#version 150 compatibility\n#extension GL_ARB_gpu_shader5 : enable\n" + uniforms + out + body + kMainOut,
-         true, 1, 1, 7, 2},
+         true, 1, 1, 13, 2},
         {"declares iResolution itself", "uniform vec3 iResolution;\n" + body,
          "#version 150 compatibility\nuniform float iTime;\nuniform float iTimeDelta;\nuniform int iFrame;\n"
          "uniform vec4 iDate;\nuniform vec4 iMouse;\n" +
-             out + "uniform vec3 iResolution;\n" + body + kMainOut,
-         true, 1, 0, 6, 2},
+             std::string(kChannels) + out + "uniform vec3 iResolution;\n" + body + kMainOut,
+         true, 1, 0, 12, 2},
         {"no final line ending", "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }",
          "#version 150 compatibility\n" + uniforms + out +
              "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n" + kMainOut,
-         true, 1, 0, 7, 1},
+         true, 1, 0, 13, 1},
         {"CRLF line endings", "#version 330\r\nvoid mainImage(out vec4 c, in vec2 p)\r\n{ c = vec4(iTime); }\r\n",
          "#version 330\r\n" + uniforms + out + "void mainImage(out vec4 c, in vec2 p)\r\n{ c = vec4(iTime); }\r\n" +
              kMainOut,
-         true, 0, 1, 7, 3},
+         true, 0, 1, 13, 3},
         {"a main of its own", "#version 330\n" + body + "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n",
          "#version 330\n" + body + "void main() { mainImage(gl_FragColor, gl_FragCoord.xy); }\n", false, 0, 0, 0, 3},
     };
@@ -126,16 +129,34 @@ TEST(GalleryShader, DeclaresEveryGalleryUniformTheTextDoesNotDeclare)
         const char* prologueUniforms;
     };
     const Case cases[] = {
-        {"uniform vec3 iResolution;\n", "iTime iTimeDelta iFrame iDate iMouse"},
-        {"uniform float iTime, iTimeDelta;\nuniform highp vec4 iDate;\n", "iFrame iResolution iMouse"},
-        {"uniform vec4 iMouse; uniform int iFrame;\n", "iTime iTimeDelta iDate iResolution"},
-        {"float fade[2], iTime;\n", "iTimeDelta iFrame iDate iResolution iMouse"},
-        {"#define T iTime\n#define M iMouse\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
-        {"float wave(float iTime) { return sin(iTime); }\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
-        {"void f() { vec4 iMouse = vec4(0.0); }\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
+        {"uniform vec3 iResolution;\n",
+         "iTime iTimeDelta iFrame iDate iMouse iChannel0 iChannel1 iChannel2 iChannel3 iChannelResolution[4] "
+         "iChannelTime[4]"},
+        {"uniform float iTime, iTimeDelta;\nuniform highp vec4 iDate;\n",
+         "iFrame iResolution iMouse iChannel0 iChannel1 iChannel2 iChannel3 iChannelResolution[4] iChannelTime[4]"},
+        {"uniform vec4 iMouse; uniform int iFrame;\n",
+         "iTime iTimeDelta iDate iResolution iChannel0 iChannel1 iChannel2 iChannel3 iChannelResolution[4] "
+         "iChannelTime[4]"},
+        {"float fade[2], iTime;\n",
+         "iTimeDelta iFrame iDate iResolution iMouse iChannel0 iChannel1 iChannel2 iChannel3 iChannelResolution[4] "
+         "iChannelTime[4]"},
+        {"#define T iTime\n#define M iMouse\n",
+         "iTime iTimeDelta iFrame iDate iResolution iMouse iChannel0 iChannel1 iChannel2 iChannel3 "
+         "iChannelResolution[4] iChannelTime[4]"},
+        {"float wave(float iTime) { return sin(iTime); }\n",
+         "iTime iTimeDelta iFrame iDate iResolution iMouse iChannel0 iChannel1 iChannel2 iChannel3 "
+         "iChannelResolution[4] iChannelTime[4]"},
+        {"void f() { vec4 iMouse = vec4(0.0); }\n",
+         "iTime iTimeDelta iFrame iDate iResolution iMouse iChannel0 iChannel1 iChannel2 iChannel3 "
+         "iChannelResolution[4] iChannelTime[4]"},
         {"// uniform vec3 iResolution;\n/* uniform float iTime; */\n",
-         "iTime iTimeDelta iFrame iDate iResolution iMouse"},
-        {"struct Clock { float iTime; };\n", "iTime iTimeDelta iFrame iDate iResolution iMouse"},
+         "iTime iTimeDelta iFrame iDate iResolution iMouse iChannel0 iChannel1 iChannel2 iChannel3 "
+         "iChannelResolution[4] iChannelTime[4]"},
+        {"uniform sampler2D iChannel0;\nuniform vec3 iChannelResolution[4];\n",
+         "iTime iTimeDelta iFrame iDate iResolution iMouse iChannel1 iChannel2 iChannel3 iChannelTime[4]"},
+        {"struct Clock { float iTime; };\n",
+         "iTime iTimeDelta iFrame iDate iResolution iMouse iChannel0 iChannel1 iChannel2 iChannel3 "
+         "iChannelResolution[4] iChannelTime[4]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.declarations);
@@ -204,9 +225,9 @@ TEST(GalleryShader, MapsMesaMessagesToTheLinesOfTheText)
          "    vec2 uv = fragCoord / iResolution.xy + undeclaredOffset;\n"
          "    fragColor = vec4(uv, 0.5 + 0.5 * sin(iTime), 1.0);\n"
          "}\n",
-         "0:12(41): error: `undeclaredOffset' undeclared\n"
-         "0:12(12): error: operands to arithmetic operators must be numeric\n"
-         "0:13(19): warning: `uv' used uninitialized\n",
+         "0:18(41): error: `undeclaredOffset' undeclared\n"
+         "0:18(12): error: operands to arithmetic operators must be numeric\n"
+         "0:19(19): warning: `uv' used uninitialized\n",
          "    vec2 uv = fragCoord / iResolution.xy + undeclaredOffset;",
          {{4, 41}, {4, 12}, {5, 19}}},
         {"#version 300 es: an error on line 4",
@@ -215,8 +236,8 @@ TEST(GalleryShader, MapsMesaMessagesToTheLinesOfTheText)
          "void mainImage(out vec4 fragColor, in vec2 fragCoord) {\n"
          "    fragColor = vec4(fragCoord / iResolution.xy, undeclaredBlue, 1.0);\n"
          "}\n",
-         "0:13(47): error: `undeclaredBlue' undeclared\n"
-         "0:13(14): error: cannot construct `vec4' from a non-numeric data type\n",
+         "0:19(47): error: `undeclaredBlue' undeclared\n"
+         "0:19(14): error: cannot construct `vec4' from a non-numeric data type\n",
          "    fragColor = vec4(fragCoord / iResolution.xy, undeclaredBlue, 1.0);",
          {{4, 47}, {4, 14}}},
         {"a warning in the head keeps its line; the failed call in main has none",
@@ -225,8 +246,8 @@ TEST(GalleryShader, MapsMesaMessagesToTheLinesOfTheText)
          "// wrong parameter type: the call in main fails\n"
          "void mainImage(out vec4 c, in vec3 p) { c = vec4(p, iTime); }\n",
          "0:2(12): warning: extension `GL_foo_bar' unsupported in fragment shader\n"
-         "0:12(15): error: no matching function for call to `mainImage(vec4, vec2)'; candidates are:\n"
-         "0:12(15): error:    void mainImage(vec4, vec3)\n",
+         "0:18(15): error: no matching function for call to `mainImage(vec4, vec2)'; candidates are:\n"
+         "0:18(15): error:    void mainImage(vec4, vec3)\n",
          "#extension GL_foo_bar : warn",
          {{2, 12}, {0, 0}, {0, 0}}},
     };
@@ -261,22 +282,22 @@ TEST(GalleryShader, MapsMesaMessagesToTheLinesOfTheText)
 // the line number changes; lines without a place stay as they are.
 TEST(GalleryShader, RewritesTheLineNumbersOfEveryLogForm)
 {
-    // No #version, no declared uniforms: one version line and seven prologue lines come
-    // before the text's line 1, so compiled line 12 is the text's line 4.
+    // No #version, no declared uniforms: one version line and thirteen prologue lines come
+    // before the text's line 1, so compiled line 18 is the text's line 4.
     const GallerySource wrapped = WrapGalleryShader("// 1\n// 2\nvoid mainImage(out vec4 c, in vec2 p)\n{ c = x; }\n");
     ASSERT_TRUE(wrapped.wrapped);
-    ASSERT_EQ(UserLine(wrapped, 12), 4);
+    ASSERT_EQ(UserLine(wrapped, 18), 4);
     const struct {
         const char* log;
         const char* mapped;
     } cases[] = {
-        {"0:12(7): error: `x' undeclared\n", "0:4(7): error: `x' undeclared\n"},
-        {"0(12) : error C1008: undefined variable \"x\"\n", "0(4) : error C1008: undefined variable \"x\"\n"},
-        {"ERROR: 0:12: 'x' : undeclared identifier\n", "ERROR: 0:4: 'x' : undeclared identifier\n"},
-        {"WARNING: 0:12:3: 12 is a number\n", "WARNING: 0:4:3: 12 is a number\n"},
+        {"0:18(7): error: `x' undeclared\n", "0:4(7): error: `x' undeclared\n"},
+        {"0(18) : error C1008: undefined variable \"x\"\n", "0(4) : error C1008: undefined variable \"x\"\n"},
+        {"ERROR: 0:18: 'x' : undeclared identifier\n", "ERROR: 0:4: 'x' : undeclared identifier\n"},
+        {"WARNING: 0:18:3: 12 is a number\n", "WARNING: 0:4:3: 12 is a number\n"},
         {"0:2(1): error: in the prologue\n", "0:0(1): error: in the prologue\n"},
         {"error: linking failed 0:12\n", "error: linking failed 0:12\n"},
-        {"0:12(7): error: a\n0:13(1): error: b", "0:4(7): error: a\n0:0(1): error: b"},
+        {"0:18(7): error: a\n0:19(1): error: b", "0:4(7): error: a\n0:0(1): error: b"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MapLogToUserLines(wrapped, c.log), c.mapped) << c.log;
@@ -301,3 +322,47 @@ TEST(GalleryShader, LeavesTheLinesOfAnUnwrappedTextAlone)
 }
 
 }  // namespace
+
+// A gallery text without its own #version is compiled as GLSL ES 3.00 where the driver has
+// it; Common goes between the prologue and the text, what it declares is not declared again,
+// and each compiled line leads back to its own text: the pass's, Common's, or ours.
+TEST(GalleryShader, CompilesAsEsWithCommonInFrontAndMapsEachTextsLines)
+{
+    const wxString common = "uniform vec4 iMouse;\nfloat twice(float x) { return 2.0 * x; }";  // no final line end
+    const wxString text = "// pass\nvoid mainImage(out vec4 c, in vec2 p)\n{ c = vec4(twice(iTime)); }\n";
+    const GallerySource es = WrapGalleryShader(text, {true, common});
+    ASSERT_TRUE(es.wrapped);
+    EXPECT_TRUE(es.es);
+    const wxArrayString lines = wxSplit(es.source, '\n', 0);
+    EXPECT_EQ(lines[0], "#version 300 es");
+    EXPECT_EQ(lines[1], "precision highp float;");
+    EXPECT_EQ(wxString(es.source).Replace("uniform vec4 iMouse;", ""), 1) << "iMouse is declared once, by Common";
+    EXPECT_EQ(es.commonLines, 2);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int compiled = static_cast<int>(i) + 1;
+        const int own = UserLine(es, compiled), inCommon = CommonLine(es, compiled);
+        EXPECT_FALSE(own > 0 && inCommon > 0) << "compiled line " << compiled;
+        if (own > 0)
+            EXPECT_EQ(lines[i], wxSplit(text, '\n', 0)[own - 1]);
+        if (inCommon > 0)
+            EXPECT_EQ(lines[i], wxSplit(common, '\n', 0)[inCommon - 1]);
+    }
+    EXPECT_EQ(WrapGalleryShader(text, {false, {}}).source.BeforeFirst('\n'), "#version 150 compatibility");
+    EXPECT_EQ(WrapGalleryShader("#version 330\n" + text, {true, {}}).source.BeforeFirst('\n'), "#version 330")
+        << "a text's own #version stands";
+
+    // A message in Common goes to Common's part of the log with Common's line; the others stay.
+    int commonCompiled = 0, ownCompiled = 0;
+    for (int compiled = 1; compiled <= static_cast<int>(lines.size()); ++compiled) {
+        commonCompiled = commonCompiled == 0 && CommonLine(es, compiled) == 2 ? compiled : commonCompiled;
+        ownCompiled = ownCompiled == 0 && UserLine(es, compiled) == 3 ? compiled : ownCompiled;
+    }
+    ASSERT_GT(commonCompiled, 0);
+    ASSERT_GT(ownCompiled, 0);
+    const SplitLog split =
+        SplitLogByText(es, wxString::Format("0:%d(5): error: in common\n0:%d(9): error: in the pass\n"
+                                            "error: no place\n",
+                                            commonCompiled, ownCompiled));
+    EXPECT_EQ(split.common, "0:2(5): error: in common\n");
+    EXPECT_EQ(split.text, "0:3(9): error: in the pass\nerror: no place\n");
+}
