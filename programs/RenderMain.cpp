@@ -115,6 +115,7 @@ bool LoadEntryPoints(GLProcLookup lookup)
     const bool gl20 = LoadGL20EntryPoints(caps, lookup, g_gl, std::cerr);
     LoadExtensionEntryPoints(caps, lookup, g_gl);
     LoadFramebufferEntryPoints(caps, lookup, g_gl);
+    LoadPassEntryPoints(caps, lookup, g_gl);
     g_glEntryPointsLoaded = true;
     return gl20 && g_gl.framebuffers;
 }

@@ -41,6 +41,8 @@ public:
 
     GLenum Target() const { return m_kind == 1 ? GL_TEXTURE_1D : GL_TEXTURE_2D; }
     GLuint Name() const { return m_name; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     const wxString& FileName() const { return m_fileName; }
 
 private:

@@ -14,6 +14,12 @@ inline const char* const kBuildSucceeded = "Error would be shown here.";
 inline const char* const kPointsAndLinesWithoutProgram =
     "Warning: the model's points and lines are drawn without the program: its geometry stage takes triangles.";
 
+// The remarks on a build from a gallery text (one with mainImage and no main).
+inline const char* const kGalleryTextLeavesStagesOut =
+    "Note: a mainImage text draws the whole view; the vertex and geometry editors are left out.";
+inline const char* const kGalleryTextWithoutEs =
+    "Note: this driver has no GLSL ES 3.00; the mainImage text is compiled as GLSL 1.50.";
+
 struct BuildReport {
     // One "Compile error in <stage>\n<log>" per failing stage, in stage order.
     std::vector<wxString> compileErrors;

@@ -11,6 +11,7 @@
 #include "render/core/Framing.h"
 #include "render/core/GLEntryPointTable.h"
 #include "render/gl/BuiltInShapes.h"
+#include "render/gl/PassRenderer.h"
 #include "render/gl/ShaderProgram.h"
 
 namespace {
@@ -192,6 +193,10 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
         g_gl.glUseProgram(program.m_program);
         program.ApplyUniforms();
         program.ApplyFrameUniforms(frame.frameInputs);
+        if (res.channels) {
+            BindChannels(*res.channels, res.channelStandIn);
+            program.ApplyChannels(res.channels->Uniforms());
+        }
         CheckGLErrors("program and uniforms");
     } else if (g_gl.glUseProgram) {
         g_gl.glUseProgram(0);
@@ -203,7 +208,10 @@ void FrameRenderer::Draw(const FrameDescription& frame, const FrameResources& re
 
     // ---- Restore ----
     // Everything saved in the set-up, in the reverse order; the attribute pop comes last, as
-    // it puts back the matrix mode that the matrix pops change.
+    // it puts back the matrix mode that the matrix pops change. No attribute group holds the
+    // samplers: the channels' are let go of here.
+    if (useProgram && res.channels)
+        UnbindChannelSamplers();
     if (g_gl.glUseProgram)
         g_gl.glUseProgram(static_cast<GLuint>(programBefore));
     glMatrixMode(GL_MODELVIEW);
@@ -260,6 +268,10 @@ void FrameRenderer::DrawObject(const FrameDescription& frame, const FrameResourc
     // Texturing and textureMode stand as SetUpTextureUnits and ApplyUniforms left them; a
     // model then sets texturing for its own materials.
     const bool pointsAndLinesAside = useProgram && res.program->HasGeometryStage();
+    if (useProgram && res.program->DrawsWholeView()) {
+        DrawScreen();
+        return;
+    }
     if (res.model->HasModel() && frame.upAxis == UpAxis::Z) {
         glPushMatrix();
         glRotated(-90.0, 1.0, 0.0, 0.0);  // the model's +z up the screen

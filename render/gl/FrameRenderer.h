@@ -14,11 +14,18 @@ class PovObjectMesh_cls;
 class ShaderProgram;
 class TextureImage;
 
-// What the frame draws with; the model is drawn instead of objectKind when it holds one.
+struct ChannelSet;
+
+// What the frame draws with; the model is drawn instead of objectKind when it holds one, and
+// neither when the program draws the whole view (a gallery text). channels, when given, are
+// what the program's iChannel0-3 read (units 2 to 6), channelStandIn what an input of nothing
+// reads.
 struct FrameResources {
     ShaderProgram* program = nullptr;
     const TextureImage* textures[2] = {nullptr, nullptr};
     PovObjectMesh_cls* model = nullptr;
+    const ChannelSet* channels = nullptr;
+    GLuint channelStandIn = 0;
 };
 
 class FrameRenderer {
@@ -35,7 +42,8 @@ public:
     // draw (buffers, textures), a frame leaves changed on purpose these, and nothing else:
     //  - face culling: GL_CULL_FACE on or off and glCullFace, as frame.cullMode says;
     //  - the program object's uniforms, when the frame draws with the program (and the
-    //    program's m_parameter0 and m_parameter1, which it writes them from).
+    //    program's m_parameter0 and m_parameter1, which it writes them from);
+    //  - with channels, the sampler objects of units 2 to 6, left unbound (0).
     // A program with a geometry stage takes triangles: a model's points and lines are drawn
     // through the fixed pipeline then, and the first such frame after a build has the
     // program report its build again with a line that says so.

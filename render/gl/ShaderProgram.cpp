@@ -80,6 +80,41 @@ wxString InfoLog(GLuint object, GetLength getLength, GetLog getLog)
 
 }  // namespace
 
+GLuint ShaderProgram::CompileShader(GLenum type, const wxString& text) const
+{
+    const GLuint shader = g_gl.glCreateShader(type);
+    const wxCharBuffer bytes = ShaderSourceBytes(text);
+    const GLchar* source = bytes.data();
+    g_gl.glShaderSource(shader, 1, &source, nullptr);
+    g_gl.glCompileShader(shader);
+    return shader;
+}
+
+// A gallery text's fragment stage, wrapped, and our vertex stage in its language; the
+// editors' vertex and geometry texts are left out. Returns the fragment shader.
+GLuint ShaderProgram::CompileGalleryStages(GLuint (&shaders)[kStageCount], BuildReport& report) const
+{
+    const GallerySource wrapped = WrapGalleryShader(m_fragmentSource, {g_gl.es3Shaders, m_common});
+    shaders[kFragmentStage] = CompileShader(GL_FRAGMENT_SHADER, wrapped.source);
+    GLint compiled = 0;
+    g_gl.glGetShaderiv(shaders[kFragmentStage], GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        const SplitLog log =
+            SplitLogByText(wrapped, InfoLog(shaders[kFragmentStage], g_gl.glGetShaderiv, g_gl.glGetShaderInfoLog));
+        if (!log.common.empty())
+            report.compileErrors.push_back(CompileErrorMessage("Common", log.common));
+        if (!log.text.empty() || log.common.empty())
+            report.compileErrors.push_back(CompileErrorMessage(m_fragmentName, log.text));
+    }
+    // Ours: a failure here is Lumora's, and the link says so.
+    shaders[kVertexStage] = CompileShader(GL_VERTEX_SHADER, GalleryVertexStage(wrapped));
+    if (!StageIsAbsent(m_vertexSource) || !StageIsAbsent(m_geometrySource))
+        report.warnings.push_back(kGalleryTextLeavesStagesOut);
+    if (wrapped.versionLines == 1 && !wrapped.es)
+        report.warnings.push_back(kGalleryTextWithoutEs);
+    return shaders[kFragmentStage];
+}
+
 // Creates and compiles one present stage; 0 when the stage is absent or cannot exist here.
 GLuint ShaderProgram::CompileStage(int stage, BuildReport& report) const
 {
@@ -124,14 +159,21 @@ void ShaderProgram::Build(BuildKind kind)
 
     BuildReport report;
     GLuint shaders[kStageCount] = {};
-    for (int stage = 0; stage < kStageCount; ++stage)
-        shaders[stage] = CompileStage(stage, report);
+    const bool gallery = IsGalleryShader(m_fragmentSource);
+    if (gallery) {
+        CompileGalleryStages(shaders, report);
+    } else {
+        for (int stage = 0; stage < kStageCount; ++stage)
+            shaders[stage] = CompileStage(stage, report);
+    }
 
     const GLuint program = g_gl.glCreateProgram();
     for (GLuint shader : shaders) {
         if (shader)
             g_gl.glAttachShader(program, shader);
     }
+    if (gallery)
+        g_gl.glBindAttribLocation(program, 0, "lumoraCorner");
     if (g_gl.glProgramParameteriEXT) {
         g_gl.glProgramParameteriEXT(program, GL_GEOMETRY_INPUT_TYPE_EXT, GL_TRIANGLES);
         g_gl.glProgramParameteriEXT(program, GL_GEOMETRY_OUTPUT_TYPE_EXT, GL_TRIANGLE_STRIP);
@@ -145,7 +187,7 @@ void ShaderProgram::Build(BuildKind kind)
     FrameUniformMatch frameUniforms;
     if (linked) {
         frameUniforms = MatchFrameUniforms(ActiveUniforms(program));
-        report.warnings.assign(frameUniforms.warnings.begin(), frameUniforms.warnings.end());
+        report.warnings.insert(report.warnings.end(), frameUniforms.warnings.begin(), frameUniforms.warnings.end());
     }
     ReportLink(program, linked, report, kind);
     for (GLuint shader : shaders) {
@@ -161,6 +203,7 @@ void ShaderProgram::Build(BuildKind kind)
     m_program = program;
     m_linked = linked;
     m_hasGeometryStage = shaders[kGeometryStage] != 0;
+    m_drawsWholeView = gallery;
     m_frameUniforms = std::move(frameUniforms);
     LookUpUniforms();
 }
@@ -190,12 +233,40 @@ void ShaderProgram::LookUpUniforms()
     // An unlinked program has no active uniforms; asking GL would only raise an error.
     for (int i = 0; i < kUniformCount; ++i)
         m_locations[i] = -1;
+    m_channelLocations = {};
     if (!m_linked)
         return;
     g_gl.glUseProgram(m_program);
     for (int i = 0; i < kUniformCount; ++i)
         m_locations[i] = g_gl.glGetUniformLocation(m_program, kUniformNames[i]);
+    ChannelLocations& c = m_channelLocations;
+    for (int i = 0; i < 4; ++i) {
+        c.iChannel[i] = g_gl.glGetUniformLocation(m_program, ("iChannel" + std::to_string(i)).c_str());
+        c.uTex[i] = g_gl.glGetUniformLocation(m_program, ("u_tex" + std::to_string(i)).c_str());
+        c.uTexResolution[i] =
+            g_gl.glGetUniformLocation(m_program, ("u_tex" + std::to_string(i) + "Resolution").c_str());
+    }
+    c.iChannelResolution = g_gl.glGetUniformLocation(m_program, "iChannelResolution");
+    c.iChannelTime = g_gl.glGetUniformLocation(m_program, "iChannelTime");
     g_gl.glUseProgram(0);
+}
+
+void ShaderProgram::ApplyChannels(const ChannelUniforms& channels) const
+{
+    const ChannelLocations& c = m_channelLocations;
+    for (int i = 0; i < 4; ++i) {
+        if (c.iChannel[i] != -1)
+            g_gl.glUniform1i(c.iChannel[i], channels.units[i]);
+        if (c.uTex[i] != -1)
+            g_gl.glUniform1i(c.uTex[i], channels.units[i]);
+        // The Book of Shaders sizes its images as vec2; iChannelResolution's entries are vec3.
+        if (c.uTexResolution[i] != -1)
+            g_gl.glUniform2fv(c.uTexResolution[i], 1, channels.resolution[i]);
+    }
+    if (c.iChannelResolution != -1)
+        g_gl.glUniform3fv(c.iChannelResolution, 4, &channels.resolution[0][0]);
+    if (c.iChannelTime != -1)
+        g_gl.glUniform1fv(c.iChannelTime, 4, channels.time);
 }
 
 void ShaderProgram::ApplyUniforms() const

@@ -6,7 +6,9 @@
 // and the time, frame, date, resolution and mouse uniforms of FrameUniforms.h.
 //
 // A fragment text in the gallery convention (GalleryShader.h) is compiled inside its prologue,
-// and its log names the text's own lines.
+// as GLSL ES 3.00 where the driver has it, with a vertex stage of ours that covers the view in
+// place of the vertex and geometry texts; its log names the text's own lines. Its channels
+// read units 2 to 5 (6 for the keyboard), which the caller binds.
 //
 // Build hands the whole build (every failing stage's log, then the link log) as one text to
 // the owner's report function: the GL view shows it in the error window (and a link failure of
@@ -22,6 +24,23 @@
 
 #include "render/core/BuildReport.h"
 #include "render/core/FrameUniforms.h"
+
+// What a pass's four inputs are this frame: the unit each channel's sampler reads, and the
+// size of what is bound there (width, height, 1; zeros for nothing).
+struct ChannelUniforms {
+    GLint units[4] = {2, 3, 4, 5};
+    GLfloat resolution[4][3] = {};
+    GLfloat time[4] = {};
+};
+
+// Where a program's channel uniforms are; -1 for those it does not use.
+struct ChannelLocations {
+    GLint iChannel[4] = {-1, -1, -1, -1};
+    GLint uTex[4] = {-1, -1, -1, -1};
+    GLint uTexResolution[4] = {-1, -1, -1, -1};
+    GLint iChannelResolution = -1;
+    GLint iChannelTime = -1;
+};
 
 enum ShaderStage { kVertexStage = 0, kGeometryStage = 1, kFragmentStage = 2, kStageCount = 3 };
 
@@ -61,6 +80,17 @@ public:
     // The current program's frame uniforms: whether the picture moves with time or the pointer.
     const FrameUniformMatch& FrameUniforms() const { return m_frameUniforms; }
 
+    // A text put in front of a gallery fragment text (a project's Common pass), and the name
+    // its fragment stage goes by in the build report ("Fragment Shader", or a buffer pass's).
+    void SetCommon(const wxString& text) { m_common = text; }
+    void SetFragmentName(const wxString& name) { m_fragmentName = name; }
+    // The program in place was built from a gallery text: with our own vertex stage, drawing
+    // the whole view whatever object is chosen, and without the editors' vertex and geometry.
+    bool DrawsWholeView() const { return m_drawsWholeView; }
+    // Points the channel samplers (iChannel0-3 and u_tex0-3) at their units and sets their
+    // sizes. Precondition: m_program is current.
+    void ApplyChannels(const ChannelUniforms& channels) const;
+
     bool Linked() const { return m_linked; }
     // Whether the program in place was built with a geometry stage, which takes triangles.
     bool HasGeometryStage() const { return m_hasGeometryStage; }
@@ -90,11 +120,17 @@ private:
     };
 
     GLuint CompileStage(int stage, BuildReport& report) const;
+    GLuint CompileShader(GLenum type, const wxString& source) const;
+    GLuint CompileGalleryStages(GLuint (&shaders)[kStageCount], BuildReport& report) const;
     void ReportLink(GLuint program, bool linked, BuildReport& report, BuildKind kind);
     void LookUpUniforms();
     std::vector<ActiveUniform> ActiveUniforms(GLuint program) const;
 
     GLint m_locations[kUniformCount] = {-1, -1, -1, -1, -1, -1};
+    ChannelLocations m_channelLocations;
+    wxString m_common;
+    wxString m_fragmentName = "Fragment Shader";
+    bool m_drawsWholeView = false;
     bool m_linked = false;
     bool m_hasGeometryStage = false;
     FrameUniformMatch m_frameUniforms;

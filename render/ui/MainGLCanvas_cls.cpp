@@ -70,6 +70,7 @@ wxBEGIN_EVENT_TABLE(MainGLCanvas_cls, wxGLCanvas)
     EVT_MOUSE_EVENTS(MainGLCanvas_cls::OnMouse)
     EVT_MOUSE_CAPTURE_LOST(MainGLCanvas_cls::OnCaptureLost)
     EVT_KEY_DOWN(MainGLCanvas_cls::OnKeyDown)
+    EVT_KEY_UP(MainGLCanvas_cls::OnKeyUp)
     EVT_TIMER(ID_ANIMATION_TIMER, MainGLCanvas_cls::OnAnimationTimer)
     EVT_TIMER(ID_RELEASE_TIMER, MainGLCanvas_cls::OnReleaseTimer)
 wxEND_EVENT_TABLE()
@@ -92,6 +93,7 @@ MainGLCanvas_cls::~MainGLCanvas_cls()
         m_textures[0].Delete();
         m_textures[1].Delete();
         m_renderer.Release();
+        m_passes.Release();
         m_model.Clear();
     }
     delete m_context;
@@ -183,6 +185,9 @@ void MainGLCanvas_cls::SetPlaying(bool playing)
 void MainGLCanvas_cls::RestartTime()
 {
     m_clock.Restart(Now());
+    if (m_passes.Ready() && MakeCurrent())
+        m_passes.Clear();
+    m_steppedFrame = -1;
     Refresh();
 }
 
@@ -375,8 +380,16 @@ void MainGLCanvas_cls::OnCaptureLost(wxMouseCaptureLostEvent&)
     // Another window took the pointer (a dialog, the window manager); the drag simply ends.
 }
 
+void MainGLCanvas_cls::OnKeyUp(wxKeyEvent& event)
+{
+    m_passes.Keyboard().Release(BrowserKeyCode(event.GetKeyCode()));
+    event.Skip();
+}
+
 void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
 {
+    // Recorded for the shaders that read the keyboard, the view's own keys too.
+    m_passes.Keyboard().Press(BrowserKeyCode(event.GetKeyCode()));
     // Home only here, not as a menu accelerator: in the editors it keeps moving the caret.
     if (event.GetKeyCode() == WXK_HOME && event.GetModifiers() == wxMOD_NONE) {
         ResetView();
@@ -406,9 +419,12 @@ void MainGLCanvas_cls::InitGL()
         BuildShapeLists();
         LoadGL20EntryPoints();
         LoadExtensionEntryPoints();
+        LoadPassEntryPoints();
         g_glEntryPointsLoaded = true;
     }
     m_renderer.Init();
+    if (PassRenderer::Supported())
+        m_passes.Init();
     m_shader.Build();
     // Texture paths chosen before this first paint had no context to load into.
     m_textures[0].Load(true, m_frame->texturePaths[0]);
@@ -444,5 +460,18 @@ void MainGLCanvas_cls::DrawFrame()
     const FrameDescription frame = DescribeFrame(size.x, size.y, m_control.m_view, m_start,
                                                  {m_objectKind, m_cullMode, m_useShader, m_textureOn, m_upAxis},
                                                  MaterialOf(m_frame->Materials()), CurrentFrameInputs());
-    m_renderer.Draw(frame, {&m_shader, {&m_textures[0], &m_textures[1]}, &m_model});
+    if (!m_passes.Ready()) {
+        m_renderer.Draw(frame, {&m_shader, {&m_textures[0], &m_textures[1]}, &m_model});
+        return;
+    }
+    const TextureImage* slots[2] = {&m_textures[0], &m_textures[1]};
+    const bool step = m_clock.Frame() != m_steppedFrame;
+    if (step) {
+        m_passes.Step(frame.frameInputs, slots);
+        m_steppedFrame = m_clock.Frame();
+    }
+    const ChannelSet channels = m_passes.ImageChannels(slots);
+    m_renderer.Draw(frame, {&m_shader, {&m_textures[0], &m_textures[1]}, &m_model, &channels, m_passes.StandIn()});
+    if (step)
+        m_passes.Keyboard().EndFrame();
 }

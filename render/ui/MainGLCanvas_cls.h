@@ -17,6 +17,7 @@
 #include "render/core/Framing.h"
 #include "render/core/ViewControl.h"
 #include "render/gl/FrameRenderer.h"
+#include "render/gl/PassRenderer.h"
 #include "render/gl/ShaderProgram.h"
 
 class FrameMain_cls;
@@ -113,6 +114,7 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     void InitGL();
     void OnAnimationTimer(wxTimerEvent& event);
     // Starts or stops the frame timer as Animating() says.
@@ -143,6 +145,10 @@ private:
     wxTimer m_animationTimer;
     wxTimer m_releaseTimer;  // gives a dropped model's memory back to the system
     FrameRenderer m_renderer;
+    // The channels' inputs and the keyboard (buffer passes come with projects); runs a step
+    // once per frame of the clock, so a repaint while paused draws the Image pass alone.
+    PassRenderer m_passes;
+    int m_steppedFrame = -1;
     // Frames drawn since the frame rate was last shown, and when that was (seconds).
     int m_rateFrames = 0;
     double m_rateSince = 0;

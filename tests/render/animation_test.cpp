@@ -17,6 +17,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/FrameMain_cls.h"
 #include "editor/ui/LeftPanel_cls.h"
+#include "render/core/BuildReport.h"
 #include "render/core/ShaderLog.h"
 #include "render/core/ShaderText.h"
 #include "render/ui/MainGLCanvas_cls.h"
@@ -268,7 +269,8 @@ TEST_F(Animation, AGalleryTextRunsAsItIsAndItsErrorsNameItsOwnLines)
         "    fragColor = vec4(fragCoord / iResolution.xy, iTime >= 0.0 ? 1.0 : 0.0, 1.0);\n"
         "}\n",
         vertex, geometry);
-    EXPECT_EQ(m_frame->errorWindow->GetValue(), "Error would be shown here.");
+    EXPECT_EQ(m_frame->errorWindow->GetValue(), wxString("Error would be shown here.\n") + kGalleryTextLeavesStagesOut)
+        << "drawn with a vertex stage of its own over the whole view";
     const PixelFrame frame(m_view);
     EXPECT_NEAR(frame.At(frame.width() - 1, 0).r, 255, 1);
     EXPECT_NEAR(frame.At(0, frame.height() - 1).g, 0, 1);
