@@ -50,4 +50,9 @@ enum CommandId {
     ID_BUSY_CURSOR_TIMER = 7016,
     ID_MENU_UP_Y = 7017,
     ID_MENU_UP_Z = 7018,
+    ID_MENU_ADD_BUFFER = 7019,
+    ID_MENU_ADD_COMMON = 7020,
+    ID_MENU_REMOVE_PASS = 7021,
+    ID_PASS_CHANNEL0 = 7022,  // to 7025, one a channel
+    ID_PASS_SHOWN = 7026,
 };

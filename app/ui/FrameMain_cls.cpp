@@ -1,5 +1,7 @@
 #include "app/ui/FrameMain_cls.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include <wx/app.h>
@@ -35,6 +37,7 @@
 #include "app/core/StageFileWatcher.h"
 #include "app/core/UserFolders.h"
 #include "app/core/WindowLayout.h"
+#include "app/ui/ChannelDialog.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/FileDialogEX.h"
 #include "app/ui/MyArtProvider.h"
@@ -74,6 +77,11 @@ wxBEGIN_EVENT_TABLE(FrameMain_cls, wxFrame)
     EVT_MENU(ID_MENU_SAVE_IMAGE, FrameMain_cls::OnSaveImage)
     EVT_MENU(ID_MENU_PLAY_PAUSE, FrameMain_cls::OnPlayPause)
     EVT_MENU(ID_MENU_RESTART_TIME, FrameMain_cls::OnRestartTime)
+    EVT_MENU(ID_MENU_ADD_BUFFER, FrameMain_cls::OnAddPass)
+    EVT_MENU(ID_MENU_ADD_COMMON, FrameMain_cls::OnAddPass)
+    EVT_MENU(ID_MENU_REMOVE_PASS, FrameMain_cls::OnRemovePass)
+    EVT_MENU_RANGE(ID_PASS_CHANNEL0, ID_PASS_CHANNEL0 + 3, FrameMain_cls::OnChannelButton)
+    EVT_MENU(ID_PASS_SHOWN, FrameMain_cls::OnPassShown)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_NEW_SCRIPT, FrameMain_cls::OnNewScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_OPEN_SCRIPT, FrameMain_cls::OnOpenScript)
     EVT_RIBBONTOOLBAR_CLICKED(ID_TOOL_SAVE_SCRIPT, FrameMain_cls::OnSaveScript)
@@ -337,6 +345,12 @@ void FrameMain_cls::BuildMenuBar()
     edit->Append(ID_MENU_SEARCH, _("Search") + "\tctrl+F");
     edit->Append(ID_MENU_GOTO_LINE, _("Goto line") + "\tctrl+G");
     edit->AppendCheckItem(ID_MENU_LIVE_REBUILD, _("Live rebuild") + "\tCtrl+L");
+    // Passes of gallery shaders: buffers drawn before the fragment stage's Image pass, and a
+    // Common text put in front of every pass.
+    edit->AppendSeparator();
+    edit->Append(ID_MENU_ADD_BUFFER, _("Add Buffer Pass"));
+    edit->Append(ID_MENU_ADD_COMMON, _("Add Common"));
+    edit->Append(ID_MENU_REMOVE_PASS, _("Remove Pass"));
     // No Home accelerator: it would take the key from the editors; the view handles Home
     // itself while it has the focus.
     auto* view = new wxMenu;
@@ -908,6 +922,7 @@ void FrameMain_cls::OnRebuild(wxRibbonToolBarEvent&)
     m_liveRebuildTimer.Stop();
     for (int stage = 0; stage < 3; ++stage)
         stageSources[stage] = editorPanel->GetShaderText(stage);
+    CopyPassSources();
     m_building = true;
     glView->RebuildProgram();
     m_building = false;
@@ -922,6 +937,7 @@ void FrameMain_cls::BuildLive()
     WriteRecovery();
     for (int stage = 0; stage < 3; ++stage)
         stageSources[stage] = editorPanel->GetShaderText(stage);
+    CopyPassSources();
     m_building = true;
     glView->RebuildProgram(ShaderProgram::BuildKind::Live);
     m_building = false;
@@ -1281,6 +1297,122 @@ void FrameMain_cls::OnStageEdited(wxCommandEvent&)
     m_recovery->Schedule();
     if (m_liveRebuild)
         m_liveRebuildTimer.StartOnce(kLiveRebuildDelayMs);
+}
+
+void FrameMain_cls::CopyPassSources()
+{
+    for (int b = 0; b < kBufferPassCount; ++b) {
+        const ShaderTextCtrl_cls* editor = editorPanel->PassEditor(BufferPass(b));
+        passSources[b] = editor ? editor->GetText() : wxString();
+    }
+    const ShaderTextCtrl_cls* common = editorPanel->PassEditor(PassKind::Common);
+    commonSource = common ? common->GetText() : wxString();
+}
+
+void FrameMain_cls::ShowProjectPasses()
+{
+    std::vector<PassKind> kinds;
+    for (const Pass& pass : m_project.passes)
+        kinds.push_back(pass.kind);
+    editorPanel->SetPasses(kinds);
+    std::vector<wxString> notes = glView->SetPasses(m_project, wxFileName(stageFilePaths[kFragmentStage]).GetPath());
+    wxString text;
+    for (const wxString& note : notes)
+        text += (text.empty() ? "" : "\n") + note;
+    if (!text.empty())
+        ShowFileMessage(text);
+    wxCommandEvent shown(wxEVT_MENU, ID_PASS_SHOWN);
+    OnPassShown(shown);
+}
+
+// Buffers come in the gallery's order, A first; a fifth pass, or a second Common, is not
+// offered.
+void FrameMain_cls::OnAddPass(wxCommandEvent& event)
+{
+    PassKind kind = PassKind::Common;
+    if (event.GetId() == ID_MENU_ADD_BUFFER) {
+        int free = 0;
+        while (free < kBufferPassCount && m_project.Find(BufferPass(free)))
+            ++free;
+        if (free == kBufferPassCount) {
+            ShowFileMessage(_("The script has four buffer passes already."));
+            return;
+        }
+        kind = BufferPass(free);
+    } else if (m_project.Find(PassKind::Common)) {
+        editorPanel->ShowPass(PassKind::Common);
+        return;
+    }
+    Pass pass;
+    pass.kind = kind;
+    m_project.passes.push_back(pass);
+    ShowProjectPasses();
+    editorPanel->ShowPass(kind);
+    wxCommandEvent shown(wxEVT_MENU, ID_PASS_SHOWN);
+    OnPassShown(shown);
+}
+
+void FrameMain_cls::OnRemovePass(wxCommandEvent&)
+{
+    const PassKind kind = editorPanel->ShownPass();
+    if (kind == PassKind::Image) {
+        ShowFileMessage(_("The Image pass is the fragment stage: it stays. Show the pass to remove first."));
+        return;
+    }
+    const ShaderTextCtrl_cls* editor = editorPanel->PassEditor(kind);
+    if (editor && !StageIsAbsent(editor->GetText()) &&
+        wxMessageBox(wxString::Format(_("Remove the pass %s and its text?"), wxGetTranslation(PassName(kind))),
+                     "Lumora", wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    auto& passes = m_project.passes;
+    passes.erase(std::remove_if(passes.begin(), passes.end(), [kind](const Pass& p) { return p.kind == kind; }),
+                 passes.end());
+    // What read the buffer now reads nothing, as an input of a pass no longer there would.
+    for (Pass& pass : passes)
+        for (ChannelInput& input : pass.channels)
+            if (input.source == ChannelSource::Buffer && BufferPass(input.buffer) == kind)
+                input = ChannelInput{};
+    ShowProjectPasses();
+    CopyPassSources();
+    glView->RebuildProgram(ShaderProgram::BuildKind::Live);
+}
+
+void FrameMain_cls::OnChannelButton(wxCommandEvent& event)
+{
+    const int channel = event.GetId() - ID_PASS_CHANNEL0;
+    const PassKind kind = editorPanel->ShownPass();
+    Pass* pass = m_project.Find(kind);
+    if (!pass || kind == PassKind::Common || channel < 0 || channel >= kChannelCount)
+        return;
+    ChannelInput input = pass->channels[channel];
+    if (EditChannel(this, kind, channel, input))
+        SetChannel(kind, channel, input);
+}
+
+void FrameMain_cls::SetProject(const PassProject& project)
+{
+    m_project = project;
+    if (!m_project.Find(PassKind::Image))
+        m_project.passes.insert(m_project.passes.begin(), Pass{});
+    ShowProjectPasses();
+}
+
+void FrameMain_cls::SetChannel(PassKind kind, int channel, const ChannelInput& input)
+{
+    Pass* pass = m_project.Find(kind);
+    if (!pass || kind == PassKind::Common || channel < 0 || channel >= kChannelCount)
+        return;
+    pass->channels[channel] = input;
+    ShowProjectPasses();
+}
+
+void FrameMain_cls::OnPassShown(wxCommandEvent&)
+{
+    const Pass* pass = m_project.Find(editorPanel->ShownPass());
+    std::array<wxString, kChannelCount> tips;
+    for (int c = 0; c < kChannelCount; ++c)
+        tips[c] = DescribeChannel(c, pass ? pass->channels[c] : ChannelInput{});
+    editorPanel->SetChannelTips(tips);
 }
 
 void FrameMain_cls::OnMaterialsChanged(wxCommandEvent&)

@@ -16,6 +16,7 @@
 #include "app/core/ChooserFolders.h"
 #include "app/core/StageDocuments.h"
 #include "app/ui/WidgetCommon_cls.h"
+#include "render/core/PassProject.h"
 
 struct DecodedText;
 class FileDialogEX;
@@ -123,6 +124,16 @@ public:
     wxString stageExtensions[3] = {"vert", "geom", "frag"};
     wxString stageFilePaths[3] = {"GL/GouraudBasic.vert", "GL/GouraudBasic.geom", "GL/GouraudBasic.frag"};
     wxString stageSources[3];
+    // The texts of the buffer passes A to D and of Common, as the last build took them.
+    wxString passSources[4];
+    wxString commonSource;
+    // The script's passes beyond its stages and what each pass's inputs read.
+    const PassProject& Project() const { return m_project; }
+    // The passes and their inputs: the editors get a tab for each pass (a new pass's editor
+    // starts empty, one no longer there goes with its text), the view reads the inputs.
+    void SetProject(const PassProject& project);
+    // One input of a pass the project has, as the channel buttons' dialog sets it.
+    void SetChannel(PassKind pass, int channel, const ChannelInput& input);
     wxString texturePaths[2];
     // Each stage's file beyond its name: encoding, last known text; a document per stage.
     StageDocuments& Documents() { return m_documents; }
@@ -225,6 +236,14 @@ private:
     void OnSearch(wxCommandEvent& event);
     void OnGotoLine(wxCommandEvent& event);
     void OnErrorText(wxCommandEvent& event);
+    void OnAddPass(wxCommandEvent& event);
+    void OnRemovePass(wxCommandEvent& event);
+    void OnChannelButton(wxCommandEvent& event);
+    void OnPassShown(wxCommandEvent& event);
+    // The editors and the view follow m_project's passes and inputs.
+    void ShowProjectPasses();
+    // The texts of the passes beyond the Image pass into passSources and commonSource.
+    void CopyPassSources();
 
     FileDialogEX* m_fileDialog = nullptr;
     wxString m_buildText = "Error Window";
@@ -248,4 +267,5 @@ private:
     ChooserPlaces m_places;
 
     wxDECLARE_EVENT_TABLE();
+    PassProject m_project;
 };

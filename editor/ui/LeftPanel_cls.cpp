@@ -2,16 +2,22 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
+#include <wx/button.h>
 #include <wx/clrpicker.h>
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/simplebook.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 #include "app/ui/CommandIds.h"
 #include "app/ui/FrameMain_cls.h"
@@ -107,9 +113,9 @@ LeftPanel_cls::LeftPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     m_editors[0] = new ShaderTextCtrl_cls(m_outerSplitter, "vert", _("Vertex"));
     m_innerSplitter = NewSplitter(m_outerSplitter);
     m_editors[1] = new ShaderTextCtrl_cls(m_innerSplitter, "geom", _("Geometry"));
-    m_editors[2] = new ShaderTextCtrl_cls(m_innerSplitter, "frag", _("Fragment"));
+    BuildFragmentArea(m_innerSplitter);
     m_outerSplitter->SplitVertically(m_editors[0], m_innerSplitter, kSashPosition);
-    m_innerSplitter->SplitVertically(m_editors[1], m_editors[2], kSashPosition);
+    m_innerSplitter->SplitVertically(m_editors[1], m_fragmentArea, kSashPosition);
     m_outerSplitter->SetMinimumPaneSize(kMinimumPane);
     m_innerSplitter->SetMinimumPaneSize(kMinimumPane);
     for (int stage : {0, 2, 1})
@@ -120,6 +126,149 @@ LeftPanel_cls::LeftPanel_cls(wxWindow* parent, FrameMain_cls* frame)
     whole->Add(editorRow, 1, wxEXPAND, 0);
     SetSizer(whole);
     m_currentEditor = m_editors[0]->GetTextCtrl();
+}
+
+// The tab row stays hidden while the script is the Image pass alone: the fragment editor then
+// fills the area as it always has.
+void LeftPanel_cls::BuildFragmentArea(wxWindow* parent)
+{
+    m_fragmentArea =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "fragmentArea");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_passRow = new wxBoxSizer(wxHORIZONTAL);
+    m_passTabs = new wxBoxSizer(wxHORIZONTAL);
+    m_passRow->Add(m_passTabs, 1, wxEXPAND, 0);
+    for (int c = 0; c < kChannelCount; ++c) {
+        m_channelButtons[c] =
+            new wxButton(m_fragmentArea, ID_PASS_CHANNEL0 + c, wxString::Format("%d", c), wxDefaultPosition,
+                         wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, wxString::Format("channel%d", c));
+        m_channelButtons[c]->Bind(wxEVT_BUTTON, &LeftPanel_cls::OnChannelButton, this);
+        m_passRow->Add(m_channelButtons[c], 0, wxEXPAND, 0);
+    }
+    m_passBook = new wxSimplebook(m_fragmentArea, wxID_ANY);
+    m_editors[2] = new ShaderTextCtrl_cls(m_passBook, "frag", _("Fragment"));
+    m_passBook->AddPage(m_editors[2], PassName(PassKind::Image));
+    sizer->Add(m_passRow, 0, wxEXPAND, 0);
+    sizer->Add(m_passBook, 1, wxEXPAND, 0);
+    m_fragmentArea->SetSizer(sizer);
+    sizer->Show(m_passRow, false);
+}
+
+namespace {
+
+// "Buffer A" is "bufferA": the editor's window name, as "frag" is the Image pass's.
+wxString PassWindowName(PassKind kind)
+{
+    wxString name = PassName(kind);
+    name.Replace(" ", "");
+    name[0] = wxTolower(name[0]);
+    return name;
+}
+
+wxString PassLabel(PassKind kind)
+{
+    switch (kind) {
+    case PassKind::Image: return _("Image");
+    case PassKind::Common: return _("Common");
+    default: return wxString::Format(_("Buffer %c"), wxChar('A' + BufferIndex(kind)));
+    }
+}
+
+}  // namespace
+
+void LeftPanel_cls::SetPasses(const std::vector<PassKind>& kinds)
+{
+    // Editors of passes that go are dropped; the others keep their texts and marks.
+    for (auto it = m_passEditors.begin(); it != m_passEditors.end();) {
+        if (std::find(kinds.begin(), kinds.end(), it->first) == kinds.end()) {
+            m_passBook->RemovePage(static_cast<size_t>(m_passBook->FindPage(it->second)));
+            if (m_currentEditor == it->second->GetTextCtrl())
+                m_currentEditor = m_editors[2]->GetTextCtrl();
+            it->second->Destroy();
+            it = m_passEditors.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (PassKind kind : kinds) {
+        if (kind == PassKind::Image || PassEditor(kind))
+            continue;
+        auto* editor = new ShaderTextCtrl_cls(m_passBook, PassWindowName(kind), PassLabel(kind));
+        editor->HideFileTools();
+        editor->GetTextCtrl()->Bind(wxEVT_SET_FOCUS, &LeftPanel_cls::OnEditorFocus, this);
+        m_passBook->AddPage(editor, PassName(kind));
+        m_passEditors.emplace_back(kind, editor);
+    }
+    m_passes = {PassKind::Image};
+    for (PassKind kind : {PassKind::Common, PassKind::BufferA, PassKind::BufferB, PassKind::BufferC, PassKind::BufferD})
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            m_passes.push_back(kind);
+
+    m_passTabs->Clear(true);
+    for (PassKind kind : m_passes.size() > 1 ? m_passes : std::vector<PassKind>{}) {
+        auto* tab = new wxToggleButton(m_fragmentArea, wxID_ANY, PassLabel(kind), wxDefaultPosition, wxDefaultSize,
+                                       wxBU_EXACTFIT, wxDefaultValidator, "tab" + PassWindowName(kind));
+        tab->SetClientData(reinterpret_cast<void*>(static_cast<intptr_t>(kind)));
+        tab->Bind(wxEVT_TOGGLEBUTTON, &LeftPanel_cls::OnPassTab, this);
+        m_passTabs->Add(tab, 0, wxEXPAND, 0);
+    }
+    m_fragmentArea->GetSizer()->Show(m_passRow, m_passes.size() > 1);
+    ShowPass(PassEditor(m_shownPass) ? m_shownPass : PassKind::Image);
+}
+
+ShaderTextCtrl_cls* LeftPanel_cls::PassEditor(PassKind kind) const
+{
+    if (kind == PassKind::Image)
+        return m_editors[2];
+    for (const auto& [passKind, editor] : m_passEditors)
+        if (passKind == kind)
+            return editor;
+    return nullptr;
+}
+
+void LeftPanel_cls::ShowPass(PassKind kind)
+{
+    ShaderTextCtrl_cls* editor = PassEditor(kind);
+    if (!editor)
+        return;
+    m_shownPass = kind;
+    m_passBook->ChangeSelection(static_cast<size_t>(m_passBook->FindPage(editor)));
+    for (wxSizerItem* item : m_passTabs->GetChildren()) {
+        auto* tab = static_cast<wxToggleButton*>(item->GetWindow());
+        tab->SetValue(static_cast<PassKind>(reinterpret_cast<intptr_t>(tab->GetClientData())) == kind);
+    }
+    // Common is put in front of the passes and reads nothing of its own.
+    for (wxButton* button : m_channelButtons)
+        button->Enable(kind != PassKind::Common);
+    m_fragmentArea->Layout();
+}
+
+void LeftPanel_cls::SetChannelTips(const std::array<wxString, kChannelCount>& tips)
+{
+    for (int c = 0; c < kChannelCount; ++c)
+        m_channelButtons[c]->SetToolTip(tips[c]);
+}
+
+void LeftPanel_cls::OnPassTab(wxCommandEvent& event)
+{
+    auto* tab = static_cast<wxToggleButton*>(event.GetEventObject());
+    ShowPass(static_cast<PassKind>(reinterpret_cast<intptr_t>(tab->GetClientData())));
+    if (ShaderTextCtrl_cls* editor = PassEditor(m_shownPass))
+        editor->GetTextCtrl()->SetFocus();
+    PostCommand(this, ID_PASS_SHOWN, wxEmptyString);
+}
+
+void LeftPanel_cls::OnChannelButton(wxCommandEvent& event)
+{
+    PostCommand(this, event.GetId(), wxEmptyString);
+}
+
+std::vector<ShaderTextCtrl_cls*> LeftPanel_cls::AllEditors() const
+{
+    std::vector<ShaderTextCtrl_cls*> editors(std::begin(m_editors), std::end(m_editors));
+    for (const auto& [kind, editor] : m_passEditors)
+        editors.push_back(editor);
+    return editors;
 }
 
 wxSizer* LeftPanel_cls::BuildTopRow()
@@ -198,7 +347,7 @@ wxString LeftPanel_cls::GetParameterText(int index) const
 
 int LeftPanel_cls::GetCurrentLine() const
 {
-    for (const ShaderTextCtrl_cls* editor : m_editors) {
+    for (const ShaderTextCtrl_cls* editor : AllEditors()) {
         if (editor->GetTextCtrl()->HasFocus())
             return editor->GetCurrentLine();
     }
@@ -207,7 +356,7 @@ int LeftPanel_cls::GetCurrentLine() const
 
 void LeftPanel_cls::GotoLine(int n)
 {
-    for (ShaderTextCtrl_cls* editor : m_editors) {
+    for (ShaderTextCtrl_cls* editor : AllEditors()) {
         if (editor->GetTextCtrl()->HasFocus())
             editor->GotoLine(n);
     }
@@ -266,7 +415,7 @@ bool LeftPanel_cls::FindNext(bool wrapped)
     if (found != wxNOT_FOUND) {
         editor->SetSelection(found, found + long(pattern.length()));
         editor->ShowPosition(found);
-        for (const ShaderTextCtrl_cls* stageEditor : m_editors) {
+        for (const ShaderTextCtrl_cls* stageEditor : AllEditors()) {
             if (stageEditor->GetTextCtrl() == editor)
                 TellCaretLine(stageEditor);
         }
@@ -318,7 +467,7 @@ void LeftPanel_cls::OnParameterText(wxCommandEvent& event)
 
 void LeftPanel_cls::OnEditorFocus(wxFocusEvent& event)
 {
-    for (ShaderTextCtrl_cls* editor : m_editors) {
+    for (ShaderTextCtrl_cls* editor : AllEditors()) {
         if (event.GetId() == editor->GetTextCtrl()->GetId()) {
             m_currentEditor = editor->GetTextCtrl();
             break;

@@ -5,7 +5,11 @@
 
 #include <wx/panel.h>
 
+#include <array>
+#include <vector>
+
 #include "app/ui/WidgetCommon_cls.h"
+#include "render/core/PassProject.h"
 #include "render/images/MaterialSource.h"
 
 class FrameMain_cls;
@@ -48,6 +52,19 @@ public:
     void SetEditorWidths(int vertexWidth, int geometryWidth);
 
     ShaderTextCtrl_cls* Editor(int stage) const;
+
+    // The fragment editor's area holds a tab for each pass of the script, with the current
+    // pass's four channel buttons beside them; the row shows only while there is more than
+    // the Image pass, whose editor is the fragment editor. Editors of passes no longer in
+    // kinds go, with their texts; new ones start empty.
+    void SetPasses(const std::vector<PassKind>& kinds);
+    const std::vector<PassKind>& Passes() const { return m_passes; }
+    // The editor of a pass of the script; null for one it does not have.
+    ShaderTextCtrl_cls* PassEditor(PassKind kind) const;
+    PassKind ShownPass() const { return m_shownPass; }
+    void ShowPass(PassKind kind);
+    // What the channel buttons say of the shown pass's inputs, in their tooltips.
+    void SetChannelTips(const std::array<wxString, kChannelCount>& tips);
     wxRichTextCtrl* CurrentEditor() const { return m_currentEditor; }
 
     wxTextCtrl* searchBox = nullptr;
@@ -62,12 +79,26 @@ private:
     void OnParameterText(wxCommandEvent& event);
     void TellCaretLine(const ShaderTextCtrl_cls* editor) const;
     wxSizer* BuildTopRow();
+    void BuildFragmentArea(wxWindow* parent);
+    void OnPassTab(wxCommandEvent& event);
+    void OnChannelButton(wxCommandEvent& event);
+    // Every editor: the three stages' and the passes' beyond the Image pass.
+    std::vector<ShaderTextCtrl_cls*> AllEditors() const;
 
     FrameMain_cls* m_frame;
     wxRichTextCtrl* m_currentEditor = nullptr;
     wxSplitterWindow* m_outerSplitter = nullptr;
     wxSplitterWindow* m_innerSplitter = nullptr;
     ShaderTextCtrl_cls* m_editors[3] = {};
+    wxPanel* m_fragmentArea = nullptr;
+    wxSizer* m_passRow = nullptr;
+    wxSizer* m_passTabs = nullptr;
+    class wxSimplebook* m_passBook = nullptr;
+    class wxButton* m_channelButtons[kChannelCount] = {};
+    std::vector<PassKind> m_passes = {PassKind::Image};
+    PassKind m_shownPass = PassKind::Image;
+    // Beyond the Image pass, in the order of m_passes.
+    std::vector<std::pair<PassKind, ShaderTextCtrl_cls*>> m_passEditors;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -132,6 +132,12 @@ wxTextAttr ShaderTextCtrl_cls::BuildEditorStyle() const
     return style;
 }
 
+void ShaderTextCtrl_cls::HideFileTools()
+{
+    m_toolStrip->Hide();
+    Layout();
+}
+
 wxString ShaderTextCtrl_cls::GetText() const
 {
     return m_textCtrl->GetValue();

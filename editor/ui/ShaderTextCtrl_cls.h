@@ -50,6 +50,8 @@ public:
     // Ascending, each once.
     const std::vector<int>& MarkedLines() const;
     wxRichTextCtrl* GetTextCtrl() const;
+    // A pass's editor: its text is saved with the script, not as a file of its own.
+    void HideFileTools();
 
 private:
     void OnFileTool(wxRibbonToolBarEvent& event);

@@ -233,6 +233,8 @@ void PassRenderer::Build(const std::array<wxString, kBufferPassCount>& texts, co
         buffer->program.SetCommon(common);
         buffer->program.SetSources({}, {}, texts[b]);
         buffer->program.Build(kind);
+        // The report function is the caller's for this build only.
+        buffer->program.m_report = [](const ShaderProgram::Outcome&) {};
         // A pass drawn by another text starts from nothing, as it would on opening.
         const wxString built = common + '\0' + texts[b];
         if (built != buffer->builtText && buffer->width > 0)
@@ -246,6 +248,16 @@ bool PassRenderer::HasBuffers() const
 {
     for (const auto& buffer : m_buffers)
         if (buffer)
+            return true;
+    return false;
+}
+
+// A buffer may read its own last frame, or one that does, and so change at every step
+// whatever uniforms it reads: the gallery draws its passes frame after frame too.
+bool PassRenderer::Moves() const
+{
+    for (const auto& buffer : m_buffers)
+        if (buffer && buffer->program.Linked())
             return true;
     return false;
 }

@@ -67,11 +67,13 @@ public:
     std::vector<wxString> SetInputs(const PassProject& project, const wxString& folder);
     // Builds the program of every buffer pass the texts hold (an empty text: no such pass)
     // with Common in front. A pass whose text (or Common) changed since its last build gets
-    // its targets cleared; the others keep theirs. Each pass's outcome goes to report, with
-    // the pass named in its messages.
+    // its targets cleared; the others keep theirs. Each pass's outcome goes to report during
+    // this call, in order A to D, with the pass named in its messages.
     void Build(const std::array<wxString, kBufferPassCount>& texts, const wxString& common,
                ShaderProgram::BuildKind kind, const ShaderProgram::ReportFunction& report);
     bool HasBuffers() const;
+    // Some buffer pass draws: its picture may change at every step, so time steps it.
+    bool Moves() const;
 
     // One time step of the buffer passes, A to D, each into its target of width x height
     // (targets of another size are made anew, cleared). Leaves the framebuffer binding, the

@@ -118,10 +118,79 @@ void MainGLCanvas_cls::ReportBuild(const ShaderProgram::Outcome& outcome)
 void MainGLCanvas_cls::RebuildProgram(ShaderProgram::BuildKind kind)
 {
     m_shader.SetSources(m_frame->stageSources[0], m_frame->stageSources[1], m_frame->stageSources[2]);
+    m_shader.SetCommon(m_frame->commonSource);
     if (m_glReady && MakeCurrent())
-        m_shader.Build(kind);
+        BuildPasses(kind);
     UpdateAnimation();
     Refresh();
+}
+
+// Every pass's build goes into one report: the error window shows the failing passes in the
+// order they draw (each message names its pass), and at most one box asks about a failed
+// link, the first pass's, named.
+void MainGLCanvas_cls::BuildPasses(ShaderProgram::BuildKind kind)
+{
+    if (!m_passes.Ready()) {
+        m_shader.Build(kind);
+        return;
+    }
+    std::vector<std::pair<PassKind, ShaderProgram::Outcome>> outcomes;
+    const ShaderProgram::ReportFunction own = m_shader.m_report;
+    PassKind building = PassKind::BufferA;
+    const auto collect = [&outcomes, &building](const ShaderProgram::Outcome& outcome) {
+        outcomes.emplace_back(building, outcome);
+    };
+    std::array<wxString, kBufferPassCount> texts;
+    for (int b = 0; b < kBufferPassCount; ++b)
+        texts[b] = m_passProject.Find(BufferPass(b)) ? m_frame->passSources[b] : wxString();
+    // Each buffer's report comes as it is built, in order A to D.
+    int next = 0;
+    m_passes.Build(texts, m_frame->commonSource, kind, [&](const ShaderProgram::Outcome& outcome) {
+        while (next < kBufferPassCount && StageIsAbsent(texts[next]))
+            ++next;
+        building = BufferPass(next++);
+        collect(outcome);
+    });
+    building = PassKind::Image;
+    m_shader.m_report = collect;
+    m_shader.Build(kind);
+    m_shader.m_report = own;
+    if (outcomes.size() == 1) {
+        own(outcomes[0].second);
+        return;
+    }
+    ShaderProgram::Outcome whole;
+    for (const auto& [pass, outcome] : outcomes) {
+        if (!outcome.failed)
+            continue;
+        whole.failed = true;
+        whole.text += (whole.text.empty() ? "" : "\n") + outcome.text;
+        if (outcome.askLinkBox && !whole.askLinkBox) {
+            whole.askLinkBox = true;
+            whole.linkBoxText = wxString(PassName(pass)) + ": " + outcome.linkBoxText;
+        }
+    }
+    if (!whole.failed)
+        whole = outcomes.back().second;  // the Image pass's success, with its warnings
+    own(whole);
+}
+
+std::vector<wxString> MainGLCanvas_cls::SetPasses(const PassProject& project, const wxString& folder)
+{
+    m_passProject = project;
+    m_passFolder = folder;
+    std::vector<wxString> notes;
+    if (m_passes.Ready() && MakeCurrent())
+        notes = m_passes.SetInputs(project, folder);
+    Refresh();
+    return notes;
+}
+
+std::vector<float> MainGLCanvas_cls::ReadBuffer(int index)
+{
+    if (!m_passes.Ready() || !MakeCurrent())
+        return {};
+    return m_passes.ReadBuffer(index);
 }
 
 void MainGLCanvas_cls::ReloadTextures()
@@ -193,7 +262,8 @@ void MainGLCanvas_cls::RestartTime()
 
 bool MainGLCanvas_cls::Animating() const
 {
-    return m_glReady && m_useShader && m_shader.Linked() && m_shader.FrameUniforms().moves && m_clock.Playing();
+    const bool moves = (m_shader.Linked() && m_shader.FrameUniforms().moves) || m_passes.Moves();
+    return m_glReady && m_useShader && moves && m_clock.Playing();
 }
 
 void MainGLCanvas_cls::UpdateAnimation()
@@ -423,9 +493,11 @@ void MainGLCanvas_cls::InitGL()
         g_glEntryPointsLoaded = true;
     }
     m_renderer.Init();
-    if (PassRenderer::Supported())
+    if (PassRenderer::Supported()) {
         m_passes.Init();
-    m_shader.Build();
+        m_passes.SetInputs(m_passProject, m_passFolder);
+    }
+    BuildPasses(ShaderProgram::BuildKind::Manual);
     // Texture paths chosen before this first paint had no context to load into.
     m_textures[0].Load(true, m_frame->texturePaths[0]);
     m_textures[1].Load(true, m_frame->texturePaths[1]);

@@ -42,6 +42,15 @@ public:
     // Takes the main window's stageSources as the program's texts and builds them. Before the
     // first paint the build is left to that paint, which has a context to build in.
     void RebuildProgram(ShaderProgram::BuildKind kind = ShaderProgram::BuildKind::Manual);
+    // The script's passes and their inputs, image paths relative to folder; the buffers' texts
+    // come with the next RebuildProgram, from the main window's passSources. What cannot be
+    // read is named in the result, for the error window.
+    std::vector<wxString> SetPasses(const PassProject& project, const wxString& folder);
+    // Keys pressed and let go while the view has the focus, as the shaders read them.
+    KeyboardState& Keyboard() { return m_passes.Keyboard(); }
+    // For tests: the latest frame of a buffer pass, RGBA floats from the bottom row.
+    std::vector<float> ReadBuffer(int index);
+
     // Loads both texture slots from the main window's texturePaths. Before the first paint
     // the loading is left to that paint.
     void ReloadTextures();
@@ -109,6 +118,7 @@ public:
 
 private:
     void ReportBuild(const ShaderProgram::Outcome& outcome);
+    void BuildPasses(ShaderProgram::BuildKind kind);
     void OnReleaseTimer(wxTimerEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
@@ -149,6 +159,8 @@ private:
     // once per frame of the clock, so a repaint while paused draws the Image pass alone.
     PassRenderer m_passes;
     int m_steppedFrame = -1;
+    PassProject m_passProject;
+    wxString m_passFolder;
     // Frames drawn since the frame rate was last shown, and when that was (seconds).
     int m_rateFrames = 0;
     double m_rateSince = 0;

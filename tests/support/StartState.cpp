@@ -120,6 +120,8 @@ void RestoreStartState(FrameMain_cls* frame)
     if (wxFileExists(SettingsFile()))
         wxFileConfig(wxEmptyString, wxEmptyString, SettingsFile()).DeleteGroup("Folders");
     frame->SetLiveRebuild(g_start.liveRebuild);
+    // A plain script again: the Image pass alone, reading nothing of its own.
+    frame->SetProject(PassProject{});
     RestoreView(frame);
     RestorePanel(frame->editorPanel);
     RestoreStages(frame);

@@ -1,0 +1,136 @@
+// Passes in the window: tabs that come with the passes, channel settings, and buffers that
+// feed back frame after frame as the view draws.
+
+#include <gtest/gtest.h>
+#include <wx/tglbtn.h>
+
+#include "app/ui/CommandIds.h"
+#include "app/ui/FrameMain_cls.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
+#include "render/ui/MainGLCanvas_cls.h"
+#include "support/AnswerMessageBox.h"
+#include "support/GuiTestMain.h"
+#include "support/PixelFrame.h"
+#include "support/StageFilesTest.h"
+
+namespace {
+
+class PassEditing : public StageFilesTest {
+protected:
+    void SetUp() override
+    {
+        StageFilesTest::SetUp();
+        m_view = m_frame->glView;
+        ASSERT_TRUE(PumpUntil([this] { return m_view->IsGLReady(); })) << "the view was never painted";
+        m_view->SetUseShader(true);
+    }
+    wxWindow* Tab(const char* name) const { return wxWindow::FindWindowByName(name, m_panel); }
+
+    MainGLCanvas_cls* m_view = nullptr;
+};
+
+// The tab row shows while there is more than the Image pass; each pass has a full editor with
+// a name of its own, and the fragment editor is still "frag".
+TEST_F(PassEditing, TabsComeAndGoWithThePasses)
+{
+    EXPECT_EQ(Tab("tabimage"), nullptr) << "a plain script has no tabs";
+    Menu(ID_MENU_ADD_BUFFER);
+    Menu(ID_MENU_ADD_COMMON);
+    Menu(ID_MENU_ADD_BUFFER);
+    PumpPending();
+    EXPECT_EQ(m_panel->Passes(),
+              (std::vector<PassKind>{PassKind::Image, PassKind::Common, PassKind::BufferA, PassKind::BufferB}));
+    ASSERT_NE(Tab("tabimage"), nullptr);
+    EXPECT_TRUE(Tab("tabimage")->IsShownOnScreen());
+    EXPECT_EQ(m_panel->ShownPass(), PassKind::BufferB) << "a new pass is shown";
+    ASSERT_NE(m_panel->PassEditor(PassKind::BufferA), nullptr);
+    EXPECT_EQ(m_panel->PassEditor(PassKind::BufferA)->GetName(), "bufferA");
+    EXPECT_EQ(m_panel->PassEditor(PassKind::Image), m_panel->Editor(2));
+    EXPECT_EQ(m_panel->Editor(2)->GetName(), "frag");
+
+    // Clicking a tab shows its pass.
+    auto* common = static_cast<wxToggleButton*>(Tab("tabcommon"));
+    ASSERT_NE(common, nullptr);
+    wxCommandEvent click(wxEVT_TOGGLEBUTTON, common->GetId());
+    click.SetEventObject(common);
+    common->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(m_panel->ShownPass(), PassKind::Common);
+    EXPECT_TRUE(common->GetValue());
+    EXPECT_FALSE(static_cast<wxToggleButton*>(Tab("tabimage"))->GetValue());
+
+    // An empty pass goes without a question; the Image pass never goes.
+    Menu(ID_MENU_REMOVE_PASS);
+    m_panel->ShowPass(PassKind::BufferB);
+    m_panel->PassEditor(PassKind::BufferB)->SetText("void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n");
+    wxTEST_DIALOG(Menu(ID_MENU_REMOVE_PASS), wxExpectModal<wxMessageDialog>(wxNO));
+    EXPECT_NE(m_panel->PassEditor(PassKind::BufferB), nullptr) << "the user said no";
+    wxTEST_DIALOG(Menu(ID_MENU_REMOVE_PASS), wxExpectModal<wxMessageDialog>(wxYES));
+    m_panel->ShowPass(PassKind::BufferA);
+    Menu(ID_MENU_REMOVE_PASS);
+    m_panel->ShowPass(PassKind::Image);
+    Menu(ID_MENU_REMOVE_PASS);
+    PumpPending();
+    EXPECT_EQ(m_panel->Passes(), std::vector<PassKind>{PassKind::Image});
+    EXPECT_EQ(Tab("tabimage"), nullptr) << "the window is as it was";
+    EXPECT_EQ(m_panel->ShownPass(), PassKind::Image);
+}
+
+// Buffer A adds one to its own last frame; the Image pass shows it in tenths. Every frame the
+// view draws while time plays is one step: after the frames drawn since a restart, Buffer A
+// holds their count. A repaint while paused steps nothing.
+TEST_F(PassEditing, ABufferFeedsBackOneStepAFrameDrawn)
+{
+    Menu(ID_MENU_ADD_BUFFER);
+    ChannelInput bufferA;
+    bufferA.source = ChannelSource::Buffer;
+    bufferA.buffer = 0;
+    bufferA.filter = ChannelFilter::Nearest;
+    m_frame->SetChannel(PassKind::BufferA, 0, bufferA);
+    m_frame->SetChannel(PassKind::Image, 0, bufferA);
+    m_panel->PassEditor(PassKind::BufferA)
+        ->SetText("void mainImage(out vec4 c, in vec2 p) { c = texelFetch(iChannel0, ivec2(p), 0) + 1.0; }\n");
+    m_panel->Editor(2)->SetText(
+        "void mainImage(out vec4 c, in vec2 p) { c = vec4(texelFetch(iChannel0, ivec2(p), 0).r / 10.0); }\n");
+    Ribbon(ID_TOOL_REBUILD);
+    PumpPending();
+    ASSERT_TRUE(m_view->Shader().Linked()) << m_frame->errorWindow->GetValue();
+    EXPECT_EQ(m_frame->errorWindow->GetValue().BeforeFirst('\n'), "Error would be shown here.");
+    EXPECT_TRUE(m_view->Animating()) << "a buffer that feeds back moves with the frames";
+
+    if (!m_view->Playing())
+        Menu(ID_MENU_PLAY_PAUSE);
+    Menu(ID_MENU_RESTART_TIME);
+    for (int i = 0; i < 4; ++i)
+        PixelFrame drawn(m_view);
+    const PixelFrame fifth(m_view);
+    EXPECT_EQ(m_view->Clock().Frame(), 4);
+    ASSERT_FALSE(m_view->ReadBuffer(0).empty());
+    EXPECT_EQ(m_view->ReadBuffer(0)[0], 5.0f);
+    EXPECT_NEAR(fifth.Centre().r, 128, 1);
+
+    Menu(ID_MENU_PLAY_PAUSE);  // paused
+    PixelFrame again(m_view);
+    EXPECT_EQ(m_view->ReadBuffer(0)[0], 5.0f) << "a repaint without a step draws the Image pass alone";
+    EXPECT_NEAR(again.Centre().r, 128, 1);
+    Menu(ID_MENU_PLAY_PAUSE);
+}
+
+// A failing buffer is named in the error window, with its own lines, beside a working Image.
+TEST_F(PassEditing, AFailingPassIsNamedWithItsOwnLines)
+{
+    Menu(ID_MENU_ADD_BUFFER);
+    m_panel->PassEditor(PassKind::BufferA)
+        ->SetText("void mainImage(out vec4 c, in vec2 p)\n{\n    c = vec4(undeclaredThing);\n}\n");
+    m_panel->Editor(2)->SetText("void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n");
+    m_frame->SetLiveRebuild(true);
+    wxCommandEvent edited(EVT_STAGE_EDITED);
+    m_frame->GetEventHandler()->ProcessEvent(edited);
+    ASSERT_TRUE(PumpUntil([this] { return m_frame->errorWindow->GetValue().Contains("Buffer A"); }))
+        << m_frame->errorWindow->GetValue();
+    const wxString errors = m_frame->errorWindow->GetValue();
+    EXPECT_TRUE(errors.StartsWith("Compile error in Buffer A\n")) << errors;
+    EXPECT_TRUE(errors.Contains("0:3(")) << "line 3 of the pass's own text: " << errors;
+}
+
+}  // namespace
