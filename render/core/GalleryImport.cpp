@@ -398,6 +398,11 @@ GalleryImport ImportGalleryShader(std::string_view bytes)
         TextPlace place;
         std::string error = SyntaxRefusal(bytes, e.byte, e.what(), place);
         return Refusal(std::move(error), place);
+    } catch (const Json::out_of_range& e) {
+        // A number past a double's range: the library names it, not its place.
+        TextPlace place;
+        std::string error = NumberRefusal(bytes, e.what(), place);
+        return Refusal(std::move(error), place);
     }
     GalleryImport result;
     try {
@@ -406,6 +411,10 @@ GalleryImport ImportGalleryShader(std::string_view bytes)
         TextPlace place;
         std::string error = RefusalAt(bytes, refused.path, refused.message, place);
         return Refusal(std::move(error), place);
+    } catch (const Json::exception& e) {
+        // Every value is checked before it is taken, so this is a reader's mistake (the fuzz
+        // target fails on it); the file is still refused rather than the program ended.
+        return Refusal(std::string("the file could not be read: ") + e.what(), {});
     }
     result.ok = true;
     return result;

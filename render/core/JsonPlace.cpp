@@ -108,6 +108,30 @@ size_t ElementValue(std::string_view t, size_t p, int index)
     return npos;
 }
 
+bool InNumber(char c)
+{
+    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
+}
+
+// Where the number token first stands outside strings, or npos.
+size_t FindNumber(std::string_view t, std::string_view token)
+{
+    if (token.empty())
+        return npos;
+    for (size_t p = 0; p < t.size();) {
+        if (t[p] == '"') {
+            p = SkipString(t, p);
+            continue;
+        }
+        const size_t end = p + token.size();
+        if (t.compare(p, token.size(), token) == 0 && (p == 0 || !InNumber(t[p - 1])) &&
+            (end >= t.size() || !InNumber(t[end])))
+            return p;
+        ++p;
+    }
+    return npos;
+}
+
 }  // namespace
 
 TextPlace PlaceOfOffset(std::string_view text, size_t offset)
@@ -233,4 +257,15 @@ std::string CutShort(std::string_view text, size_t maxBytes)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
             c = '?';
     return shown;
+}
+
+std::string NumberRefusal(std::string_view text, const std::string& what, TextPlace& place)
+{
+    const size_t open = what.find('\'');
+    const size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+    const std::string token = close == std::string::npos ? "" : what.substr(open + 1, close - open - 1);
+    const size_t at = FindNumber(text, token);
+    if (at != npos)
+        place = PlaceOfOffset(text, at);
+    return PlacePrefix(place) + "it is not JSON that Lumora reads: the number " + CutShort(token, 40) + " is too large";
 }

@@ -61,3 +61,8 @@ std::string SyntaxRefusal(std::string_view text, size_t byte, const std::string&
 // Text from a file as a message shows it: control characters made "?", and cut at a
 // character's start to at most maxBytes, "..." added where cut.
 std::string CutShort(std::string_view text, size_t maxBytes);
+
+// The refusal of a number too large for the JSON library ("1e999"), which names the number
+// but not where it is (what is the library's message, naming it in quotes): placed at the
+// number's first appearance outside strings, or at no place where it cannot be found.
+std::string NumberRefusal(std::string_view text, const std::string& what, TextPlace& place);

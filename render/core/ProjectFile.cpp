@@ -370,6 +370,8 @@ std::string InputName(const ChannelInput& input)
 std::string ChannelLine(int channel, const ChannelInput& input)
 {
     std::string line = "{\"channel\": " + std::to_string(channel) + ", \"input\": " + Quoted(InputName(input));
+    assert((input.source != ChannelSource::ImageFile || !input.imagePath.empty()) && "an image input names its file");
+    assert((input.imagePath.empty() || IsSafeRelativePath(input.imagePath)) && "paths stay in the project's folder");
     if (!input.imagePath.empty())
         line += ", \"file\": " + Quoted(input.imagePath);
     line += ", \"filter\": " + Quoted(kFilterNames[std::clamp(int(input.filter), 0, 2)]);
@@ -381,7 +383,7 @@ void WritePass(const Pass& pass, std::string& out)
 {
     out += "    {\n      \"pass\": " + Quoted(PassName(pass.kind));
     if (pass.kind != PassKind::Image) {
-        assert(!pass.file.empty() && "every pass but Image names its file");
+        assert(IsSafeRelativePath(pass.file) && "every pass but Image names its file, in the project's folder");
         out += ",\n      \"file\": " + Quoted(pass.file);
     }
     std::vector<std::string> lines;
@@ -401,10 +403,12 @@ void WritePass(const Pass& pass, std::string& out)
 void WriteStages(const ProjectFile& file, std::string& out)
 {
     std::string members;
-    for (int stage = 0; stage < 3; ++stage)
-        if (!file.stages[stage].empty())
-            members += std::string(members.empty() ? "" : ",") + "\n    \"" + kStageKeys[stage] +
-                       "\": " + Quoted(file.stages[stage]);
+    for (int stage = 0; stage < 3; ++stage) {
+        const std::string& name = file.stages[stage];
+        assert((name.empty() || IsSafeRelativePath(name)) && "paths stay in the project's folder");
+        if (!name.empty())
+            members += std::string(members.empty() ? "" : ",") + "\n    \"" + kStageKeys[stage] + "\": " + Quoted(name);
+    }
     out += "  \"stages\": {" + members + (members.empty() ? "}" : "\n  }");
 }
 
@@ -488,6 +492,14 @@ ProjectReadResult ReadProjectFile(std::string_view bytes)
         result.line = place.line;
         result.column = place.column;
         return result;
+    } catch (const Json::out_of_range& e) {
+        // A number past a double's range: the library names it, not its place.
+        ProjectReadResult result;
+        TextPlace place;
+        result.error = NumberRefusal(bytes, e.what(), place);
+        result.line = place.line;
+        result.column = place.column;
+        return result;
     }
     try {
         ProjectReadResult result;
@@ -496,6 +508,12 @@ ProjectReadResult ReadProjectFile(std::string_view bytes)
         return result;
     } catch (const Refused& refused) {
         return Refusal(bytes, refused.path, refused.message);
+    } catch (const Json::exception& e) {
+        // Every value is checked before it is taken, so this is a reader's mistake (the fuzz
+        // target fails on it); the file is still refused rather than the program ended.
+        ProjectReadResult result;
+        result.error = std::string("the file could not be read: ") + e.what();
+        return result;
     }
 }
 

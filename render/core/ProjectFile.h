@@ -117,8 +117,9 @@ struct ProjectReadResult {
 ProjectReadResult ReadProjectFile(std::string_view bytes);
 
 // The file's text, as described above. Precondition: every pass but the Image pass names its
-// file, an image input names its file, and the other keys hold JSON text (as ReadProjectFile
-// leaves them); an other key that holds none, or has the name of a key this version reads,
-// is left out. An unsupported input whose name the reader would not keep as one (empty,
+// file, an image input names its file, every path is IsSafeRelativePath (an image from
+// another folder is copied in, or refused, by the caller), and the other keys hold JSON text
+// (as ReadProjectFile leaves them); an other key that holds none, or has the name of a key
+// this version reads, is left out. An unsupported input whose name the reader would not keep as one (empty,
 // too long, or the name of an input Lumora feeds) is written as "unsupported".
 std::string WriteProjectFile(const ProjectFile& file);

@@ -355,6 +355,8 @@ TEST(GalleryImport, RefusesWhatIsNoShaderNamingWhere)
         {"not json", 1, "it is not JSON"},
         {"{\"Shader\":\n{\"renderpass\": [\n  {\"type\": \"image\" \"name\": \"Image\"}]}}", 3, "it is not JSON"},
         {"", 0, "the file is empty"},
+        {"{\"renderpass\": [\n{\"type\": \"image\", \"inputs\": [{\"channel\": -1e400}]}]}", 2,
+         "the number -1e400 is too large"},
         {"{\"Error\": \"Shader not found\"}", 1, "the gallery answered with an error: \"Shader not found\""},
         {"{\"shader\": {}}", 0, "no \"renderpass\" list"},
         {"[]", 0, "it is an empty list"},

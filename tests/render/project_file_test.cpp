@@ -350,6 +350,9 @@ TEST(ProjectFile, RefusesABrokenFileNamingTheLine)
         {"{\"lumora\": 1,\r \"stages\": {}\r\r, // no comments\r}", 4, 3, "not JSON"},
         {"\xEF\xBB\xBF{\"lumora\": 1, \"ü\": \"é\", \"stages\": {}} x", 1, 39, "not JSON"},
         {"{\"lumora\": 1, \"stages\": {}", 1, 27, "not JSON"},
+        // a number past a double's range, which the JSON library names without its place
+        {"{\"lumora\": 1, \"stages\": {},\n \"x\": \"1e999\", \"y\": [1, 1e999]}", 2, 25,
+         "the number 1e999 is too large"},
         {"{\"lumora\": 1, \"stages\": {\"vertex\": \"a\xff.vert\"}}", 1, 38, "not JSON"},
         // values
         {"{\n\"lumora\": 1,\n\"stages\": {},\n\"passes\": [{\"pass\": \"Image\", \"channels\": [\n"
