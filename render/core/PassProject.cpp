@@ -15,6 +15,15 @@ const char* PassName(PassKind kind)
     return "";
 }
 
+std::optional<PassKind> PassNamed(std::string_view name)
+{
+    for (PassKind kind : {PassKind::Image, PassKind::Common, PassKind::BufferA, PassKind::BufferB, PassKind::BufferC,
+                          PassKind::BufferD})
+        if (name == PassName(kind))
+            return kind;
+    return std::nullopt;
+}
+
 const char* PassFileSuffix(PassKind kind)
 {
     switch (kind) {

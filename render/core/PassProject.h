@@ -9,7 +9,9 @@
 // that step's frame, read by itself or a pass drawn before it the step before's.
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class PassKind { Image, Common, BufferA, BufferB, BufferC, BufferD };
@@ -19,6 +21,8 @@ constexpr int kChannelCount = 4;
 
 // "Image", "Common", "Buffer A" ... "Buffer D": the tabs' names and the error window's.
 const char* PassName(PassKind kind);
+// The pass PassName calls name, exactly as it spells it; none for any other text.
+std::optional<PassKind> PassNamed(std::string_view name);
 // What a pass's text file is called after the script's base name NAME: the Image pass is
 // the script's fragment stage; "NAME.common.glsl", "NAME.bufferA.glsl" ... for the others.
 // Empty for the Image pass.
@@ -43,6 +47,7 @@ struct ChannelInput {
     ChannelSource source = ChannelSource::None;
     int buffer = 0;           // Buffer: 0 for Buffer A ... 3 for Buffer D
     std::string imagePath;    // ImageFile: as the project names it, relative to its folder
+                              // (Unsupported too, where the input names a file of its own)
     std::string unsupported;  // Unsupported: what the input is ("cubemap", "video", ...)
     ChannelFilter filter = ChannelFilter::Linear;
     ChannelWrap wrap = ChannelWrap::Clamp;
