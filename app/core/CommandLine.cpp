@@ -56,6 +56,8 @@ std::string UsageText()
            "                       a model, as Object > open does\n"
            "  .png .jpg .jpeg .bmp .tif .tiff\n"
            "                       an image, into texture slot 0\n"
+           "  .lumora .json        a script of several passes, or a shader exported\n"
+           "                       from the gallery\n"
            "A file that cannot be opened is reported in the error window.\n"
            "\n"
            "Options:\n"
@@ -69,6 +71,8 @@ CommandLineFileKind CommandLineFileKindOf(const std::string& path)
     const std::string extension = LowerExtensionOf(path);
     if (extension == "vert" || extension == "geom" || extension == "frag")
         return CommandLineFileKind::Stage;
+    if (extension == "lumora" || extension == "json")
+        return CommandLineFileKind::Project;
     for (const char* image : {"png", "jpg", "jpeg", "bmp", "tif", "tiff"})
         if (extension == image)
             return CommandLineFileKind::Image;

@@ -24,7 +24,7 @@ std::string UsageText();
 
 // What a file given on the command line is opened as, by its extension (a file without a
 // model's extension whose text declares a mesh2 is a model too).
-enum class CommandLineFileKind { Stage, Model, Image, Unknown };
+enum class CommandLineFileKind { Stage, Model, Image, Project, Unknown };
 CommandLineFileKind CommandLineFileKindOf(const std::string& path);
 
 // The folder the program should work in to find its data (GL/, Resource/): none (stay) when

@@ -49,6 +49,8 @@
 #include "model/core/ModelReport.h"
 #include "model/ui/TexturePanel_cls.h"
 #include "render/core/BuildReport.h"
+#include "render/core/GalleryImport.h"
+#include "render/core/ProjectFile.h"
 #include "render/core/ShaderLog.h"
 #include "render/core/ShaderText.h"
 #include "render/ui/MainGLCanvas_cls.h"
@@ -546,9 +548,180 @@ FrameMain_cls::FileOutcome FrameMain_cls::WriteStageFile(const wxString& path)
     m_documents.Synced(stage, path, DecodeStageText(out.bytes, LocaleEncoding()).text, out.encoding);
     // Edits typed while the file was written are in it only if the text is still the same.
     editorPanel->Editor(stage)->SetModified(editorPanel->GetShaderText(stage) != text);
+    const FileOutcome project =
+        stage == kFragmentStage && !m_project.IsPlainScript() ? WriteProjectBeside(path) : FileOutcome::Done;
     WriteRecovery();
     ShowStageFiles();
+    return project;
+}
+
+namespace {
+
+// path as the project file in folder names it: relative, inside the folder; empty where it
+// cannot be (another folder above it, another drive).
+std::string RelativeInside(const wxString& path, const wxString& folder)
+{
+    wxFileName file(path);
+    if (!file.MakeRelativeTo(folder))
+        return {};
+    std::string relative(file.GetFullPath(wxPATH_UNIX).utf8_str());
+    return IsSafeRelativePath(relative) ? relative : std::string();
+}
+
+// A file's bytes, at most limit of them; false when it cannot be read or is longer.
+bool ReadSmallFile(const wxString& path, size_t limit, std::string& bytes)
+{
+    wxFFile file(path, "rb");
+    if (!file.IsOpened() || file.Length() < 0 || static_cast<size_t>(file.Length()) > limit)
+        return false;
+    bytes.resize(static_cast<size_t>(file.Length()));
+    return file.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+}  // namespace
+
+FrameMain_cls::FileOutcome FrameMain_cls::WriteProjectBeside(const wxString& fragmentPath)
+{
+    const wxFileName fragment(fragmentPath);
+    const wxString folder = fragment.GetPath();
+    ProjectFile file;
+    file.project = m_project;
+    file.otherKeys = m_projectOtherKeys;
+    wxString notes;
+    for (int stage = 0; stage < 3; ++stage) {
+        if (stageFilePaths[stage].empty())
+            continue;
+        file.stages[stage] = RelativeInside(stageFilePaths[stage], folder);
+        if (file.stages[stage].empty())
+            notes += "\n" + wxString::Format(_("%s is not in the folder of the project, which does not name it."),
+                                             stageFilePaths[stage]);
+    }
+    wxArrayString failed;
+    for (Pass& pass : file.project.passes) {
+        for (ChannelInput& input : pass.channels) {
+            if (input.source != ChannelSource::ImageFile)
+                continue;
+            wxFileName image(wxString::FromUTF8(input.imagePath));
+            image.MakeAbsolute(folder);
+            input.imagePath = RelativeInside(image.GetFullPath(), folder);
+            if (input.imagePath.empty()) {
+                notes += "\n" + wxString::Format(_("The image %s is not in the folder of the project: save it there "
+                                                   "for the project to name it."),
+                                                 image.GetFullPath());
+                input = ChannelInput{};
+            }
+        }
+        if (pass.kind == PassKind::Image)
+            continue;
+        ShaderTextCtrl_cls* editor = editorPanel->PassEditor(pass.kind);
+        const wxString name = fragment.GetName() + PassFileSuffix(pass.kind);
+        pass.file = std::string(name.utf8_str());
+        const wxString text = editor ? editor->GetText() : wxString();
+        const wxString path = folder.empty() ? name : folder + wxFILE_SEP_PATH + name;
+        if (!IsSafeRelativePath(pass.file) || !ReplaceFileAtomically(path, StageFileBytes(text, kUtf8).bytes)) {
+            failed.push_back(path);
+            continue;
+        }
+        if (editor)
+            editor->SetModified(editor->GetText() != text);
+    }
+    const wxString projectPath = wxFileName(folder, fragment.GetName(), "lumora").GetFullPath();
+    if (failed.empty() && !ReplaceFileAtomically(projectPath, WriteProjectFile(file)))
+        failed.push_back(projectPath);
+    if (!failed.empty()) {
+        wxMessageBox(FileFailures(failed, false), _("Save failed"), wxOK | wxICON_ERROR, this);
+        return FileOutcome::Failed;
+    }
+    if (!notes.empty())
+        ShowFileMessage(notes.Mid(1));
     return FileOutcome::Done;
+}
+
+bool FrameMain_cls::LoadStageInto(int stage, const wxString& path)
+{
+    DecodedText decoded;
+    if (!ReadStageFile(path, decoded) || decoded.encoding.empty())
+        return false;
+    ShowStageFile(stage, path, decoded);
+    return true;
+}
+
+wxString FrameMain_cls::ReadProject(const wxString& path)
+{
+    if (wxFileName(path).GetExt().Lower() == "json")
+        return ReadGalleryExport(path);
+    std::string bytes;
+    if (!ReadSmallFile(path, kMaxProjectFileBytes, bytes))
+        return wxString::Format(_("%s was not opened: it cannot be read, or it is larger than a project file."), path);
+    const ProjectReadResult read = ReadProjectFile(bytes);
+    if (!read.ok)
+        return wxString::Format(_("%s was not opened: %s"), path, wxString::FromUTF8(read.error));
+    const wxString folder = wxFileName(path).GetPath();
+    const auto inFolder = [&folder](const std::string& relative) {
+        return wxFileName(folder, wxEmptyString).GetPathWithSep() + wxString::FromUTF8(relative);
+    };
+    wxArrayString failed;
+    for (int stage = 0; stage < 3; ++stage) {
+        if (!read.file.stages[stage].empty() && !LoadStageInto(stage, inFolder(read.file.stages[stage])))
+            failed.push_back(inFolder(read.file.stages[stage]));
+    }
+    m_projectOtherKeys = read.file.otherKeys;
+    SetProject(read.file.project);
+    for (const Pass& pass : read.file.project.passes) {
+        ShaderTextCtrl_cls* editor = editorPanel->PassEditor(pass.kind);
+        if (pass.kind == PassKind::Image || !editor)
+            continue;
+        DecodedText decoded;
+        if (ReadStageFile(inFolder(pass.file), decoded) && !decoded.encoding.empty())
+            editor->SetText(decoded.text);
+        else
+            failed.push_back(inFolder(pass.file));
+    }
+    PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
+    return FileFailures(failed, true);
+}
+
+// An export is a new script, not yet saved: its passes' texts are unsaved edits until the
+// user saves them beside a fragment stage of their choice.
+wxString FrameMain_cls::ReadGalleryExport(const wxString& path)
+{
+    std::string bytes;
+    if (!ReadSmallFile(path, kMaxGalleryFileBytes, bytes))
+        return wxString::Format(_("%s was not opened: it cannot be read, or it is too large."), path);
+    const GalleryImport imported = ImportGalleryShader(bytes);
+    if (!imported.ok)
+        return wxString::Format(_("%s was not opened: %s"), path, wxString::FromUTF8(imported.error));
+    PassProject project = imported.project;
+    wxString notes;
+    const wxString folder = wxFileName(path).GetPath();
+    for (Pass& pass : project.passes) {
+        for (ChannelInput& input : pass.channels) {
+            if (input.source == ChannelSource::ImageFile)
+                input.imagePath =
+                    std::string(wxFileName(folder, wxString::FromUTF8(input.imagePath)).GetFullPath().utf8_str());
+        }
+    }
+    for (const std::string& note : imported.notes)
+        notes += "\n" + wxString::FromUTF8(note);
+    for (int stage = 0; stage < 3; ++stage) {
+        stageFilePaths[stage].clear();
+        stageSources[stage].clear();
+        m_documents.SetEncoding(stage, wxEmptyString);
+        editorPanel->Editor(stage)->SetText(wxEmptyString);
+    }
+    m_projectOtherKeys.clear();
+    SetProject(project);
+    for (const Pass& pass : project.passes) {
+        ShaderTextCtrl_cls* editor = editorPanel->PassEditor(pass.kind);
+        if (!editor)
+            continue;
+        editor->SetText(wxString::FromUTF8(pass.code));
+        editor->SetModified(true);
+    }
+    ShowStageFiles();
+    WriteRecovery();
+    PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
+    return notes.empty() ? wxString() : notes.Mid(1);
 }
 
 int FrameMain_cls::ModifiedStages() const
@@ -557,6 +730,12 @@ int FrameMain_cls::ModifiedStages() const
     for (int stage = 0; stage < 3; ++stage) {
         if (editorPanel->Editor(stage)->IsModified())
             stages |= 1 << stage;
+    }
+    // The passes are saved with the fragment stage, the Image pass: their edits are its.
+    for (PassKind kind : editorPanel->Passes()) {
+        const ShaderTextCtrl_cls* editor = editorPanel->PassEditor(kind);
+        if (kind != PassKind::Image && editor && editor->IsModified())
+            stages |= 1 << kFragmentStage;
     }
     return stages;
 }
@@ -722,6 +901,8 @@ void FrameMain_cls::OnNewScript(wxRibbonToolBarEvent& event)
         m_documents.SetEncoding(stage, wxEmptyString);  // a new script is saved by the locale's rule
         editorPanel->Editor(stage)->SetText(wxEmptyString);
     }
+    m_projectOtherKeys.clear();
+    SetProject(PassProject{});
     UpdateTitle();
     WatchStageFiles();
     WriteRecovery();
@@ -766,11 +947,34 @@ bool FrameMain_cls::ForChosenScript(const wxString& eventString, const wxString&
         m_fileDialog->SetStartLocation(folder, file.GetFullName());
     }
     m_fileDialog->Dialog()->SetMessage(message);
-    m_fileDialog->Dialog()->SetWildcard(filter.wildcard);
+    m_fileDialog->Dialog()->SetWildcard(filter.wildcard + (saving || filter.stage >= 0
+                                                               ? wxString()
+                                                               : wxString("|") + _("Project or gallery export") +
+                                                                     " (*.lumora, *.json)|*.lumora;*.json"));
     if (m_fileDialog->ShowModal() != wxID_OK)
         return false;
     const wxString chosenPath = m_fileDialog->GetPath();
     RememberFolder(ChooserKind::Script, chosenPath);
+    if (!saving && filter.stage < 0) {
+        // A project opens whole; so does the script of a stage that has one beside it.
+        wxFileName project(chosenPath);
+        if (CommandLineFileKindOf(std::string(chosenPath.fn_str())) != CommandLineFileKind::Project)
+            project.SetExt("lumora");
+        if (project.FileExists()) {
+            if (!AskToSaveEdits(7, _("Save them before the opened files replace them?")))
+                return false;
+            m_projectMessage = ReadProject(project.GetFullPath());
+            m_projectOpened = true;
+            return true;
+        }
+        // A plain script replaces the passes too.
+        if (!m_project.IsPlainScript()) {
+            if (!AskToSaveEdits(1 << kFragmentStage, _("Save them before the opened files replace them?")))
+                return false;
+            m_projectOtherKeys.clear();
+            SetProject(PassProject{});
+        }
+    }
     wxArrayString paths;
     if (filter.stage < 0) {
         // Whichever stage was picked, the script is the three files with its base name.
@@ -809,6 +1013,10 @@ void FrameMain_cls::OpenScriptOf(const wxString& stagePath)
 wxString FrameMain_cls::ReadScriptOf(const wxString& stagePath)
 {
     wxFileName chosen(stagePath);
+    if (wxFileName project(stagePath); project.SetExt("lumora"), project.FileExists())
+        return ReadProject(project.GetFullPath());
+    m_projectOtherKeys.clear();
+    SetProject(PassProject{});
     wxArrayString failed;
     for (const wxString& extension : stageExtensions) {
         chosen.SetExt(extension);
@@ -831,6 +1039,7 @@ void FrameMain_cls::OpenFromCommandLine(const std::vector<wxString>& paths)
         wxString said;
         switch (CommandLineFileKindOf(std::string(path.fn_str()))) {
         case CommandLineFileKind::Stage: said = ReadScriptOf(path); break;
+        case CommandLineFileKind::Project: said = ReadProject(path); break;
         case CommandLineFileKind::Model: said = ReadModel(path); break;
         case CommandLineFileKind::Image: said = ReadTexture(0, path); break;
         case CommandLineFileKind::Unknown:
@@ -847,9 +1056,14 @@ void FrameMain_cls::OpenFromCommandLine(const std::vector<wxString>& paths)
 void FrameMain_cls::OnOpenScript(wxRibbonToolBarEvent& event)
 {
     wxArrayString failed;
+    m_projectOpened = false;
     if (!ForChosenScript(event.GetString(), _("Open Shader File"), wxFD_OPEN, &FrameMain_cls::ReadStageForScript,
                          failed))
         return;
+    if (m_projectOpened) {
+        ShowFileMessage(m_projectMessage);  // the project posted its rebuild
+        return;
+    }
     ShowFileMessage(FileFailures(failed, true));
     PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
 }

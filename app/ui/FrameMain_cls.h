@@ -242,6 +242,15 @@ private:
     void OnPassShown(wxCommandEvent& event);
     // The editors and the view follow m_project's passes and inputs.
     void ShowProjectPasses();
+    // A script of passes is saved with its fragment stage: each pass's text beside it, named
+    // after it, and the project file that names them. Done when all are written.
+    FileOutcome WriteProjectBeside(const wxString& fragmentPath);
+    // Opens a project file, or a shader exported from the gallery; the result says what went
+    // wrong, for the message area (empty when nothing did).
+    wxString ReadProject(const wxString& path);
+    wxString ReadGalleryExport(const wxString& path);
+    // A stage file into its editor, whatever its extension.
+    bool LoadStageInto(int stage, const wxString& path);
     // The texts of the passes beyond the Image pass into passSources and commonSource.
     void CopyPassSources();
 
@@ -268,4 +277,9 @@ private:
 
     wxDECLARE_EVENT_TABLE();
     PassProject m_project;
+    // What a project file held that this Lumora does not read: written back as it was.
+    std::vector<std::pair<std::string, std::string>> m_projectOtherKeys;
+    // The message of a project opened from the Open chooser, shown in place of the stages'.
+    wxString m_projectMessage;
+    bool m_projectOpened = false;
 };

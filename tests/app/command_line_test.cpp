@@ -51,7 +51,8 @@ TEST(CommandLineArguments, EachFileOpensByItsKind)
         CommandLineFileKind kind;
     } cases[] = {
         {"shader.vert", CommandLineFileKind::Stage}, {"/a/b/Shader.GEOM", CommandLineFileKind::Stage},
-        {"x.frag", CommandLineFileKind::Stage},      {"bunny.obj", CommandLineFileKind::Model},
+        {"x.frag", CommandLineFileKind::Stage},      {"wave.lumora", CommandLineFileKind::Project},
+        {"export.JSON", CommandLineFileKind::Project},      {"bunny.obj", CommandLineFileKind::Model},
         {"scene.pov", CommandLineFileKind::Model},   {"part.inc", CommandLineFileKind::Model},
         {"scan.ply", CommandLineFileKind::Model},    {"print.stl", CommandLineFileKind::Model},
         {declared, CommandLineFileKind::Model},  // a mesh2 by its text

@@ -134,3 +134,87 @@ TEST_F(PassEditing, AFailingPassIsNamedWithItsOwnLines)
 }
 
 }  // namespace
+
+namespace {
+
+// Saving the fragment stage saves the passes beside it and the project file naming them;
+// opening the project file brings back the passes, their texts and their inputs.
+TEST_F(PassEditing, AScriptOfPassesIsSavedAndOpenedWhole)
+{
+    const wxString bufferText = "void mainImage(out vec4 c, in vec2 p) { c = vec4(0.25); }\n";
+    const wxString commonText = "float twice(float x) { return 2.0 * x; }\n";
+    Menu(ID_MENU_ADD_BUFFER);
+    Menu(ID_MENU_ADD_COMMON);
+    m_panel->PassEditor(PassKind::BufferA)->SetText(bufferText);
+    m_panel->PassEditor(PassKind::BufferA)->SetModified(true);
+    m_panel->PassEditor(PassKind::Common)->SetText(commonText);
+    ChannelInput bufferA;
+    bufferA.source = ChannelSource::Buffer;
+    bufferA.wrap = ChannelWrap::Repeat;
+    m_frame->SetChannel(PassKind::Image, 1, bufferA);
+    m_panel->Editor(2)->SetText(
+        "void mainImage(out vec4 c, in vec2 p) { c = vec4(twice(texture(iChannel1, p).r)); }\n");
+    EXPECT_EQ(m_frame->ModifiedStages() & 4, 4) << "a pass's edits are the fragment stage's";
+
+    ASSERT_TRUE(m_frame->SaveStageFile(Path("wave.frag")));
+    EXPECT_FALSE(m_panel->PassEditor(PassKind::BufferA)->IsModified());
+    EXPECT_EQ(m_frame->ModifiedStages() & 4, 0);
+    for (const char* name : {"wave.bufferA.glsl", "wave.common.glsl", "wave.lumora"})
+        EXPECT_TRUE(wxFileExists(Path(name))) << name;
+
+    // A new script is a plain one; the project opens as it was saved.
+    m_frame->SetProject(PassProject{});
+    EXPECT_EQ(m_panel->PassEditor(PassKind::BufferA), nullptr);
+    m_frame->OpenFromCommandLine(Path("wave.lumora"));
+    PumpPending();
+    EXPECT_EQ(m_frame->errorWindow->GetValue().BeforeFirst('\n'), "Error would be shown here.")
+        << m_frame->errorWindow->GetValue();
+    ASSERT_NE(m_panel->PassEditor(PassKind::BufferA), nullptr);
+    // As stage files are: without the last line end, which the file has.
+    EXPECT_EQ(m_panel->PassEditor(PassKind::BufferA)->GetText(), wxString(bufferText).Trim());
+    EXPECT_EQ(m_panel->PassEditor(PassKind::Common)->GetText(), wxString(commonText).Trim());
+    ASSERT_NE(m_frame->Project().Find(PassKind::Image), nullptr);
+    EXPECT_EQ(m_frame->Project().Find(PassKind::Image)->channels[1], bufferA);
+    EXPECT_TRUE(m_frame->stageFilePaths[2].EndsWith("wave.frag"));
+    EXPECT_EQ(PixelFrame(m_view).Centre().r, 128) << "Common's twice() of Buffer A's 0.25";
+
+    // A broken project file changes nothing and says where.
+    WriteBytes(Path("broken.lumora"), "{\n  \"lumora\": 1,\n  \"stages\": {\"fragment\": \"../x.frag\"}\n}\n");
+    m_frame->OpenFromCommandLine(Path("broken.lumora"));
+    EXPECT_TRUE(m_frame->errorWindow->GetValue().Contains("line 3")) << m_frame->errorWindow->GetValue();
+    EXPECT_NE(m_panel->PassEditor(PassKind::BufferA), nullptr);
+}
+
+// A gallery export opens as an unsaved script of its passes, with what Lumora does not feed
+// named.
+TEST_F(PassEditing, AGalleryExportOpensAsItsPasses)
+{
+    WriteBytes(Path("export.json"),
+               R"({"Shader": {"info": {"name": "count", "id": "x"}, "renderpass": [
+  {"type": "image", "name": "Image", "code": "void mainImage(out vec4 c, in vec2 p) { c = texelFetch(iChannel0, ivec2(p), 0) / 10.0; }",
+   "inputs": [{"id": 257, "channel": 0, "ctype": "buffer", "src": "/media/previz/buffer00.png",
+               "sampler": {"filter": "nearest", "wrap": "clamp", "vflip": "false"}},
+              {"id": 9, "channel": 1, "ctype": "cubemap", "src": "/media/a/cube.png"}],
+   "outputs": [{"id": 37, "channel": 0}]},
+  {"type": "buffer", "name": "Buffer A", "code": "void mainImage(out vec4 c, in vec2 p) { c = texelFetch(iChannel0, ivec2(p), 0) + 1.0; }",
+   "inputs": [{"id": 257, "channel": 0, "ctype": "buffer", "src": "/media/previz/buffer00.png",
+               "sampler": {"filter": "nearest", "wrap": "clamp", "vflip": "false"}}],
+   "outputs": [{"id": 257, "channel": 0}]}]}})");
+    m_frame->OpenFromCommandLine(Path("export.json"));
+    PumpPending();
+    const wxString said = m_frame->errorWindow->GetValue();
+    EXPECT_TRUE(said.Contains("cubemap")) << said;
+    EXPECT_TRUE(m_view->Shader().Linked()) << said;
+    EXPECT_EQ(m_panel->Passes(), (std::vector<PassKind>{PassKind::Image, PassKind::BufferA}));
+    EXPECT_TRUE(m_panel->PassEditor(PassKind::BufferA)->IsModified()) << "not saved anywhere yet";
+    EXPECT_TRUE(m_frame->stageFilePaths[2].empty());
+
+    if (!m_view->Playing())
+        Menu(ID_MENU_PLAY_PAUSE);
+    Menu(ID_MENU_RESTART_TIME);
+    for (int i = 0; i < 2; ++i)
+        PixelFrame drawn(m_view);
+    EXPECT_NEAR(PixelFrame(m_view).Centre().r, 77, 1) << "three steps: 0.3";
+}
+
+}  // namespace
