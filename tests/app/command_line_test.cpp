@@ -50,15 +50,15 @@ TEST(CommandLineArguments, EachFileOpensByItsKind)
         std::string path;
         CommandLineFileKind kind;
     } cases[] = {
-        {"shader.vert", CommandLineFileKind::Stage}, {"/a/b/Shader.GEOM", CommandLineFileKind::Stage},
-        {"x.frag", CommandLineFileKind::Stage},      {"wave.lumora", CommandLineFileKind::Project},
-        {"export.JSON", CommandLineFileKind::Project},      {"bunny.obj", CommandLineFileKind::Model},
-        {"scene.pov", CommandLineFileKind::Model},   {"part.inc", CommandLineFileKind::Model},
-        {"scan.ply", CommandLineFileKind::Model},    {"print.stl", CommandLineFileKind::Model},
+        {"shader.vert", CommandLineFileKind::Stage},   {"/a/b/Shader.GEOM", CommandLineFileKind::Stage},
+        {"x.frag", CommandLineFileKind::Stage},        {"wave.lumora", CommandLineFileKind::Project},
+        {"export.JSON", CommandLineFileKind::Project}, {"bunny.obj", CommandLineFileKind::Model},
+        {"scene.pov", CommandLineFileKind::Model},     {"part.inc", CommandLineFileKind::Model},
+        {"scan.ply", CommandLineFileKind::Model},      {"print.stl", CommandLineFileKind::Model},
         {declared, CommandLineFileKind::Model},  // a mesh2 by its text
-        {"photo.JPG", CommandLineFileKind::Image},   {"a.png", CommandLineFileKind::Image},
-        {"b.tiff", CommandLineFileKind::Image},      {"notes.txt", CommandLineFileKind::Unknown},
-        {"frag", CommandLineFileKind::Unknown},      {"dir.frag/file", CommandLineFileKind::Unknown},
+        {"photo.JPG", CommandLineFileKind::Image},     {"a.png", CommandLineFileKind::Image},
+        {"b.tiff", CommandLineFileKind::Image},        {"notes.txt", CommandLineFileKind::Unknown},
+        {"frag", CommandLineFileKind::Unknown},        {"dir.frag/file", CommandLineFileKind::Unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CommandLineFileKindOf(c.path), c.kind) << c.path;
