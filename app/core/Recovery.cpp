@@ -211,10 +211,9 @@ Leftover& Leftover::operator=(Leftover&& other) noexcept
             ::close(m_lockFd);
         m_path = std::move(other.m_path);
         m_lockFd = std::exchange(other.m_lockFd, -1);
-        for (int stage = 0; stage < 3; ++stage) {
-            m_stages[stage] = std::move(other.m_stages[stage]);
-            m_present[stage] = other.m_present[stage];
-        }
+        m_stages = std::move(other.m_stages);
+        m_present = std::move(other.m_present);
+        other.m_present.clear();
         m_writtenAt = other.m_writtenAt;
     }
     return *this;
@@ -229,11 +228,15 @@ Leftover::~Leftover()
 void Leftover::Discard()
 {
     RemoveFolder(Native(m_path));
-    for (bool& present : m_present)
-        present = false;
+    m_present.assign(m_present.size(), false);
 }
 
-std::vector<Leftover> ClaimLeftovers(const wxString& root, const wxString (&stageNames)[3])
+bool Leftover::Empty() const
+{
+    return std::none_of(m_present.begin(), m_present.end(), [](bool present) { return present; });
+}
+
+std::vector<Leftover> ClaimLeftovers(const wxString& root, const std::vector<wxString>& stageNames)
 {
     std::vector<Leftover> found;
     const std::string base = Native(root);
@@ -249,7 +252,9 @@ std::vector<Leftover> ClaimLeftovers(const wxString& root, const wxString (&stag
         if (fd < 0)
             continue;  // a running Lumora's, or not one of ours
         Leftover leftover(FromNative(folder), fd);
-        for (int stage = 0; stage < 3; ++stage) {
+        leftover.m_stages.resize(stageNames.size());
+        leftover.m_present.assign(stageNames.size(), false);
+        for (size_t stage = 0; stage < stageNames.size(); ++stage) {
             const std::string file = StageFile(leftover.m_path, stageNames[stage]);
             std::string bytes;
             struct stat info {};

@@ -8,6 +8,7 @@
 // cleanly: a leftover, to be offered at the next start.
 
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,10 +75,11 @@ public:
     Leftover& operator=(const Leftover&) = delete;
     ~Leftover();
 
-    // A stage has a text only when the folder held a readable file for it.
-    bool Has(int stage) const { return m_present[stage]; }
-    const RecoveredStage& Stage(int stage) const { return m_stages[stage]; }
-    bool Empty() const { return !m_present[0] && !m_present[1] && !m_present[2]; }
+    // A document (numbered as the names it was claimed with) has a text only when the
+    // folder held a readable file for it.
+    bool Has(size_t document) const { return document < m_present.size() && m_present[document]; }
+    const RecoveredStage& Stage(size_t document) const { return m_stages[document]; }
+    bool Empty() const;
     // When the newest of its texts was written.
     std::time_t WrittenAt() const { return m_writtenAt; }
     const wxString& Path() const { return m_path; }
@@ -85,16 +87,21 @@ public:
     void Discard();
 
 private:
-    friend std::vector<Leftover> ClaimLeftovers(const wxString&, const wxString (&)[3]);
+    friend std::vector<Leftover> ClaimLeftovers(const wxString&, const std::vector<wxString>&);
     Leftover(const wxString& path, int lockFd) : m_path(path), m_lockFd(lockFd) {}
 
     wxString m_path;
     int m_lockFd = -1;
-    RecoveredStage m_stages[3];
-    bool m_present[3] = {};
+    std::vector<RecoveredStage> m_stages;
+    std::vector<bool> m_present;
     std::time_t m_writtenAt = 0;
 };
 
 // The leftover folders under root, newest first, each locked by the returned object.
 // Folders of running processes are passed over; so are folders still being made.
-std::vector<Leftover> ClaimLeftovers(const wxString& root, const wxString (&stageNames)[3]);
+// names: the file name of each document, as the run that left them kept them.
+std::vector<Leftover> ClaimLeftovers(const wxString& root, const std::vector<wxString>& names);
+inline std::vector<Leftover> ClaimLeftovers(const wxString& root, const wxString (&stageNames)[3])
+{
+    return ClaimLeftovers(root, std::vector<wxString>(std::begin(stageNames), std::end(stageNames)));
+}

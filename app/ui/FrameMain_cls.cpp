@@ -163,9 +163,7 @@ FrameMain_cls::FrameMain_cls(const wxString& title)
       m_liveRebuildTimer(this, ID_LIVE_REBUILD_TIMER),
       m_busyCursorTimer(this, ID_BUSY_CURSOR_TIMER)
 {
-    m_recovery = std::make_unique<RecoveryKeeper>(
-        RecoveryRoot(), std::vector<wxString>(std::begin(stageExtensions), std::end(stageExtensions)),
-        [this] { WriteRecovery(); });
+    m_recovery = std::make_unique<RecoveryKeeper>(RecoveryRoot(), RecoveryNames(), [this] { WriteRecovery(); });
     m_watcher = std::make_unique<StageFileWatcher>(
         [this] { return std::vector<wxString>(std::begin(stageFilePaths), std::end(stageFilePaths)); },
         [this] { return !AnyModalOpen() && !m_building; },
@@ -801,14 +799,80 @@ bool FrameMain_cls::SaveStages(int stages)
     return failed.empty();
 }
 
+namespace {
+
+// The documents recovery keeps, after the three stages: the passes beyond the Image pass, then
+// the project itself (its passes and inputs).
+constexpr PassKind kRecoveredPasses[] = {PassKind::Common, PassKind::BufferA, PassKind::BufferB, PassKind::BufferC,
+                                         PassKind::BufferD};
+constexpr size_t kFirstPassDocument = 3;
+constexpr size_t kProjectDocument = kFirstPassDocument + std::size(kRecoveredPasses);
+
+// A pass's file beside the fragment stage; none while the stage has none.
+wxString PassFileBeside(const wxString& fragmentPath, PassKind kind)
+{
+    if (fragmentPath.empty())
+        return {};
+    const wxFileName fragment(fragmentPath);
+    return wxFileName(fragment.GetPath(), fragment.GetName() + PassFileSuffix(kind)).GetFullPath();
+}
+
+}  // namespace
+
+std::vector<wxString> FrameMain_cls::RecoveryNames() const
+{
+    std::vector<wxString> names(std::begin(stageExtensions), std::end(stageExtensions));
+    for (PassKind kind : kRecoveredPasses)
+        names.push_back(wxString(PassFileSuffix(kind)).AfterFirst('.').BeforeLast('.'));
+    names.push_back("lumora");
+    return names;
+}
+
 std::vector<UnsavedDocument> FrameMain_cls::UnsavedDocuments() const
 {
-    std::vector<UnsavedDocument> documents(3);
+    std::vector<UnsavedDocument> documents(kProjectDocument + 1);
     for (int stage = 0; stage < 3; ++stage) {
         documents[stage].modified = editorPanel->Editor(stage)->IsModified();
         if (documents[stage].modified)
             documents[stage].stage = {editorPanel->GetShaderText(stage), stageFilePaths[stage],
                                       m_documents.File(stage).encoding};
+    }
+    bool passEdited = false;
+    for (size_t i = 0; i < std::size(kRecoveredPasses); ++i) {
+        const ShaderTextCtrl_cls* editor = editorPanel->PassEditor(kRecoveredPasses[i]);
+        UnsavedDocument& document = documents[kFirstPassDocument + i];
+        document.modified = editor && editor->IsModified();
+        if (document.modified)
+            document.stage = {editor->GetText(), PassFileBeside(stageFilePaths[kFragmentStage], kRecoveredPasses[i]),
+                              kUtf8};
+        passEdited |= document.modified;
+    }
+    // Which passes there are and what they read, with any pass or the Image pass unsaved. Images
+    // outside the fragment stage's folder are not kept: the project file names none there.
+    UnsavedDocument& project = documents[kProjectDocument];
+    project.modified = !m_project.IsPlainScript() && (passEdited || documents[kFragmentStage].modified);
+    if (project.modified) {
+        const wxString folder = wxFileName(stageFilePaths[kFragmentStage]).GetPath();
+        ProjectFile file;
+        file.project = m_project;
+        for (Pass& pass : file.project.passes) {
+            if (pass.kind != PassKind::Image)
+                pass.file = "pass" + std::string(PassFileSuffix(pass.kind));
+            pass.code.clear();
+            for (ChannelInput& input : pass.channels) {
+                if (input.source != ChannelSource::ImageFile)
+                    continue;
+                wxFileName image(wxString::FromUTF8(input.imagePath));
+                image.MakeAbsolute(folder);
+                wxFileName relative = image;
+                if (!folder.empty() && relative.MakeRelativeTo(folder) &&
+                    IsSafeRelativePath(std::string(relative.GetFullPath(wxPATH_UNIX).utf8_str())))
+                    input.imagePath = std::string(relative.GetFullPath(wxPATH_UNIX).utf8_str());
+                else
+                    input = ChannelInput{};
+            }
+        }
+        project.stage = {wxString::FromUTF8(WriteProjectFile(file)), wxEmptyString, kUtf8};
     }
     return documents;
 }
@@ -827,7 +891,7 @@ wxString FrameMain_cls::RecoveryPath() const
 
 void FrameMain_cls::OfferRecovery(const wxString& root)
 {
-    std::vector<Leftover> leftovers = ClaimLeftovers(root, stageExtensions);
+    std::vector<Leftover> leftovers = ClaimLeftovers(root, RecoveryNames());
     Leftover* newest = nullptr;
     for (Leftover& leftover : leftovers) {
         if (leftover.Empty())
@@ -837,9 +901,11 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
     }
     if (!newest)
         return;
-    wxString labels[3];
+    std::vector<wxString> labels;
     for (int stage = 0; stage < 3; ++stage)
-        labels[stage] = editorPanel->Editor(stage)->StageLabel();
+        labels.push_back(editorPanel->Editor(stage)->StageLabel());
+    for (PassKind kind : kRecoveredPasses)
+        labels.push_back(wxGetTranslation(PassName(kind)));
     const RecoveryAnswer answer = AskToRestore(this, *newest, labels);
     if (answer == RecoveryAnswer::Restore) {
         for (int stage = 0; stage < 3; ++stage) {
@@ -850,6 +916,29 @@ void FrameMain_cls::OfferRecovery(const wxString& root)
             editorPanel->Editor(stage)->SetModified(true);
             stageFilePaths[stage] = text.path;
             m_documents.SetEncoding(stage, text.encoding);
+        }
+        // The passes: as the kept project had them, or, without it, each pass whose text was
+        // kept, reading nothing.
+        PassProject project;
+        if (newest->Has(kProjectDocument)) {
+            const ProjectReadResult kept =
+                ReadProjectFile(std::string(newest->Stage(kProjectDocument).text.utf8_str()));
+            if (kept.ok)
+                project = kept.file.project;
+        }
+        for (size_t i = 0; i < std::size(kRecoveredPasses); ++i) {
+            if (newest->Has(kFirstPassDocument + i) && !project.Find(kRecoveredPasses[i]))
+                project.passes.push_back(Pass{kRecoveredPasses[i], {}, {}, {}});
+        }
+        if (!project.IsPlainScript()) {
+            SetProject(project);
+            for (size_t i = 0; i < std::size(kRecoveredPasses); ++i) {
+                ShaderTextCtrl_cls* editor = editorPanel->PassEditor(kRecoveredPasses[i]);
+                if (!editor || !newest->Has(kFirstPassDocument + i))
+                    continue;
+                editor->SetText(newest->Stage(kFirstPassDocument + i).text);
+                editor->SetModified(true);
+            }
         }
         UpdateTitle();
         WatchStageFiles();

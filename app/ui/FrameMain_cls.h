@@ -242,6 +242,8 @@ private:
     void OnPassShown(wxCommandEvent& event);
     // The editors and the view follow m_project's passes and inputs.
     void ShowProjectPasses();
+    // The file names of the documents recovery keeps: the stages', the passes', the project's.
+    std::vector<wxString> RecoveryNames() const;
     // A script of passes is saved with its fragment stage: each pass's text beside it, named
     // after it, and the project file that names them. Done when all are written.
     FileOutcome WriteProjectBeside(const wxString& fragmentPath);

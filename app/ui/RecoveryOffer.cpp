@@ -7,15 +7,14 @@
 
 #include "app/core/Recovery.h"
 
-RecoveryAnswer AskToRestore(wxWindow* parent, const Leftover& leftover, const wxString (&stageLabels)[3])
+RecoveryAnswer AskToRestore(wxWindow* parent, const Leftover& leftover, const std::vector<wxString>& labels)
 {
     wxString stages;
-    for (int stage = 0; stage < 3; ++stage) {
-        if (!leftover.Has(stage))
+    for (size_t document = 0; document < labels.size(); ++document) {
+        if (!leftover.Has(document) || labels[document].empty())
             continue;
-        const wxString& path = leftover.Stage(stage).path;
-        stages +=
-            "\n" + stageLabels[stage] + ": " + (path.empty() ? _("(no file yet)") : wxFileName(path).GetFullName());
+        const wxString& path = leftover.Stage(document).path;
+        stages += "\n" + labels[document] + ": " + (path.empty() ? _("(no file yet)") : wxFileName(path).GetFullName());
     }
     wxMessageDialog dialog(
         parent,

@@ -2,6 +2,8 @@
 // feed back frame after frame as the view draws.
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/tglbtn.h>
 
 #include "app/ui/CommandIds.h"
@@ -215,6 +217,47 @@ TEST_F(PassEditing, AGalleryExportOpensAsItsPasses)
     for (int i = 0; i < 2; ++i)
         PixelFrame drawn(m_view);
     EXPECT_NEAR(PixelFrame(m_view).Centre().r, 77, 1) << "three steps: 0.3";
+}
+
+}  // namespace
+
+namespace {
+
+// The passes' unsaved texts and the project's inputs are kept for recovery with the stages'; a
+// run that did not end cleanly gives them back, passes and inputs included.
+TEST_F(PassEditing, UnsavedPassesAreKeptAndRestoredWithTheirInputs)
+{
+    Menu(ID_MENU_ADD_BUFFER);
+    ChannelInput keyboard;
+    keyboard.source = ChannelSource::Keyboard;
+    m_frame->SetChannel(PassKind::BufferA, 2, keyboard);
+    m_panel->PassEditor(PassKind::BufferA)->SetText("// buffer text, unsaved\n");
+    m_panel->PassEditor(PassKind::BufferA)->SetModified(true);
+    const wxString typed = m_panel->PassEditor(PassKind::BufferA)->GetText();
+    m_frame->WriteRecovery();
+    const wxString kept = m_frame->RecoveryPath();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(wxFileExists(kept + "/bufferA"));
+    ASSERT_TRUE(wxFileExists(kept + "/lumora"));
+
+    // The same files as a run that ended without a word would have left them.
+    const wxString root = Path("leftovers");
+    ASSERT_TRUE(wxFileName::Mkdir(root + "/run-left", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    for (const char* name : {"bufferA", "lumora"})
+        ASSERT_TRUE(wxCopyFile(kept + "/" + name, root + "/run-left/" + name));
+    WriteBytes(root + "/run-left/lock", "");  // the lock a run holds while it lives; free now
+    m_panel->PassEditor(PassKind::BufferA)->SetModified(false);
+    m_frame->SetProject(PassProject{});
+    ASSERT_EQ(m_panel->PassEditor(PassKind::BufferA), nullptr);
+
+    MessageBoxSeen seen;
+    wxTEST_DIALOG(m_frame->OfferRecovery(root), AnswerMessageBox(wxID_YES, &seen));
+    EXPECT_TRUE(seen.message.Contains("Buffer A")) << seen.message;
+    ASSERT_NE(m_panel->PassEditor(PassKind::BufferA), nullptr);
+    EXPECT_EQ(m_panel->PassEditor(PassKind::BufferA)->GetText(), typed);
+    EXPECT_TRUE(m_panel->PassEditor(PassKind::BufferA)->IsModified());
+    ASSERT_NE(m_frame->Project().Find(PassKind::BufferA), nullptr);
+    EXPECT_EQ(m_frame->Project().Find(PassKind::BufferA)->channels[2], keyboard);
 }
 
 }  // namespace
