@@ -1306,6 +1306,13 @@ bool FrameMain_cls::JumpToErrorLine(int windowLine)
     const ErrorWindowLocation place = LocationOfErrorLine(errorWindow->GetValue(), windowLine);
     if (place.stage < 0 || place.line <= 0)
         return false;
+    if (place.stage >= kCommonErrors) {
+        const PassKind kind = place.stage == kCommonErrors ? PassKind::Common : BufferPass(place.stage - kBufferErrors);
+        if (!editorPanel->PassEditor(kind))
+            return false;
+        editorPanel->ShowPassLine(kind, place.line);
+        return true;
+    }
     editorPanel->ShowLine(place.stage, place.line);
     return true;
 }
@@ -1755,6 +1762,12 @@ void FrameMain_cls::OnErrorText(wxCommandEvent& event)
     // Each build's failed lines replace the last build's marks.
     for (int stage = 0; stage < 3; ++stage)
         editorPanel->Editor(stage)->MarkLines(FailedLines(m_buildText, stage));
+    for (PassKind kind : editorPanel->Passes()) {
+        if (kind == PassKind::Image)
+            continue;
+        const int section = kind == PassKind::Common ? kCommonErrors : kBufferErrors + BufferIndex(kind);
+        editorPanel->PassEditor(kind)->MarkLines(FailedLines(m_buildText, section));
+    }
 }
 
 void FrameMain_cls::ShowFileMessage(const wxString& message)

@@ -32,6 +32,7 @@
 namespace {
 
 constexpr int kSashPosition = 640;
+constexpr int kFragmentStageEditor = 2;
 constexpr int kMinimumPane = 80;
 
 // A splitter paints its sash and nothing else, yet the toolkit has it paint whenever anything
@@ -377,7 +378,19 @@ int LeftPanel_cls::TargetStage() const
 
 void LeftPanel_cls::ShowLine(int stage, int n)
 {
-    ShaderTextCtrl_cls* editor = Editor(stage);
+    if (stage == kFragmentStageEditor)
+        ShowPass(PassKind::Image);
+    ShowLineIn(Editor(stage), n);
+}
+
+void LeftPanel_cls::ShowPassLine(PassKind kind, int n)
+{
+    ShowPass(kind);
+    ShowLineIn(PassEditor(kind), n);
+}
+
+void LeftPanel_cls::ShowLineIn(ShaderTextCtrl_cls* editor, int n)
+{
     if (!editor)
         return;
     wxRichTextCtrl* text = editor->GetTextCtrl();

@@ -42,6 +42,8 @@ public:
     // Puts the caret of the stage's editor at the start of line n, nothing selected, scrolls
     // it into view and gives that editor the focus, so that typing goes in there.
     void ShowLine(int stage, int n);
+    // The same in a pass's editor, whose tab is shown first.
+    void ShowPassLine(PassKind kind, int n);
     // Finds the search box's text in the editor used last, starting one past the start of
     // the current match (or one past the caret), and selects it and scrolls it into view
     // without taking the focus from where the user searches. Not found, and not yet
@@ -78,6 +80,7 @@ private:
     void OnMaterialChanged(wxEvent& event);
     void OnParameterText(wxCommandEvent& event);
     void TellCaretLine(const ShaderTextCtrl_cls* editor) const;
+    void ShowLineIn(ShaderTextCtrl_cls* editor, int n);
     wxSizer* BuildTopRow();
     void BuildFragmentArea(wxWindow* parent);
     void OnPassTab(wxCommandEvent& event);

@@ -225,8 +225,11 @@ constexpr int kLinkSection = 3;
 // BuildReport writes, with ShaderProgram's stage names.
 bool TakeHeader(View line, int& section)
 {
-    static constexpr View kHeaders[] = {L"Compile error in Vertex Shader", L"Compile error in Geometry Shader",
-                                        L"Compile error in Fragment Shader", L"Linking error in Link"};
+    // Numbered as ErrorWindowLocation numbers its stages: the passes follow the link.
+    static constexpr View kHeaders[] = {
+        L"Compile error in Vertex Shader", L"Compile error in Geometry Shader", L"Compile error in Fragment Shader",
+        L"Linking error in Link",          L"Compile error in Common",          L"Compile error in Buffer A",
+        L"Compile error in Buffer B",      L"Compile error in Buffer C",        L"Compile error in Buffer D"};
     for (int i = 0; i < static_cast<int>(std::size(kHeaders)); ++i) {
         if (line == kHeaders[i]) {
             section = i;

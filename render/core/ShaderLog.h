@@ -38,7 +38,10 @@ struct LogMessage {
 std::vector<LogMessage> ParseShaderLog(const wxString& log);
 
 // What a line of the error window points at. Stages are numbered as ShaderStage numbers them:
-// 0 vertex, 1 geometry, 2 fragment.
+// 0 vertex, 1 geometry, 2 fragment; the texts of passes after them: kCommonErrors for Common,
+// kBufferErrors + 0 to 3 for Buffer A to D (the fragment stage is the Image pass).
+constexpr int kCommonErrors = 4;
+constexpr int kBufferErrors = 5;
 struct ErrorWindowLocation {
     int stage = -1;  // -1 when the line belongs to no stage's source
     int line = 0;    // 1-based; 0 when the line names none
@@ -49,10 +52,9 @@ struct ErrorWindowLocation {
 
 // The stage and place named by line windowLine (0-based, as wxTextCtrl counts) of the error
 // window's text (see BuildReport.h). A line of a "Compile error in <stage>" section belongs to
-// that stage. A line of the "Linking error in Link" section belongs to no stage unless it
-// names exactly one itself ("error: vertex shader lacks `main'"). Lines before the first
-// section, the file message after the last blank line and lines past the end give the
-// default: stage -1, no line.
+// that stage (or pass: "Compile error in Buffer A"). A line of the "Linking error in Link" section belongs to no stage
+// unless it names exactly one itself ("error: vertex shader lacks `main'"). Lines before the first section, the file
+// message after the last blank line and lines past the end give the default: stage -1, no line.
 ErrorWindowLocation LocationOfErrorLine(const wxString& windowText, int windowLine);
 
 // The distinct source lines, ascending, that the error window marks as errors (not warnings
