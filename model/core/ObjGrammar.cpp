@@ -1,5 +1,6 @@
 #include "model/core/ObjGrammar.h"
 
+#include <array>
 #include <climits>
 
 #include "model/core/TextScan.h"
@@ -22,6 +23,16 @@ struct Corner {
 // in registers, for every corner read.
 [[gnu::always_inline]] inline bool ReadCompactCorner(const char*& p, Corner& corner)
 {
+    // The blank or line end after a number, looked up in a table: compared one byte value at a
+    // time, the line end after a face's last corner took another branch than the blank after
+    // the others, which cachegrind's simulated predictor missed at every face, and a file of
+    // such faces read about 4 % slower.
+    static constexpr auto kEndsNumber = [] {
+        std::array<bool, 256> ends{};
+        ends[' '] = ends['\t'] = ends['\n'] = ends['\r'] = true;
+        return ends;
+    }();
+    const auto endsNumber = [](char c) { return kEndsNumber[static_cast<unsigned char>(c)]; };
     const char* q = p;
     const auto number = [&q](int64_t& value) {
         uint64_t digitsValue = 0;
@@ -35,12 +46,12 @@ struct Corner {
         return false;
     if (*q == '/') {
         ++q;
-        if (*q != '/' && !(withT = number(corner.t)) && !IsSpace(*q))
+        if (*q != '/' && !(withT = number(corner.t)) && !endsNumber(*q))
             return false;
-        if (*q == '/' && (++q, !(withN = number(corner.n))) && !IsSpace(*q))
+        if (*q == '/' && (++q, !(withN = number(corner.n))) && !endsNumber(*q))
             return false;
     }
-    if (!IsSpace(*q))
+    if (!endsNumber(*q))
         return false;
     p = q;
     corner.hasT = withT;
@@ -127,9 +138,12 @@ private:
     [[gnu::noinline]] const char* ReadJoined(const char* statement, std::string joined);
     [[gnu::noinline]] const char* ReadFloatsJoined(const char* statement, std::vector<float>& out, int count);
     [[gnu::noinline]] const char* ReadFaceJoined(const char* token, int32_t corners);
-    void AddCorner(const Corner& corner, size_t vertices, size_t pairs, size_t normals);
-    int32_t Resolve(int64_t index, size_t countSoFar);
-    void AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count);
+    // How many elements of a kind the mesh holds; asked for only by a relative index.
+    using ElementCount = size_t (MeshModel::*)() const;
+    void AddCorner(const Corner& corner);
+    int32_t Resolve(int64_t index, ElementCount countSoFar);
+    [[gnu::noinline]] int32_t ResolveOther(int64_t index, size_t countSoFar);
+    void AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, ElementCount count);
     [[gnu::noinline]] void BeginOrAlign(std::vector<int32_t>& array);
 
     const char* const m_end;
@@ -184,8 +198,12 @@ inline const char* ObjLineReader<kJoined>::ReadFloats(const char* statement, int
                                                       int count)
 {
     const char* p = statement + keyword;
+    // Unrolled: the branch that asks after each value whether another follows goes the other
+    // way at a line's last value, which cachegrind's simulated predictor missed on nine vertex
+    // lines in ten.
+#pragma GCC unroll 3
     for (int i = 0; i < count; ++i) {
-        float value = 0;
+        float value;  // ScanFloat sets it on every path; set here as well, it cost a store a value
         p = ScanFloat(p, m_end, value);
         out.push_back(value);
         p = ToTokenEnd(p, m_end);  // the rest of a malformed number
@@ -209,7 +227,6 @@ const char* ObjLineReader<kJoined>::ReadFloatsJoined(const char* statement, std:
 template <bool kJoined>
 inline const char* ObjLineReader<kJoined>::ReadFace(const char* p)
 {
-    const size_t vertices = m_mesh.VertexCount(), pairs = m_mesh.TexCoordCount(), normals = m_mesh.NormalCount();
     int32_t corners = 0;
     for (p = SkipBlanks(p + 1, m_end); p < m_end && !IsLineEnd(*p); p = SkipBlanks(p, m_end)) {
         Corner corner;
@@ -225,11 +242,13 @@ inline const char* ObjLineReader<kJoined>::ReadFace(const char* p)
         }
         if (p == token)
             break;
-        AddCorner(corner, vertices, pairs, normals);
+        AddCorner(corner);
         ++corners;
-        if (m_outcome == RunOutcome::NeedsEarlierRuns)
-            return m_end;
     }
+    // Looked at once a face rather than once a corner: the corners read after a relative index
+    // go with the rest of the part the caller drops.
+    if (m_outcome == RunOutcome::NeedsEarlierRuns) [[unlikely]]
+        return m_end;
     m_mesh.commands.push_back(corners);
     return ToLineFeed(p, m_end);
 }
@@ -247,7 +266,7 @@ const char* ObjLineReader<kJoined>::ReadPositionReferences(const char* p)
             break;
         Corner corner;
         p = ReadCorner(p, m_end, corner);
-        m_references.push_back(Resolve(corner.v, m_mesh.VertexCount()));
+        m_references.push_back(Resolve(corner.v, &MeshModel::VertexCount));
         if (m_outcome == RunOutcome::NeedsEarlierRuns)
             return m_end;
     }
@@ -370,21 +389,30 @@ const char* ObjLineReader<kJoined>::ReadFaceJoined(const char* token, int32_t co
 }
 
 template <bool kJoined>
-inline void ObjLineReader<kJoined>::AddCorner(const Corner& corner, size_t vertices, size_t pairs, size_t normals)
+inline void ObjLineReader<kJoined>::AddCorner(const Corner& corner)
 {
-    m_mesh.positionIndices.push_back(Resolve(corner.v, vertices));
+    m_mesh.positionIndices.push_back(Resolve(corner.v, &MeshModel::VertexCount));
     if (corner.hasT || !m_mesh.texCoordIndices.empty())
-        AddOptionalIndex(m_mesh.texCoordIndices, corner.hasT, corner.t, pairs);
+        AddOptionalIndex(m_mesh.texCoordIndices, corner.hasT, corner.t, &MeshModel::TexCoordCount);
     if (corner.hasN || !m_mesh.normalIndices.empty())
-        AddOptionalIndex(m_mesh.normalIndices, corner.hasN, corner.n, normals);
+        AddOptionalIndex(m_mesh.normalIndices, corner.hasN, corner.n, &MeshModel::NormalCount);
 }
 
-// OBJ indices count from 1; negative ones count back from the last element read.
+// OBJ indices count from 1; negative ones count back from the last element read. The count is
+// taken only for those: taken for every face, it was half the instructions a face cost beside
+// its corners, and a statement with references adds no elements, so it is the same at each.
 template <bool kJoined>
-inline int32_t ObjLineReader<kJoined>::Resolve(int64_t index, size_t countSoFar)
+inline int32_t ObjLineReader<kJoined>::Resolve(int64_t index, ElementCount countSoFar)
 {
     if (index > 0 && index <= INT32_MAX)
         return static_cast<int32_t>(index - 1);
+    return ResolveOther(index, (m_mesh.*countSoFar)());
+}
+
+// Relative, zero and out-of-range indices: rare, and kept out of line.
+template <bool kJoined>
+int32_t ObjLineReader<kJoined>::ResolveOther(int64_t index, size_t countSoFar)
+{
     if (index < 0 && !m_holdsWhatCameBefore)
         m_outcome = RunOutcome::NeedsEarlierRuns;
     else if (index < 0 && static_cast<uint64_t>(-index) <= countSoFar)
@@ -395,7 +423,8 @@ inline int32_t ObjLineReader<kJoined>::Resolve(int64_t index, size_t countSoFar)
 // A texture or normal index array, once begun, has one entry for every corner: a corner
 // without its own index uses its position's, as whole faces without do.
 template <bool kJoined>
-inline void ObjLineReader<kJoined>::AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value, size_t count)
+inline void ObjLineReader<kJoined>::AddOptionalIndex(std::vector<int32_t>& array, bool has, int64_t value,
+                                                     ElementCount count)
 {
     if (array.empty() || array.size() + 1 != m_mesh.positionIndices.size()) [[unlikely]]
         BeginOrAlign(array);

@@ -91,6 +91,8 @@ TEST(ObjReader, FaceForms)
         {"f 1/1/1/1 2/2/2 3/3/3\n", {0, 1, 2}, {0, 1, 2}, {0, 1, 2}, {3}},
         {"f 007 12345678 123456789\n", {6, 12345677, 123456788}, {}, {}, {3}},
         {"f 1/-1/2 2/-2/2 3/-3/2\n", {0, 1, 2}, {3, 2, 1}, {1, 1, 1}, {3}},
+        // Each kind counts back over its own elements: four positions, four pairs, six normals.
+        {"f -1/-1/-1 -2/-4/-6 -3/-2/-3\n", {3, 2, 1}, {3, 0, 2}, {5, 0, 3}, {3}},
     };
     // Corners with room after them are read a word of text at a time; near the end of the
     // text, byte by byte. A comment line after the face gives the room.
@@ -489,6 +491,13 @@ TEST(ObjReader, EmptyIndicesAndContinuedLinesInEveryPath)
         {"carriage returns", square + "f 1 2 \\\r\n3 4\r\nf 3 4 5\r\n", {0, 1, 2, 3, 2, 3, 4}, {}, {}, {4, 3}, {}},
         {"a backslash against its corner", square + "f 1//1 2//1\\\n 3//1\n", {0, 1, 2}, {}, {0, 0, 0}, {3}, {}},
         {"a backslash before the first corner", square + "f \\\n1 2 3\n", {0, 1, 2}, {}, {}, {3}, {}},
+        {"relative indices of each kind over a line end",
+         square + "vt 1 1\nvn 1 0 0\nf -1/-2/-1 \\\n-2/-1/-2 -3/-1/-1\n",
+         {4, 3, 2},
+         {0, 1, 1},
+         {1, 0, 1},
+         {3},
+         {}},
         {"a vertex over lines, joined without a blank",
          "v 0.\\\n5 1 \\\n  2\nv 3 \\\r\n4 5 \\\n\nv 6 7 8\n",
          {},
