@@ -660,9 +660,17 @@ wxString FrameMain_cls::ReadProject(const wxString& path)
     };
     wxArrayString failed;
     for (int stage = 0; stage < 3; ++stage) {
-        if (!read.file.stages[stage].empty() && !LoadStageInto(stage, inFolder(read.file.stages[stage])))
+        if (read.file.stages[stage].empty()) {
+            // The project has no such stage (a gallery text needs none): not the last script's.
+            stageFilePaths[stage].clear();
+            stageSources[stage].clear();
+            m_documents.SetEncoding(stage, wxEmptyString);
+            editorPanel->Editor(stage)->SetText(wxEmptyString);
+        } else if (!LoadStageInto(stage, inFolder(read.file.stages[stage]))) {
             failed.push_back(inFolder(read.file.stages[stage]));
+        }
     }
+    ShowStageFiles();
     m_projectOtherKeys = read.file.otherKeys;
     SetProject(read.file.project);
     for (const Pass& pass : read.file.project.passes) {
