@@ -453,6 +453,8 @@ void MainGLCanvas_cls::OnCaptureLost(wxMouseCaptureLostEvent&)
 void MainGLCanvas_cls::OnKeyUp(wxKeyEvent& event)
 {
     m_passes.Keyboard().Release(BrowserKeyCode(event.GetKeyCode()));
+    if (m_useShader && !Animating())
+        Refresh(false);  // a still picture that reads the keyboard shows the key at once
     event.Skip();
 }
 
@@ -460,6 +462,8 @@ void MainGLCanvas_cls::OnKeyDown(wxKeyEvent& event)
 {
     // Recorded for the shaders that read the keyboard, the view's own keys too.
     m_passes.Keyboard().Press(BrowserKeyCode(event.GetKeyCode()));
+    if (m_useShader && !Animating())
+        Refresh(false);
     // Home only here, not as a menu accelerator: in the editors it keeps moving the caret.
     if (event.GetKeyCode() == WXK_HOME && event.GetModifiers() == wxMOD_NONE) {
         ResetView();

@@ -123,7 +123,10 @@ TEST_F(MainWindow, OpenFromTheMenuLoadsAllThreeStagesByBaseName)
     // The user picks the geometry file; the menu command travels as a posted ribbon command.
     wxTEST_DIALOG(Menu(ID_MENU_OPEN_SCRIPT); PumpPending(), AnswerFileDialog(Path("x.geom"), &wildcard));
     PumpPending();
-    EXPECT_EQ(wildcard, "Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag");
+    EXPECT_EQ(wildcard,
+              "Shader (*.vert, *.geom, *.frag)|*.vert;*.geom;*.frag|"
+              "Project or gallery export (*.lumora, *.json)|*.lumora;*.json")
+        << "the stages' entry first, then projects";
     EXPECT_EQ(m_frame->GetTitle(), "Lumora - x.vert - x.geom - x.frag");
     EXPECT_EQ(m_panel->GetShaderText(0) + "\n", kVertex);
     EXPECT_EQ(m_panel->GetShaderText(1), "");
