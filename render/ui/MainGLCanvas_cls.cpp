@@ -121,6 +121,9 @@ void MainGLCanvas_cls::RebuildProgram(ShaderProgram::BuildKind kind)
     m_shader.SetCommon(m_frame->commonSource);
     if (m_glReady && MakeCurrent())
         BuildPasses(kind);
+    // A rebuilt pass starts from nothing; with time paused it would show nothing until time
+    // plays again, so the next frame steps once whatever the clock says.
+    m_steppedFrame = -1;
     UpdateAnimation();
     Refresh();
 }
