@@ -342,10 +342,12 @@ TEST(GalleryShader, CompilesAsEsWithCommonInFrontAndMapsEachTextsLines)
         const int compiled = static_cast<int>(i) + 1;
         const int own = UserLine(es, compiled), inCommon = CommonLine(es, compiled);
         EXPECT_FALSE(own > 0 && inCommon > 0) << "compiled line " << compiled;
-        if (own > 0)
+        if (own > 0) {
             EXPECT_EQ(lines[i], wxSplit(text, '\n', 0)[own - 1]);
-        if (inCommon > 0)
+        }
+        if (inCommon > 0) {
             EXPECT_EQ(lines[i], wxSplit(common, '\n', 0)[inCommon - 1]);
+        }
     }
     EXPECT_EQ(WrapGalleryShader(text, {false, {}}).source.BeforeFirst('\n'), "#version 150 compatibility");
     EXPECT_EQ(WrapGalleryShader("#version 330\n" + text, {true, {}}).source.BeforeFirst('\n'), "#version 330")
