@@ -6,6 +6,12 @@
 //                                 does for each, then Rebuild
 //   LUMORA_BENCH_SHADER=1         switch the shader tool on
 //   LUMORA_BENCH_OBJECT=screen    choose the Screen object
+//   LUMORA_BENCH_PASSES=1         the bench's project of four buffer passes and the Image
+//                                 pass (bench/BarePasses.h), given as a user gives it: the
+//                                 passes, the editors' texts, then Rebuild
+//   LUMORA_BENCH_PAUSE=1          pause time, as the Play/Pause item does, once the view has
+//                                 shown a few frames more (a moving picture paused on a
+//                                 picture, not before its passes have drawn at all)
 //
 // and sends SIGUSR1 to read "frames-shown N WIDTH HEIGHT": the frames the view has swapped so
 // far and its size. Nothing here runs in the shipped program, which has no way in from outside.
@@ -13,6 +19,7 @@
 #include <wx/app.h>
 #include <wx/module.h>
 #include <wx/ribbon/toolbar.h>
+#include <wx/timer.h>
 
 #include <csignal>
 #include <cstdio>
@@ -21,6 +28,7 @@
 
 #include "app/ui/CommandIds.h"
 #include "app/ui/FrameMain_cls.h"
+#include "bench/BenchWindow.h"
 #include "render/ui/MainGLCanvas_cls.h"
 
 namespace {
@@ -47,6 +55,25 @@ void ReportFrames(int)
     std::fflush(stdout);
 }
 
+// Time is paused once the view has shown this many frames more than when the actions were
+// done. Looked at on a timer: a moving picture whose frame takes longer than the view's
+// period leaves the loop no idle turn.
+constexpr unsigned long kFramesBeforePause = 3;
+unsigned long g_pauseAfter = 0;
+wxTimer* g_pauseTimer = nullptr;
+
+void PauseOnceShown(wxTimerEvent&)
+{
+    if (g_frame->glView->FramesShown() < g_pauseAfter) {
+        g_pauseTimer->StartOnce(100);
+        return;
+    }
+    if (g_frame->glView->Playing()) {
+        wxCommandEvent item(wxEVT_MENU, ID_MENU_PLAY_PAUSE);
+        g_frame->GetEventHandler()->ProcessEvent(item);
+    }
+}
+
 void Act()
 {
     if (const char* script = std::getenv("LUMORA_BENCH_SCRIPT")) {
@@ -65,6 +92,14 @@ void Act()
     if (Switched("LUMORA_BENCH_OBJECT", "screen")) {
         wxCommandEvent item(wxEVT_MENU, ID_OBJECT_SCREEN);
         g_frame->GetEventHandler()->ProcessEvent(item);
+    }
+    if (Switched("LUMORA_BENCH_PASSES", "1"))
+        GiveBenchPasses(g_frame);
+    if (Switched("LUMORA_BENCH_PAUSE", "1")) {
+        g_pauseAfter = g_frame->glView->FramesShown() + kFramesBeforePause;
+        g_pauseTimer = new wxTimer(g_frame);  // kept to the end of the process, as the window is
+        g_frame->Bind(wxEVT_TIMER, &PauseOnceShown, g_pauseTimer->GetId());
+        g_pauseTimer->StartOnce(100);
     }
 }
 

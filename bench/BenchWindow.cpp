@@ -12,9 +12,14 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/ribbon/toolbar.h>
 
+#include "app/ui/CommandIds.h"
 #include "app/ui/FrameMain_cls.h"
 #include "app/ui/Startup.h"
+#include "bench/BarePasses.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
 #include "model/core/MeshModel.h"
 #include "render/core/GLEntryPointTable.h"
 #include "render/ui/MainGLCanvas_cls.h"
@@ -127,4 +132,40 @@ void BareBuffers::Delete()
 {
     g_gl.glDeleteBuffersARB(3, m_ids);
     m_count = 0;
+}
+
+PassProject BenchPassProject()
+{
+    const auto reading = [](PassKind kind, int buffer) {
+        Pass pass;
+        pass.kind = kind;
+        if (buffer >= 0) {
+            pass.channels[0].source = ChannelSource::Buffer;
+            pass.channels[0].buffer = buffer;
+        }
+        return pass;
+    };
+    PassProject project;
+    project.passes = {reading(PassKind::Image, 3), reading(PassKind::Common, -1)};
+    for (int b = 0; b < kBufferPassCount; ++b)
+        project.passes.push_back(reading(BufferPass(b), (b + kBufferPassCount - 1) % kBufferPassCount));
+    return project;
+}
+
+void ClickRebuild(FrameMain_cls* frame)
+{
+    wxRibbonToolBarEvent click(wxEVT_RIBBONTOOLBAR_CLICKED, ID_TOOL_REBUILD);
+    frame->GetEventHandler()->ProcessEvent(click);
+}
+
+void GiveBenchPasses(FrameMain_cls* frame)
+{
+    const BarePassTexts texts = ReadBarePassTexts();
+    frame->SetProject(BenchPassProject());
+    LeftPanel_cls* editors = frame->editorPanel;
+    for (int b = 0; b < kBufferPassCount; ++b)
+        editors->PassEditor(BufferPass(b))->SetText(wxString::FromUTF8(texts.buffers[b]));
+    editors->PassEditor(PassKind::Common)->SetText(wxString::FromUTF8(texts.common));
+    editors->Editor(2)->SetText(wxString::FromUTF8(texts.image));
+    ClickRebuild(frame);
 }

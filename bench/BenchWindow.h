@@ -7,6 +7,8 @@
 
 #include <wx/glcanvas.h>
 
+#include "render/core/PassProject.h"
+
 class FrameMain_cls;
 struct MeshModel;
 
@@ -19,6 +21,15 @@ void PumpOnce();
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Closes the window and ends the toolkit.
 void StopBenchWindow();
+
+// The bench's project of passes (bench/BarePasses.h: Buffer A reads Buffer D, each other buffer
+// the one before it, the Image pass Buffer D, linear and clamped as inputs are by default).
+PassProject BenchPassProject();
+// Gives the main window that project as a user does: the passes, their texts and the Image
+// pass's typed into the editors, then the Rebuild tool clicked.
+void GiveBenchPasses(FrameMain_cls* frame);
+// The Rebuild tool's click, as the ribbon delivers it.
+void ClickRebuild(FrameMain_cls* frame);
 
 // The reference draws' model as a bare program keeps it: positions, normals and position
 // indices in three buffer objects, made in the current context and drawn with one

@@ -9,6 +9,14 @@
 // own, on a canvas of the view's size (bench/BareScreen.h). scripts/bench runs these two
 // apart, taking turns repetition by repetition.
 //
+// Frame time of a project of four buffer passes and the Image pass (bench/shaders/Passes*:
+// each buffer half the one before it, half four octaves of value noise) at 800 x 450, from the
+// frame's start until its swap has finished: PassFrame/lumora is the view animating it, given
+// the project as a user gives it (the passes, the editors' texts, the Rebuild tool), with the
+// view's sashes dragged to that size; PassFrame/bare runs the same five texts in a context of
+// its own with bare GL calls into float targets of its own (bench/BarePasses.h), on a canvas of
+// the same size, and swaps. Also run apart, taking turns.
+//
 // Opening the tiled bunny until its first frame is on screen (OpenToFirstFrame, below), the
 // view beside a bare reading and drawing of the same file; also run apart, taking turns. The
 // same through the Open command on a larger bunny (OpenToPicture), beside lumora-meshinfo.
@@ -26,13 +34,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <wx/splitter.h>
 
 #include "app/ui/FrameMain_cls.h"
+#include "bench/BarePasses.h"
 #include "bench/BareScreen.h"
 #include "bench/BenchWindow.h"
+#include "editor/ui/LeftPanel_cls.h"
+#include "editor/ui/ShaderTextCtrl_cls.h"
 #include "model/core/ModelFile.h"
 #include "model/gl/Material.h"
 #include "render/core/GLEntryPointTable.h"
+#include "render/gl/ShaderProgram.h"
 #include "render/ui/MainGLCanvas_cls.h"
 
 namespace {
@@ -217,6 +232,149 @@ void BareScreenFrame(benchmark::State& state)
     if (!ShowsScreenAtTimeZero(size))
         state.SkipWithError("the bare program did not draw the screen");
     g_gl.glDeleteProgram(screen.program);
+    frame->Destroy();
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
+const wxSize kPassViewSize(800, 450);
+
+// The centre pixel of each side's first frame after a restart of time (lumora, bare), which
+// both draw from cleared buffers at time 0: the two must agree.
+GLubyte g_passCentres[2][4] = {};
+bool g_passCentreRead[2] = {false, false};
+
+// Reads it into g_passCentres, and into the side's counters, where the results show it.
+void ReadPassCentre(int side, const wxSize& size, benchmark::State& state)
+{
+    glReadBuffer(GL_BACK);
+    glReadPixels(size.x / 2, size.y / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, g_passCentres[side]);
+    g_passCentreRead[side] = true;
+    state.counters["centre_r"] = g_passCentres[side][0];
+    state.counters["centre_g"] = g_passCentres[side][1];
+    state.counters["centre_b"] = g_passCentres[side][2];
+}
+
+// Empty when the sides agree, or only one has drawn yet; else what differs.
+std::string PassCentresDiffer()
+{
+    if (!g_passCentreRead[0] || !g_passCentreRead[1])
+        return {};
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(int(g_passCentres[0][c]) - int(g_passCentres[1][c])) > 2) {
+            char text[96];
+            std::snprintf(text, sizeof text, "the sides' first frames differ: %d %d %d against %d %d %d",
+                          g_passCentres[0][0], g_passCentres[0][1], g_passCentres[0][2], g_passCentres[1][0],
+                          g_passCentres[1][1], g_passCentres[1][2]);
+            return text;
+        }
+    }
+    return {};
+}
+
+// The sashes a user drags to give the view this client size; false when it cannot have it.
+bool DragViewTo(const wxSize& size)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    for (int attempt = 0; attempt < 8 && view->GetClientSize() != size; ++attempt) {
+        const wxSize have = view->GetClientSize();
+        const int dx = size.x - have.x, dy = size.y - have.y;
+        g_frame->lowerSplitter->SetSashPosition(g_frame->lowerSplitter->GetSashPosition() + dx);
+        g_frame->viewSplitter->SetSashPosition(g_frame->viewSplitter->GetSashPosition() + dx);
+        g_frame->outerSplitter->SetSashPosition(g_frame->outerSplitter->GetSashPosition() - dy);
+        PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+    }
+    return view->GetClientSize() == size;
+}
+
+void LumoraPassFrame(benchmark::State& state)
+{
+    MainGLCanvas_cls* view = g_frame->glView;
+    LeftPanel_cls* editors = g_frame->editorPanel;
+    const int sashes[3] = {g_frame->outerSplitter->GetSashPosition(), g_frame->lowerSplitter->GetSashPosition(),
+                           g_frame->viewSplitter->GetSashPosition()};
+    const wxString imageBefore = editors->Editor(kFragmentStage)->GetText();
+    // Sized before the passes move: a frame of them takes longer than the view's timer period,
+    // so a turn of the loop would never run out of timer events while they animate. Nor is
+    // the loop turned from the shader's switch to the end of the check frame.
+    const bool sized = DragViewTo(kPassViewSize);
+    GiveBenchPasses(g_frame);
+    view->SetUseShader(true);
+    if (!sized)
+        state.SkipWithError("the view cannot be dragged to 800 x 450");
+    else if (!view->Animating() || !view->Shader().Linked())
+        state.SkipWithError("the passes did not build, or do not animate");
+    else if (!view->MakeCurrent())
+        state.SkipWithError("the view has no context");
+    // A few frames before the timing starts: llvmpipe compiles each program's variant for the
+    // state it is drawn in at its first draw.
+    for (int warm = 0; warm < 3 && !state.error_occurred(); ++warm) {
+        view->DrawFrame();
+        view->SwapBuffers();
+        glFinish();
+    }
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        view->DrawFrame();
+        view->SwapBuffers();
+        glFinish();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    if (!state.error_occurred()) {
+        view->RestartTime();
+        view->DrawFrame();
+        ReadPassCentre(0, view->GetClientSize(), state);
+        if (view->ReadBuffer(3).empty())
+            state.SkipWithError("the view drew no buffer pass");
+        else if (const std::string differ = PassCentresDiffer(); !differ.empty())
+            state.SkipWithError(differ.c_str());
+    }
+    view->SetUseShader(false);
+    g_frame->SetProject(PassProject{});
+    editors->Editor(kFragmentStage)->SetText(imageBefore);
+    ClickRebuild(g_frame);
+    g_frame->outerSplitter->SetSashPosition(sashes[0]);
+    g_frame->lowerSplitter->SetSashPosition(sashes[1]);
+    g_frame->viewSplitter->SetSashPosition(sashes[2]);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+}
+
+void BarePassFrame(benchmark::State& state)
+{
+    BareCanvas* canvas = ShowBareCanvas(kPassViewSize);
+    wxWindow* frame = canvas->GetParent();
+    const auto fail = [&](const char* why) {
+        frame->Destroy();
+        state.SkipWithError(why);
+    };
+    if (canvas->GetClientSize() != kPassViewSize)
+        return fail("the bare canvas is not 800 x 450");
+    if (!canvas->MakeCurrent())
+        return fail("the bare canvas has no context");
+    BarePasses passes;
+    if (!passes.Build(ReadBarePassTexts())) {
+        passes.Delete();
+        return fail("the bare passes did not build");
+    }
+    const Clock::time_point zero = Clock::now();
+    int frameNumber = 0;
+    for (int warm = 0; warm < 3; ++warm) {
+        passes.Frame(kPassViewSize.x, kPassViewSize.y, float(Seconds(zero, Clock::now())), frameNumber++);
+        canvas->SwapBuffers();
+        glFinish();
+    }
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        passes.Frame(kPassViewSize.x, kPassViewSize.y, float(Seconds(zero, start)), frameNumber++);
+        canvas->SwapBuffers();
+        glFinish();
+        state.SetIterationTime(Seconds(start, Clock::now()));
+    }
+    passes.Clear();
+    passes.Frame(kPassViewSize.x, kPassViewSize.y, 0.0f, 0);
+    ReadPassCentre(1, kPassViewSize, state);
+    if (const std::string differ = PassCentresDiffer(); !differ.empty())
+        state.SkipWithError(differ.c_str());
+    passes.Delete();
     frame->Destroy();
     PumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
@@ -406,6 +564,8 @@ void MeshinfoAndFrame(benchmark::State& state)
 
 BENCHMARK(BareScreenFrame)->Name("ScreenFrame/bare")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(LumoraScreenFrame)->Name("ScreenFrame/lumora")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BarePassFrame)->Name("PassFrame/bare")->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(LumoraPassFrame)->Name("PassFrame/lumora")->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BareReference, near, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, batched, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(ModelFrame, per_corner, false, false)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

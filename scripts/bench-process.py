@@ -19,6 +19,9 @@ S seconds; then it is asked to stop with SIGTERM. Idle/lumora_shader is Lumora w
 tool on and its default program, which uses no time uniform: started as bench/lumora_driven,
 Lumora's own start-up with a module that sends the window the commands of a user's clicks
 (bench/BenchStartActions.cpp), since the shipped program takes no such orders from outside.
+Idle/lumora_passes_paused is the same program given the bench's project of four buffer passes
+and the Image pass (bench/shaders/Passes*), the shader on and time paused: nothing moves, so
+nothing should run.
 
 Animate: the same measurement while the picture moves. bench/lumora_driven opens the script
 bench/shaders/ScreenTime (u_time only), switches the shader on and chooses the Screen object,
@@ -149,7 +152,11 @@ def context_switches(pid):
     return total
 
 
-def idle_cpu(command, seconds, extra_env=None, count_frames=False):
+def idle_cpu(command, seconds, extra_env=None, count_frames=False, after_count=0.0):
+    """CPU time over seconds from SETTLE_SECONDS after the first frame; with count_frames, the
+    frames shown from just before that too. after_count is a wait between the first count and
+    the CPU window, so that answering the count (the program wakes up, prints and handles the
+    turn that follows) lands outside it, where a figure must read zero."""
     env = {"LUMORA_REPORT_FIRST_FRAME": "1"}
     env.update(extra_env or {})
     process = start(command, env)
@@ -160,6 +167,7 @@ def idle_cpu(command, seconds, extra_env=None, count_frames=False):
         # The frame counts are asked outside the CPU window, so answering costs it nothing.
         if count_frames:
             frames0, _ = frames_shown(process)
+            time.sleep(after_count)
         ns0, ticks0, switches0 = cpu_ns(process.pid), process_cpu_ticks(process.pid), context_switches(process.pid)
         time.sleep(seconds)
         ns1, ticks1, switches1 = cpu_ns(process.pid), process_cpu_ticks(process.pid), context_switches(process.pid)
@@ -439,22 +447,28 @@ def main():
             f.write("LiveRebuild=1\n")
         live = {"XDG_CONFIG_HOME": live_home, "XDG_STATE_HOME": live_home}
         shader = {"LUMORA_BENCH_SHADER": "1", **driven_env}
-        samples = {"minimal": [], "lumora": [], "lumora_live": [], "lumora_shader": []}
+        # The bench's four buffer passes and Image pass built and shown, then time paused.
+        passes = {"LUMORA_BENCH_PASSES": "1", "LUMORA_BENCH_SHADER": "1", "LUMORA_BENCH_PAUSE": "1", **driven_env}
+        samples = {"minimal": [], "lumora": [], "lumora_live": [], "lumora_shader": [], "lumora_passes_paused": []}
         for i in range(args.idle_runs):
             order = [("minimal", minimal, None), ("lumora", lumora, None), ("lumora_live", lumora, live),
-                     ("lumora_shader", driven, shader)]
+                     ("lumora_shader", driven, shader), ("lumora_passes_paused", driven, passes)]
             if i % 2:
                 order.reverse()
             for name, command, env in order:
-                samples[name].append(idle_cpu(command, args.idle_seconds, env))
+                # The paused passes' frames are counted too: none may be drawn while nothing moves.
+                counted = name == "lumora_passes_paused"
+                samples[name].append(idle_cpu(command, args.idle_seconds, env, count_frames=counted,
+                                              after_count=1.0 if counted else 0.0))
         shutil.rmtree(live_home, ignore_errors=True)
         for name, reference in (("minimal", ""), ("lumora", "Idle/minimal"), ("lumora_live", "Idle/minimal"),
-                                ("lumora_shader", "Idle/minimal")):
+                                ("lumora_shader", "Idle/minimal"), ("lumora_passes_paused", "Idle/minimal")):
             runs = samples[name]
             figures.append(figure(f"Idle/{name}", [r["cpu_ms"] for r in runs], "ms CPU", reference,
                                   seconds=args.idle_seconds,
                                   cpu_ticks_ms=[r["cpu_ticks_ms"] for r in runs],
-                                  context_switches=[r["context_switches"] for r in runs]))
+                                  context_switches=[r["context_switches"] for r in runs],
+                                  **({"frames": [r["frames"] for r in runs]} if "frames" in runs[0] else {})))
 
     if "animate" in parts:
         script = "bench/shaders/ScreenTime"

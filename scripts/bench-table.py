@@ -28,6 +28,7 @@ REFERENCES = {
     "ModelFrame/batched_far": "BareReference/far",
     "ModelFrame/per_corner_far": "ModelFrame/batched_far",
     "ScreenFrame/lumora": "ScreenFrame/bare",
+    "PassFrame/lumora": "PassFrame/bare",
     "OpenToFirstFrame/lumora": "OpenToFirstFrame/reference",
     "OpenToPicture/lumora": "OpenToPicture/meshinfo_and_frame",
     "Rebuild/lumora": "Rebuild/bare",

@@ -59,6 +59,17 @@ bool ParseMouse(const std::string& text, RenderOptions& options)
     return true;
 }
 
+// "N=FILE", N a channel from 0 to 3 and FILE not empty.
+bool ParseChannel(const std::string& text, int& channel, std::string& file)
+{
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos || equals + 1 == text.size() ||
+        !ParseWhole(text.substr(0, equals), 0, kChannelCount - 1, channel))
+        return false;
+    file = text.substr(equals + 1);
+    return true;
+}
+
 // Reads one option and its value into options; an empty result means it was taken.
 wxString TakeOption(const std::string& name, const std::string& value, RenderOptions& options)
 {
@@ -69,8 +80,21 @@ wxString TakeOption(const std::string& name, const std::string& value, RenderOpt
         }
     }
     if (name == "--script") {
-        ScriptStagePaths(value, options.stagePaths);
-        options.fromScript = true;
+        options.scriptKind = ScriptKindOf(value);
+        if (options.scriptKind == ScriptKind::Stages) {
+            ScriptStagePaths(value, options.stagePaths);
+            options.fromScript = true;
+        } else {
+            options.scriptPath = value;
+        }
+    } else if (name == "--channel") {
+        int channel = 0;
+        std::string file;
+        if (!ParseChannel(value, channel, file))
+            return "--channel takes N=FILE, N from 0 to 3, not " + Quoted(value);
+        if (!options.channelPaths[channel].empty())
+            return wxString::Format("--channel %d is given twice", channel);
+        options.channelPaths[channel] = file;
     } else if (name == "--model") {
         options.modelPath = value;
     } else if (name == "--object") {
@@ -107,9 +131,9 @@ wxString TakeOption(const std::string& name, const std::string& value, RenderOpt
 
 bool TakesValue(const std::string& name)
 {
-    static const char* const kNames[] = {"--vert",   "--geom",     "--frag",     "--script", "--model",
-                                         "--object", "--texture0", "--texture1", "--param0", "--param1",
-                                         "--size",   "--time",     "--frames",   "--mouse",  "-o"};
+    static const char* const kNames[] = {"--vert",   "--geom",     "--frag",     "--script", "--channel", "--model",
+                                         "--object", "--texture0", "--texture1", "--param0", "--param1",  "--size",
+                                         "--time",   "--frames",   "--mouse",    "-o"};
     return std::any_of(std::begin(kNames), std::end(kNames), [&name](const char* known) { return name == known; });
 }
 
@@ -128,6 +152,16 @@ bool ParseRenderSize(const std::string& text, int& width, int& height)
     return true;
 }
 
+ScriptKind ScriptKindOf(const wxString& path)
+{
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension == "lumora")
+        return ScriptKind::Project;
+    if (extension == "json")
+        return ScriptKind::GalleryExport;
+    return ScriptKind::Stages;
+}
+
 void ScriptStagePaths(const wxString& base, wxString (&paths)[3])
 {
     static const char* const kExtensions[] = {"vert", "geom", "frag"};
@@ -136,6 +170,12 @@ void ScriptStagePaths(const wxString& base, wxString (&paths)[3])
         file.SetExt(kExtensions[stage]);
         paths[stage] = file.GetFullPath();
     }
+}
+
+bool RenderOptions::HasChannels() const
+{
+    return std::any_of(std::begin(channelPaths), std::end(channelPaths),
+                       [](const wxString& path) { return !path.empty(); });
 }
 
 PointerState RenderOptions::Pointer() const
@@ -169,7 +209,8 @@ RenderCommand ParseRenderArguments(const std::vector<std::string>& arguments)
                                                   : "unexpected argument " + Quoted(name));
         if (i + 1 >= arguments.size())
             return refuse(wxString(name) + " needs a value");
-        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+        // Each channel at most once, which TakeOption checks.
+        if (name != "--channel" && std::find(seen.begin(), seen.end(), name) != seen.end())
             return refuse(wxString(name) + " is given twice");
         seen.push_back(name);
         const wxString error = TakeOption(name, arguments[++i], command.options);
@@ -179,6 +220,8 @@ RenderCommand ParseRenderArguments(const std::vector<std::string>& arguments)
     const auto given = [&seen](const char* name) { return std::find(seen.begin(), seen.end(), name) != seen.end(); };
     if (given("--script") && (given("--vert") || given("--geom") || given("--frag")))
         return refuse("--script names all three stages; give it without --vert, --geom or --frag");
+    if (command.options.HasChannels() && command.options.scriptKind != ScriptKind::Stages)
+        return refuse("--channel feeds a text of stage files; a project or a gallery export names its own inputs");
     if (given("--model") && given("--object"))
         return refuse("--model and --object both name what is drawn; give one");
     if (command.options.outputPath.empty())
@@ -189,7 +232,7 @@ RenderCommand ParseRenderArguments(const std::vector<std::string>& arguments)
 const char* RenderUsage()
 {
     return "Usage: lumora-render [--vert FILE] [--geom FILE] [--frag FILE] | [--script BASE]\n"
-           "                     [--model FILE | --object sphere|cube|plane|screen]\n"
+           "                     [--channel N=IMAGE]... [--model FILE | --object sphere|cube|plane|screen]\n"
            "                     [--texture0 IMAGE] [--texture1 IMAGE] [--param0 X] [--param1 X]\n"
            "                     [--size WxH] [--time T] [--frames N] [--mouse X,Y[,CX,CY]] -o OUT.png\n"
            "\n"
@@ -199,19 +242,32 @@ const char* RenderUsage()
            "  --vert, --geom, --frag FILE  a stage of the program; a stage not given is left out\n"
            "  --script BASE       BASE.vert, BASE.geom and BASE.frag, those that exist\n"
            "                      (without any stage, the default shaders GL/GouraudBasic.*)\n"
+           "  --script NAME.lumora  a project file: its stage files and passes, named relative\n"
+           "                      to its folder, and what each pass's channels read\n"
+           "  --script NAME.json  a shader exported from the gallery: its passes and their code;\n"
+           "                      its images are looked for by their file names beside it\n"
+           "  --channel N=IMAGE   the image iChannelN (N from 0 to 3) reads, read as the gallery\n"
+           "                      reads its textures: mipmapped, repeated, flipped so that the\n"
+           "                      image's top row is at the top; channels not given read\n"
+           "                      nothing. Without any, iChannel0 and iChannel1 read the\n"
+           "                      texture slots, as in the window. Not with a project or export\n"
            "  --model FILE        a model file (OBJ, mesh2, PLY, STL, glTF) instead of a built-in object\n"
            "  --object NAME       the built-in object drawn (default sphere)\n"
            "  --texture0, --texture1 IMAGE  the images of texture slots 0 and 1 (texturing on)\n"
            "  --param0, --param1 X  the values of the uniforms parameter0 and parameter1 (default 0)\n"
            "  --size WxH          the image size in pixels (default 512x512)\n"
            "  --time T            the time uniforms' value in seconds (default 0)\n"
-           "  --frames N          draws N frames, time advancing 1/60 s a frame; writes the last\n"
+           "  --frames N          draws N frames, time advancing 1/60 s a frame, every buffer pass\n"
+           "                      drawn in each, so that feedback builds up; writes the last\n"
            "  --mouse X,Y[,CX,CY] the pointer at (X, Y) pixels from the bottom left, for the mouse\n"
            "                      uniforms; with CX,CY the left button is down, pressed at (CX, CY)\n"
            "  -o OUT.png          the image written\n"
            "  --help              prints this text\n"
            "\n"
            "A build error is printed to standard error as the error window shows it, and the\n"
-           "exit status is 1; a command line that cannot be read gives status 2. The warnings\n"
-           "of a program that builds are printed to standard error too.\n";
+           "exit status is 1, as it is for a file that cannot be read (a project or export the\n"
+           "reader refuses, a stage or pass file, an image given on the command line); a command\n"
+           "line that cannot be read gives status 2. The warnings of a program that builds, and\n"
+           "what a project or export has that reads nothing, are printed to standard error too.\n"
+           "The keyboard reads every key up.\n";
 }

@@ -51,6 +51,36 @@ TEST(RenderArguments, GoodFormsGiveTheirValues)
              o.stagePaths[2] = "GL/Wave.frag";
              o.fromScript = true;
          })},
+        // A project file and a gallery export are told by their extension, in any case; their
+        // texts come from the file, not from stage files of the base name.
+        {{"--script", "shaders/wave.lumora", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.scriptKind = ScriptKind::Project;
+             o.scriptPath = "shaders/wave.lumora";
+         })},
+        {{"--script", "Export.JSON", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.scriptKind = ScriptKind::GalleryExport;
+             o.scriptPath = "Export.JSON";
+         })},
+        {{"--script", "wave.lumora.d/wave", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.stagePaths[0] = "wave.lumora.d/wave.vert";
+             o.stagePaths[1] = "wave.lumora.d/wave.geom";
+             o.stagePaths[2] = "wave.lumora.d/wave.frag";
+             o.fromScript = true;
+         })},
+        // --channel once for each channel, in any order; only the first "=" parts N from FILE.
+        {{"--channel", "3=b=c.png", "--frag", "f.frag", "--channel", "0=a.png", "-o", "out.png"},
+         with([](RenderOptions& o) {
+             o.stagePaths[2] = "f.frag";
+             o.channelPaths[0] = "a.png";
+             o.channelPaths[3] = "b=c.png";
+         })},
+        {{"--script", "GL/Wave", "--channel", "1=noise.png", "-o", "out.png"}, with([](RenderOptions& o) {
+             o.stagePaths[0] = "GL/Wave.vert";
+             o.stagePaths[1] = "GL/Wave.geom";
+             o.stagePaths[2] = "GL/Wave.frag";
+             o.fromScript = true;
+             o.channelPaths[1] = "noise.png";
+         })},
         {{"--model", "m.obj", "-o", "out.png"}, with([](RenderOptions& o) { o.modelPath = "m.obj"; })},
         {{"--object", "cube", "-o", "out.png"}, with([](RenderOptions& o) { o.objectKind = 1; })},
         {{"--object", "screen", "-o", "out.png"}, with([](RenderOptions& o) { o.objectKind = 3; })},
@@ -98,6 +128,11 @@ TEST(RenderArguments, GoodFormsGiveTheirValues)
         for (int stage = 0; stage < 3; ++stage)
             EXPECT_EQ(got.stagePaths[stage], c.want.stagePaths[stage]) << label;
         EXPECT_EQ(got.fromScript, c.want.fromScript) << label;
+        EXPECT_EQ(got.scriptKind, c.want.scriptKind) << label;
+        EXPECT_EQ(got.scriptPath, c.want.scriptPath) << label;
+        for (int channel = 0; channel < kChannelCount; ++channel)
+            EXPECT_EQ(got.channelPaths[channel], c.want.channelPaths[channel]) << label << channel;
+        EXPECT_EQ(got.HasChannels(), c.want.HasChannels()) << label;
         EXPECT_EQ(got.DefaultShaders(), c.want.DefaultShaders()) << label;
         EXPECT_EQ(got.modelPath, c.want.modelPath) << label;
         EXPECT_EQ(got.objectKind, c.want.objectKind) << label;
@@ -154,6 +189,22 @@ TEST(RenderArguments, FaultsAreRefusedWithTheirReason)
          "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"1,2,3,4,5\""},
         {{"-o", "a.png", "--mouse", "1,,2"}, "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"1,,2\""},
         {{"-o", "a.png", "--mouse", "1,2,"}, "--mouse takes X,Y or X,Y,CX,CY, numbers of pixels, not \"1,2,\""},
+        {{"-o", "a.png", "--channel", "4=a.png"}, "--channel takes N=FILE, N from 0 to 3, not \"4=a.png\""},
+        {{"-o", "a.png", "--channel", "-1=a.png"}, "--channel takes N=FILE, N from 0 to 3, not \"-1=a.png\""},
+        {{"-o", "a.png", "--channel", "0"}, "--channel takes N=FILE, N from 0 to 3, not \"0\""},
+        {{"-o", "a.png", "--channel", "0="}, "--channel takes N=FILE, N from 0 to 3, not \"0=\""},
+        {{"-o", "a.png", "--channel", "=a.png"}, "--channel takes N=FILE, N from 0 to 3, not \"=a.png\""},
+        {{"-o", "a.png", "--channel", "c=a.png"}, "--channel takes N=FILE, N from 0 to 3, not \"c=a.png\""},
+        {{"-o", "a.png", "--channel", "1=a.png", "--channel", "2=b.png", "--channel", "1=c.png"},
+         "--channel 1 is given twice"},
+        {{"-o", "a.png", "--channel"}, "--channel needs a value"},
+        {{"-o", "a.png", "--script", "w.lumora", "--channel", "0=a.png"},
+         "--channel feeds a text of stage files; a project or a gallery export names its own inputs"},
+        {{"-o", "a.png", "--channel", "0=a.png", "--script", "export.json"},
+         "--channel feeds a text of stage files; a project or a gallery export names its own inputs"},
+        {{"-o", "a.png", "--script", "w.lumora", "--frag", "f.frag"},
+         "--script names all three stages; give it without --vert, --geom or --frag"},
+        {{"-o", "a.png", "--script", "w.lumora", "--script", "w.json"}, "--script is given twice"},
     };
     for (const Case& c : cases) {
         const RenderCommand command = ParseRenderArguments(c.args);

@@ -332,3 +332,257 @@ TEST(RenderTool, TheGlxFallbackDrawsWhatEglDraws)
 }
 
 }  // namespace
+
+namespace {
+
+// Buffer A adds one to what it drew the frame before (Common gives the step, so a pass built
+// without Common in front fails); the Image pass shows Buffer A's count as red.
+const char kCommon[] = "float Increment() { return 1.0; }\n";
+const char kCounterBuffer[] =
+    "void mainImage(out vec4 c, in vec2 p)\n"
+    "{\n"
+    "    c = texelFetch(iChannel0, ivec2(p), 0) + vec4(Increment(), 0.0, 0.0, 0.0);\n"
+    "}\n";
+const char kCounterImage[] =
+    "void mainImage(out vec4 c, in vec2 p)\n"
+    "{\n"
+    "    c = vec4(texelFetch(iChannel0, ivec2(p), 0).r / 255.0, 0.0, 0.0, 1.0);\n"
+    "}\n";
+// Buffer A read by the Image pass and by itself.
+const char kCounterProject[] = R"({
+  "lumora": 1,
+  "stages": {"fragment": "counter.frag"},
+  "passes": [
+    {"pass": "Image", "channels": [{"channel": 0, "input": "buffer A", "filter": "nearest"}]},
+    {"pass": "Common", "file": "counter.common.glsl"},
+    {"pass": "Buffer A", "file": "counter.bufferA.glsl",
+     "channels": [{"channel": 0, "input": "buffer A", "filter": "nearest"}]}
+  ]
+}
+)";
+
+void WriteCounterProject(TempFolder& folder)
+{
+    folder.Write("counter.lumora", kCounterProject);
+    folder.Write("counter.frag", kCounterImage);
+    folder.Write("counter.common.glsl", kCommon);
+    folder.Write("counter.bufferA.glsl", kCounterBuffer);
+}
+
+// Every pixel of the picture has the same colour; its red, or -1 where they differ.
+int EvenRed(const wxImage& image)
+{
+    const int red = image.GetRed(0, 0);
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) != red || image.GetGreen(x, y) != 0 || image.GetBlue(x, y) != 0)
+                return -1;
+    return red;
+}
+
+// Each of N frames steps the buffer and then draws the Image pass: the count is N.
+TEST(RenderTool, AProjectsBufferBuildsUpOverTheFrames)
+{
+    TempFolder folder;
+    WriteCounterProject(folder);
+    for (int frames : {1, 7, 60}) {
+        const std::string out = folder.Path("counter.png");
+        const ProgramRun run = Render({"--script", folder.Path("counter.lumora"), "--frames", std::to_string(frames),
+                                       "--size", "16x8", "-o", out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const wxImage image = ReadPng(out);
+        ASSERT_TRUE(image.IsOk()) << frames;
+        EXPECT_EQ(EvenRed(image), frames);
+    }
+}
+
+std::string JsonString(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '\n')
+            quoted += "\\n";
+        else if (c == '"' || c == '\\')
+            quoted += std::string("\\") + c;
+        else
+            quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A 1 x 2 image: its top row in (top), its bottom row in (bottom).
+std::string WriteColumn(TempFolder& folder, const char* name, const unsigned char (&top)[3],
+                        const unsigned char (&bottom)[3])
+{
+    AddPngHandler();
+    wxImage image(1, 2);
+    image.SetRGB(0, 0, top[0], top[1], top[2]);
+    image.SetRGB(0, 1, bottom[0], bottom[1], bottom[2]);
+    const std::string path = folder.Path(name);
+    EXPECT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+    return path;
+}
+
+// The counter again, with an image beside it on iChannel1 (the gallery's flip: its top row at
+// the top), a missing one on iChannel2 and a cube map on iChannel3, which read nothing.
+const char kGalleryImage[] =
+    "void mainImage(out vec4 c, in vec2 p)\n"
+    "{\n"
+    "    c = vec4(texelFetch(iChannel0, ivec2(p), 0).r / 255.0, texture(iChannel1, vec2(0.5, 0.75)).g,\n"
+    "             texture(iChannel2, vec2(0.5)).b + texture(iChannel3, vec2(0.5)).b, 1.0);\n"
+    "}\n";
+
+std::string GalleryExport()
+{
+    const std::string buffer =
+        R"({"channel": 0, "type": "buffer", "id": "4dXGR8", "filepath": "/media/previz/buffer00.png",)"
+        R"( "sampler": {"filter": "nearest", "wrap": "clamp", "vflip": "false"}})";
+    return R"({"Shader": {"info": {"id": "tst000", "name": "counter"}, "renderpass": [)"
+           R"({"type": "common", "name": "Common", "inputs": [], "outputs": [], "code": )" +
+           JsonString(kCommon) + R"(}, {"type": "buffer", "name": "Buffer A", "inputs": [)" + buffer +
+           R"(], "outputs": [{"channel": 0, "id": "4dXGR8"}], "code": )" + JsonString(kCounterBuffer) +
+           R"(}, {"type": "image", "name": "Image", "inputs": [)" + buffer +
+           R"(, {"channel": 1, "type": "texture", "id": "t1", "filepath": "/media/a/column.png"},)"
+           R"( {"channel": 2, "type": "texture", "id": "t2", "filepath": "/media/a/missing.png"},)"
+           R"( {"channel": 3, "type": "cubemap", "id": "t3", "filepath": "/media/a/cube.png"}],)"
+           R"( "outputs": [{"channel": 0, "id": "4dfGRr"}], "code": )" +
+           JsonString(kGalleryImage) + "}]}}\n";
+}
+
+// The project a user would make of the same shader: the same texts in files, the same inputs.
+const char kGalleryAsProject[] = R"({
+  "lumora": 1,
+  "stages": {"fragment": "image.frag"},
+  "passes": [
+    {"pass": "Image", "channels": [
+      {"channel": 0, "input": "buffer A", "filter": "nearest"},
+      {"channel": 1, "input": "image", "file": "column.png", "filter": "mipmap", "wrap": "repeat", "flip": true},
+      {"channel": 2, "input": "image", "file": "missing.png", "filter": "mipmap", "wrap": "repeat", "flip": true},
+      {"channel": 3, "input": "cubemap", "file": "cube.png"}
+    ]},
+    {"pass": "Common", "file": "counter.common.glsl"},
+    {"pass": "Buffer A", "file": "counter.bufferA.glsl",
+     "channels": [{"channel": 0, "input": "buffer A", "filter": "nearest"}]}
+  ]
+}
+)";
+
+TEST(RenderTool, AGalleryExportDrawsAsTheSameProjectDoes)
+{
+    TempFolder folder;
+    folder.Write("export.json", GalleryExport());
+    folder.Write("project.lumora", kGalleryAsProject);
+    folder.Write("image.frag", kGalleryImage);
+    folder.Write("counter.common.glsl", kCommon);
+    folder.Write("counter.bufferA.glsl", kCounterBuffer);
+    WriteColumn(folder, "column.png", {0, 180, 0}, {0, 40, 0});
+
+    const std::string fromExport = folder.Path("export.png"), fromProject = folder.Path("project.png");
+    const ProgramRun exported =
+        Render({"--script", folder.Path("export.json"), "--frames", "5", "--size", "12x6", "-o", fromExport});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(exported.err.find("lumora-render: Image, iChannel2: the image " + folder.Path("missing.png") +
+                                " is not there; it reads nothing."),
+              std::string::npos)
+        << exported.err;
+    EXPECT_NE(exported.err.find("lumora-render: Image, iChannel3: cubemap input is not supported"), std::string::npos)
+        << exported.err;
+    const ProgramRun project =
+        Render({"--script", folder.Path("project.lumora"), "--frames", "5", "--size", "12x6", "-o", fromProject});
+    ASSERT_EQ(project.status, 0) << project.err;
+
+    const wxImage a = ReadPng(fromExport), b = ReadPng(fromProject);
+    ASSERT_TRUE(a.IsOk() && b.IsOk());
+    EXPECT_EQ(a.GetRed(6, 3), 5) << "five frames of the buffer";
+    EXPECT_EQ(a.GetGreen(6, 3), 180) << "the image's top row, found beside the export";
+    EXPECT_EQ(a.GetBlue(6, 3), 0) << "what is missing reads nothing";
+    ASSERT_EQ(a.GetWidth() * a.GetHeight(), b.GetWidth() * b.GetHeight());
+    EXPECT_EQ(0, std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3));
+}
+
+// --channel feeds the Image pass of a single text as the gallery reads textures (mipmapped,
+// repeated, its top row at the top); without it, the texture slots feed iChannel0 and
+// iChannel1 as in the window, each with its own wrap (slot 0 repeats, slot 1 clamps).
+TEST(RenderTool, ChannelImagesAndTextureSlotsReachTheImagePass)
+{
+    TempFolder folder;
+    const std::string column = WriteColumn(folder, "column.png", {200, 0, 0}, {0, 200, 0});
+    // Red: iChannel0's top row; green: iChannel0 above its top, its bottom row where it
+    // repeats; blue: iChannel1's top row.
+    const std::string text = folder.Write("sample.frag",
+                                          "void mainImage(out vec4 c, in vec2 p)\n"
+                                          "{\n"
+                                          "    c = vec4(texture(iChannel0, vec2(0.5, 0.75)).r,\n"
+                                          "             texture(iChannel0, vec2(0.5, 1.25)).g,\n"
+                                          "             texture(iChannel1, vec2(0.5, 0.75)).r, 1.0);\n"
+                                          "}\n");
+    const struct {
+        std::vector<std::string> inputs;
+        int red, green, blue;
+    } cases[] = {
+        {{"--channel", "0=" + column}, 200, 200, 0},
+        {{"--channel", "1=" + column}, 0, 0, 200},
+        {{"--texture0", column}, 200, 200, 0},
+        {{"--texture1", column}, 0, 0, 200},
+        // Once a channel is given, the others read only what is given to them.
+        {{"--texture0", column, "--channel", "1=" + column}, 0, 0, 200},
+    };
+    for (const auto& c : cases) {
+        const std::string out = folder.Path("channels.png");
+        std::vector<std::string> arguments = {"--frag", text, "--size", "8x8", "-o", out};
+        arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+        const ProgramRun run = Render(arguments);
+        const std::string label = c.inputs[0] + " " + c.inputs.back();
+        ASSERT_EQ(run.status, 0) << label << ": " << run.err;
+        const wxImage image = ReadPng(out);
+        ASSERT_TRUE(image.IsOk()) << label;
+        EXPECT_EQ(image.GetRed(4, 4), c.red) << label;
+        EXPECT_EQ(image.GetGreen(4, 4), c.green) << label;
+        EXPECT_EQ(image.GetBlue(4, 4), c.blue) << label;
+    }
+
+    const ProgramRun missing =
+        Render({"--frag", text, "--channel", "2=" + folder.Path("absent.png"), "-o", folder.Path("x.png")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read the image " + folder.Path("absent.png")), std::string::npos) << missing.err;
+}
+
+// What cannot be run is named on standard error, the run fails and no image is written.
+TEST(RenderTool, RefusedProjectsAndExportsAndFailedPassesAreNamed)
+{
+    TempFolder folder;
+    WriteCounterProject(folder);
+    folder.Write("broken.bufferA.glsl", "void mainImage(out vec4 c, in vec2 p) { c = vec4(undeclaredThing); }\n");
+    const auto project = [](const std::string& stages, const std::string& buffer) {
+        return R"({"lumora": 1, "stages": )" + stages + R"(, "passes": [{"pass": "Buffer A", "file": ")" + buffer +
+               R"("}]})";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"outside.lumora",
+         project(R"({"fragment": "../outside.frag"})", "counter.bufferA.glsl"),
+         {"outside.lumora: ", "the path \"../outside.frag\" is refused"}},
+        {"later.lumora", R"({"lumora": 2, "stages": {}})", {"later.lumora: "}},
+        {"absent.lumora",
+         project(R"({"fragment": "counter.frag"})", "absent.bufferA.glsl"),
+         {"cannot read " + folder.Path("absent.bufferA.glsl"), "Buffer A"}},
+        {"failing.lumora",
+         project(R"({"fragment": "counter.frag"})", "broken.bufferA.glsl"),
+         {"Compile error in Buffer A", "undeclaredThing"}},
+        {"broken.json", R"({"Shader": {"renderpass": [)", {"broken.json: "}},
+    };
+    for (const auto& c : cases) {
+        folder.Write(c.name, c.text);
+        const std::string out = folder.Path("never.png");
+        const ProgramRun run = Render({"--script", folder.Path(c.name), "-o", out});
+        EXPECT_EQ(run.status, 1) << c.name;
+        for (const std::string& told : c.told)
+            EXPECT_NE(run.err.find(told), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_TRUE(ReadWholeFile(out).empty()) << c.name;
+    }
+}
+
+}  // namespace
