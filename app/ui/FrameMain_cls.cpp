@@ -684,7 +684,9 @@ wxString FrameMain_cls::ReadProject(const wxString& path)
             failed.push_back(inFolder(pass.file));
     }
     PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
-    return FileFailures(failed, true);
+    // What the inputs could not read is said with what could not be opened.
+    const wxString failures = FileFailures(failed, true);
+    return failures.empty() || m_inputNotes.empty() ? failures + m_inputNotes : failures + "\n" + m_inputNotes;
 }
 
 // An export is a new script, not yet saved: its passes' texts are unsaved edits until the
@@ -1121,7 +1123,9 @@ wxString FrameMain_cls::ReadScriptOf(const wxString& stagePath)
             failed.push_back(chosen.GetFullPath());
     }
     PostRibbonCommand(ID_TOOL_REBUILD, wxEmptyString);
-    return FileFailures(failed, true);
+    // What the inputs could not read is said with what could not be opened.
+    const wxString failures = FileFailures(failed, true);
+    return failures.empty() || m_inputNotes.empty() ? failures + m_inputNotes : failures + "\n" + m_inputNotes;
 }
 
 void FrameMain_cls::OpenFromCommandLine(const wxString& path)
@@ -1637,6 +1641,7 @@ void FrameMain_cls::ShowProjectPasses()
     wxString text;
     for (const wxString& note : notes)
         text += (text.empty() ? "" : "\n") + note;
+    m_inputNotes = text;
     if (!text.empty())
         ShowFileMessage(text);
     wxCommandEvent shown(wxEVT_MENU, ID_PASS_SHOWN);

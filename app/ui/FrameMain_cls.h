@@ -284,4 +284,6 @@ private:
     // The message of a project opened from the Open chooser, shown in place of the stages'.
     wxString m_projectMessage;
     bool m_projectOpened = false;
+    // What the passes' inputs could not read, as the view said when they were last set.
+    wxString m_inputNotes;
 };

@@ -167,6 +167,9 @@ std::vector<wxString> PassRenderer::SetInputs(const PassProject& project, const 
         for (int c = 0; c < kChannelCount; ++c) {
             const ChannelInput& input = pass.channels[c];
             TextureImage& image = m_images[DrawingIndex(pass.kind)][c];
+            if (input.source == ChannelSource::Unsupported)
+                notes.push_back(wxString::Format("%s, iChannel%d: %s input is not supported; it reads nothing.",
+                                                 PassName(pass.kind), c, wxString::FromUTF8(input.unsupported)));
             if (input.source != ChannelSource::ImageFile) {
                 image.Delete();
                 continue;

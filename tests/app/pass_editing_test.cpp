@@ -261,3 +261,24 @@ TEST_F(PassEditing, UnsavedPassesAreKeptAndRestoredWithTheirInputs)
 }
 
 }  // namespace
+
+namespace {
+
+// A project's inputs that read nothing are named when it opens: an image that is not there,
+// an input Lumora does not feed.
+TEST_F(PassEditing, OpeningAProjectNamesTheInputsThatReadNothing)
+{
+    WriteBytes(Path("n.frag"), "void mainImage(out vec4 c, in vec2 p) { c = vec4(1.0); }\n");
+    WriteBytes(Path("n.lumora"), R"({"lumora": 1, "stages": {"fragment": "n.frag"}, "passes": [
+  {"pass": "Image", "channels": [{"channel": 0, "input": "image", "file": "gone.png"},
+                                 {"channel": 3, "input": "cubemap"}]}]})");
+    m_frame->OpenFromCommandLine(Path("n.lumora"));
+    PumpPending();
+    const wxString said = m_frame->errorWindow->GetValue();
+    EXPECT_TRUE(said.Contains("Image, iChannel0: the image")) << said;
+    EXPECT_TRUE(said.Contains("gone.png")) << said;
+    EXPECT_TRUE(said.Contains("Image, iChannel3: cubemap input is not supported")) << said;
+    EXPECT_TRUE(m_view->Shader().Linked()) << said;
+}
+
+}  // namespace
