@@ -26,24 +26,10 @@ const char kPrologue[] =
 
 const char kEpilogue[] = "\nvoid main() { mainImage(outColour, gl_FragCoord.xy); }\n";
 
-GLuint Compile(GLenum type, const std::string& text)
-{
-    const GLuint shader = glCreateShader(type);
-    const GLchar* source = text.c_str();
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 GLuint Link(const std::string& fragment)
 {
-    const GLuint shaders[2] = {Compile(GL_VERTEX_SHADER, kVertex), Compile(GL_FRAGMENT_SHADER, fragment)};
+    const GLuint shaders[2] = {CompileBareStage(GL_VERTEX_SHADER, kVertex),
+                               CompileBareStage(GL_FRAGMENT_SHADER, fragment)};
     GLuint program = 0;
     if (shaders[0] && shaders[1]) {
         program = glCreateProgram();

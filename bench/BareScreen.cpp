@@ -12,9 +12,7 @@ std::string ReadBenchFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-namespace {
-
-GLuint CompileStage(GLenum type, const std::string& text)
+GLuint CompileBareStage(GLenum type, const std::string& text)
 {
     const GLuint shader = glCreateShader(type);
     const GLchar* source = text.c_str();
@@ -29,12 +27,11 @@ GLuint CompileStage(GLenum type, const std::string& text)
     return shader;
 }
 
-}  // namespace
-
 BareScreenProgram BuildBareScreenProgram(const std::string& vertex, const std::string& fragment)
 {
     BareScreenProgram screen;
-    const GLuint shaders[2] = {CompileStage(GL_VERTEX_SHADER, vertex), CompileStage(GL_FRAGMENT_SHADER, fragment)};
+    const GLuint shaders[2] = {CompileBareStage(GL_VERTEX_SHADER, vertex),
+                               CompileBareStage(GL_FRAGMENT_SHADER, fragment)};
     if (shaders[0] && shaders[1]) {
         screen.program = glCreateProgram();
         glAttachShader(screen.program, shaders[0]);

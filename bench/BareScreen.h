@@ -15,6 +15,10 @@ constexpr const char* kScreenScript = "bench/shaders/ScreenTime";
 // The file's bytes; empty when it cannot be read.
 std::string ReadBenchFile(const std::string& path);
 
+// One shader of the text, compiled; 0 when it does not compile. Precondition: a GL 2.0
+// context is current.
+GLuint CompileBareStage(GLenum type, const std::string& text);
+
 struct BareScreenProgram {
     GLuint program = 0;  // 0 when a stage did not compile or the program did not link
     GLint timeLocation = -1;

@@ -86,6 +86,19 @@ struct PassRenderer::Buffer {
 
 PassRenderer::PassRenderer() = default;
 
+// Its program, targets and framebuffers go with it. Precondition: the context is current.
+void PassRenderer::DeleteBuffer(std::unique_ptr<Buffer>& buffer)
+{
+    if (!buffer)
+        return;
+    if (buffer->framebuffers[0])
+        g_gl.glDeleteFramebuffers(2, buffer->framebuffers);
+    glDeleteTextures(2, buffer->textures);
+    if (buffer->program.m_program)
+        g_gl.glDeleteProgram(buffer->program.m_program);
+    buffer.reset();
+}
+
 // Without Release, the GL objects go with the context that made them.
 PassRenderer::~PassRenderer() = default;
 
@@ -137,14 +150,7 @@ void PassRenderer::Release()
     if (!m_ready)
         return;
     for (auto& buffer : m_buffers) {
-        if (!buffer)
-            continue;
-        if (buffer->framebuffers[0])
-            g_gl.glDeleteFramebuffers(2, buffer->framebuffers);
-        glDeleteTextures(2, buffer->textures);
-        if (buffer->program.m_program)
-            g_gl.glDeleteProgram(buffer->program.m_program);
-        buffer.reset();
+        DeleteBuffer(buffer);
     }
     for (auto& pass : m_images)
         for (TextureImage& image : pass)
@@ -220,13 +226,7 @@ void PassRenderer::Build(const std::array<wxString, kBufferPassCount>& texts, co
     for (int b = 0; b < kBufferPassCount; ++b) {
         std::unique_ptr<Buffer>& buffer = m_buffers[b];
         if (StageIsAbsent(texts[b])) {
-            if (buffer) {
-                g_gl.glDeleteFramebuffers(2, buffer->framebuffers);
-                glDeleteTextures(2, buffer->textures);
-                if (buffer->program.m_program)
-                    g_gl.glDeleteProgram(buffer->program.m_program);
-                buffer.reset();
-            }
+            DeleteBuffer(buffer);
             continue;
         }
         if (!buffer)

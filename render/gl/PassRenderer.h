@@ -97,6 +97,7 @@ private:
     ChannelSet ChannelsOf(const Pass& pass, const TextureImage* const slots[2]) const;
     GLuint SamplerFor(const ChannelInput& input) const;
     void NoteMipmapReaders();
+    static void DeleteBuffer(std::unique_ptr<Buffer>& buffer);
     void UploadKeyboard();
     void MakeTargets(Buffer& buffer, int width, int height);
     void ClearTargets(Buffer& buffer);
